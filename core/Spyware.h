@@ -1,0 +1,41 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quorvex {
+
+// Kind codes of a finding.
+enum : std::uint8_t {
+    KindFile = 0,
+    KindRegistry = 1,
+    KindProcess = 2,
+    KindFolder = 3,
+    KindEmpty = 9,
+};
+
+// Family codes as the scanners pass them.
+enum : std::uint8_t {
+    FamilyAureate = 0,
+    FamilyTimeSink = 1,
+    FamilyCometCursor = 2,
+    FamilyCydoor = 3,
+};
+
+// One finding.
+struct spyware {
+    std::uint8_t Kind = KindEmpty;
+    std::string Family;
+    std::string RootKey;
+    std::string ItemPath;
+    std::string ValueName;
+};
+
+// Entry 0 is never written; findings occupy entries 1 to SpywareCount.
+constexpr int MaxFindings = 512;
+using SpywareTableType = std::array<spyware, MaxFindings + 1>;
+
+// "Aureate", "TimeSink", "CometCursor", "Cydoor"; "unknown" for other codes.
+std::string FamilyName(std::uint8_t family);
+
+} // namespace quorvex

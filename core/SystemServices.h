@@ -1,0 +1,133 @@
+#pragma once
+// The operations the scanners, the removal and the settings take from the
+// operating system. Paths and names are UTF-8; the Windows implementation
+// converts at its boundary. Failures are reported as "not found" / "not done"
+// (false, empty, nullptr), never as exceptions.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex {
+
+enum class RegRoot { LocalMachine, CurrentUser, ClassesRoot, Users };
+
+enum class RegDataType { Unknown, String, ExpandString, Binary, Integer, MultiString };
+
+struct RegDataInfo {
+    RegDataType Type = RegDataType::Unknown;
+    std::uint32_t Size = 0; // bytes of data as stored
+};
+
+// One registry access object, in the manner of a class library's registry
+// class: a root, at most one open key, operations on that key.
+// Paths use "\" and are relative to the open key when one is open,
+// otherwise to the root. Names compare without regard to letter case.
+class Registry {
+  public:
+    virtual ~Registry() = default;
+    // Selects a root and closes the open key.
+    virtual void SetRoot(RegRoot root) = 0;
+    // Opens a key (relative as above) and makes it the open key. With
+    // canCreate the key is created when missing. False leaves no key open.
+    virtual bool OpenKey(std::string_view path, bool canCreate) = 0;
+    virtual void CloseKey() = 0;
+    // The key can be opened (relative as above); the open key is unchanged.
+    virtual bool KeyExists(std::string_view path) = 0;
+    // Values of the open key. An empty name is the default value.
+    virtual bool ValueExists(std::string_view name) = 0;
+    virtual std::optional<RegDataInfo> GetDataInfo(std::string_view name) = 0;
+    // Missing value: empty text. A value of a non-text type: nullopt (read error).
+    virtual std::optional<std::string> ReadString(std::string_view name) = 0;
+    // The value's bytes when it is binary; nullopt otherwise.
+    virtual std::optional<std::vector<std::uint8_t>> ReadBinaryData(std::string_view name) = 0;
+    virtual std::optional<std::uint32_t> ReadInteger(std::string_view name) = 0;
+    virtual bool WriteString(std::string_view name, std::string_view value) = 0;
+    virtual bool WriteInteger(std::string_view name, std::uint32_t value) = 0;
+    // Sub-key names of the open key, in enumeration order.
+    virtual std::vector<std::string> GetKeyNames() = 0;
+    virtual bool DeleteValue(std::string_view name) = 0;
+    // Deletes a key (relative as above) with all its sub-keys, deepest first.
+    virtual bool DeleteKey(std::string_view path) = 0;
+};
+
+enum class RegAccess { Read, ReadWrite };
+
+struct ProcessEntry {
+    std::uint32_t ProcessId = 0;
+    std::string ExeFile; // as the snapshot reports it: a full path or a bare name
+};
+
+// A snapshot of the running processes, walked first to last.
+class ProcessSnapshot {
+  public:
+    virtual ~ProcessSnapshot() = default;
+    virtual bool First(ProcessEntry& entry) = 0;
+    virtual bool Next(ProcessEntry& entry) = 0;
+};
+
+// File attribute bits as find-first reports them.
+enum : std::uint32_t {
+    AttrReadOnly = 0x1,
+    AttrHidden = 0x2,
+    AttrSystem = 0x4,
+    AttrDirectory = 0x10,
+    AttrArchive = 0x20,
+    AttrReparsePoint = 0x400,
+};
+
+struct FindData {
+    std::string Name;
+    std::string AlternateName; // short 8.3 name, empty when the file system keeps none
+    std::uint32_t Attributes = 0;
+};
+
+class FileFind {
+  public:
+    virtual ~FileFind() = default;
+    virtual bool Next(FindData& data) = 0;
+};
+
+class SystemServices {
+  public:
+    virtual ~SystemServices() = default;
+
+    // Registry.
+    virtual std::unique_ptr<Registry> CreateRegistry(RegAccess access) = 0;
+
+    // Processes. nullptr when no snapshot can be taken.
+    virtual std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() = 0;
+    // Opens the process with the terminate right only and ends it with exit
+    // code 0. The result is not examined by the scan, but tests read it.
+    virtual bool TerminateProcessById(std::uint32_t processId) = 0;
+    virtual void Pause(unsigned milliseconds) = 0;
+
+    // Files. Directories are reported without a trailing backslash.
+    virtual std::string SystemDirectory() = 0;
+    virtual std::string WindowsDirectory() = 0;
+    virtual bool FileExists(std::string_view path) = 0;
+    virtual bool DirectoryExists(std::string_view path) = 0;
+    // Every attribute, names matched without regard to letter case.
+    // nullptr when nothing matches or the listing cannot be started.
+    virtual std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) = 0;
+    virtual bool DeleteFile(std::string_view path) = 0;
+    virtual bool RemoveDirectory(std::string_view path) = 0;
+    // Deletes a folder with its whole contents; never follows a folder link.
+    virtual bool DeleteTree(std::string_view path) = 0;
+    virtual std::string ExecutablePath() = 0;
+    virtual std::string FullPath(std::string_view fileName) = 0;
+
+    // Other.
+    virtual std::string CurrentDateText() = 0; // short date format
+    virtual std::string CurrentTimeText() = 0; // long time format
+    // Returns when the sound has ended.
+    virtual void PlayWaveFile(std::string_view path) = 0;
+    virtual void ShellOpen(std::string_view target) = 0;
+    virtual int ScreenWidth() = 0;
+    // Lets the window handle its pending messages.
+    virtual void ProcessMessages() = 0;
+};
+
+} // namespace quorvex

@@ -1,0 +1,16 @@
+#pragma once
+// Text helpers that touch only the ASCII letters, as the catalogue's
+// comparisons do: no other character changes case.
+#include <string>
+#include <string_view>
+
+namespace quorvex {
+
+std::string AsciiUpper(std::string_view text);
+std::string AsciiLower(std::string_view text);
+bool SameTextAscii(std::string_view a, std::string_view b);
+// The drive part of a path: "C:" for "C:\WINDOWS", "\\server\share" for a
+// network path, empty otherwise.
+std::string ExtractFileDrive(std::string_view path);
+
+} // namespace quorvex

@@ -1,0 +1,16 @@
+#pragma once
+#include "core/SystemServices.h"
+#include "scan/ScanContext.h"
+
+#include <string_view>
+
+namespace quorvex {
+
+// The registry stage: the fixed run of rules over the families' keys and
+// values, component registrations, class sweep and shared-DLL counters.
+void ScanRegistry(ScanContext& ctx);
+
+// A finding's root text back to a root; any unknown text gives the classes root.
+RegRoot RootKeyFromName(std::string_view name);
+
+} // namespace quorvex

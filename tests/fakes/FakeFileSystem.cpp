@@ -1,0 +1,168 @@
+#include "fakes/FakeFileSystem.h"
+
+#include "core/Text.h"
+
+#include <algorithm>
+
+namespace quorvex::fakes {
+
+namespace {
+
+std::vector<std::string> SplitPath(std::string_view path) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+class VectorFind : public FileFind {
+  public:
+    explicit VectorFind(std::vector<FindData> entries) : entries_(std::move(entries)) {}
+    bool Next(FindData& data) override {
+        if (next_ >= entries_.size())
+            return false;
+        data = entries_[next_++];
+        return true;
+    }
+
+  private:
+    std::vector<FindData> entries_;
+    std::size_t next_ = 1; // the first entry went out with FindFirst
+};
+
+FindData ToFindData(const FakeNode& node) {
+    return {node.Name, node.AlternateName, node.Attributes};
+}
+
+} // namespace
+
+FakeNode* FakeNode::Find(std::string_view name) const {
+    for (const auto& c : Children)
+        if (SameTextAscii(c->Name, name) ||
+            (!c->AlternateName.empty() && SameTextAscii(c->AlternateName, name)))
+            return c.get();
+    return nullptr;
+}
+
+FakeNode* FakeFileSystem::Find(std::string_view path) {
+    auto parts = SplitPath(path);
+    if (parts.empty())
+        return nullptr;
+    FakeNode* node = nullptr;
+    for (auto& d : drives_)
+        if (SameTextAscii(d->Name, parts[0]))
+            node = d.get();
+    for (std::size_t i = 1; node && i < parts.size(); ++i)
+        node = node->Find(parts[i]);
+    return node;
+}
+
+FakeNode& FakeFileSystem::AddFolder(std::string_view path, std::uint32_t extraAttributes) {
+    auto parts = SplitPath(path);
+    FakeNode* node = nullptr;
+    for (auto& d : drives_)
+        if (SameTextAscii(d->Name, parts.at(0)))
+            node = d.get();
+    if (!node) {
+        drives_.push_back(std::make_unique<FakeNode>());
+        node = drives_.back().get();
+        node->Name = parts[0];
+        node->Attributes = AttrDirectory;
+    }
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+        FakeNode* next = node->Find(parts[i]);
+        if (!next) {
+            node->Children.push_back(std::make_unique<FakeNode>());
+            next = node->Children.back().get();
+            next->Name = parts[i];
+            next->Attributes = AttrDirectory;
+        }
+        node = next;
+    }
+    node->Attributes |= extraAttributes;
+    return *node;
+}
+
+FakeNode& FakeFileSystem::AddFile(std::string_view path, std::uint32_t attributes) {
+    std::size_t slash = path.rfind('\\');
+    FakeNode& parent = AddFolder(path.substr(0, slash));
+    parent.Children.push_back(std::make_unique<FakeNode>());
+    FakeNode& file = *parent.Children.back();
+    file.Name = path.substr(slash + 1);
+    file.Attributes = attributes;
+    return file;
+}
+
+std::unique_ptr<FileFind> FakeFileSystem::FindFirst(std::string_view pattern, FindData& first) {
+    ++FindFirstCalls;
+    std::size_t slash = pattern.rfind('\\');
+    if (slash == std::string_view::npos)
+        return nullptr;
+    std::string_view folderPath = pattern.substr(0, slash);
+    std::string_view mask = pattern.substr(slash + 1);
+    FakeNode* folder = Find(folderPath);
+    if (!folder || !folder->IsDirectory() || folder->Unlistable)
+        return nullptr;
+    std::vector<FindData> entries;
+    if (mask == "*.*" || mask == "*") {
+        bool isRoot = SplitPath(folderPath).size() == 1;
+        if (!isRoot) {
+            entries.push_back({".", "", AttrDirectory});
+            entries.push_back({"..", "", AttrDirectory});
+        }
+        for (const auto& c : folder->Children)
+            entries.push_back(ToFindData(*c));
+    } else if (FakeNode* match = folder->Find(mask)) {
+        entries.push_back(ToFindData(*match));
+    }
+    if (entries.empty())
+        return nullptr;
+    first = entries.front();
+    return std::make_unique<VectorFind>(std::move(entries));
+}
+
+bool FakeFileSystem::Remove(std::string_view path) {
+    std::size_t slash = path.rfind('\\');
+    if (slash == std::string_view::npos)
+        return false;
+    FakeNode* parent = Find(path.substr(0, slash));
+    FakeNode* node = Find(path);
+    if (!parent || !node)
+        return false;
+    auto& siblings = parent->Children;
+    siblings.erase(std::find_if(siblings.begin(), siblings.end(),
+                                [&](const std::unique_ptr<FakeNode>& c) { return c.get() == node; }));
+    return true;
+}
+
+bool FakeFileSystem::DeleteFile(std::string_view path) {
+    FakeNode* node = Find(path);
+    if (!node || node->IsDirectory() || node->Locked || (node->Attributes & AttrReadOnly))
+        return false;
+    return Remove(path);
+}
+
+bool FakeFileSystem::RemoveDirectory(std::string_view path) {
+    FakeNode* node = Find(path);
+    if (!node || !node->IsDirectory() || !node->Children.empty())
+        return false;
+    return Remove(path);
+}
+
+bool FakeFileSystem::DeleteTree(std::string_view path) {
+    // A folder link inside the tree is removed as an entry; its target is
+    // never reached, since the fake keeps no target behind a link.
+    FakeNode* node = Find(path);
+    if (!node || !node->IsDirectory())
+        return false;
+    return Remove(path);
+}
+
+} // namespace quorvex::fakes

@@ -1,0 +1,43 @@
+#pragma once
+// An in-memory tree of drives, folders and files with attributes and short
+// names, listed the way find-first/find-next list a real folder.
+#include "core/SystemServices.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace quorvex::fakes {
+
+struct FakeNode {
+    std::string Name;
+    std::string AlternateName;
+    std::uint32_t Attributes = 0;
+    bool Unlistable = false; // listing it fails, as for a folder without access
+    bool Locked = false;     // deleting it fails, as for a file in use
+    std::vector<std::unique_ptr<FakeNode>> Children; // listing order
+
+    bool IsDirectory() const { return (Attributes & AttrDirectory) != 0; }
+    FakeNode* Find(std::string_view name) const;
+};
+
+class FakeFileSystem {
+  public:
+    // Paths are full: "C:\A\B". Missing parent folders are created.
+    FakeNode& AddFolder(std::string_view path, std::uint32_t extraAttributes = 0);
+    FakeNode& AddFile(std::string_view path, std::uint32_t attributes = AttrArchive);
+    FakeNode* Find(std::string_view path);
+    bool Remove(std::string_view path);
+
+    std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first);
+    bool DeleteFile(std::string_view path);
+    bool RemoveDirectory(std::string_view path);
+    bool DeleteTree(std::string_view path);
+
+    int FindFirstCalls = 0;
+
+  private:
+    std::vector<std::unique_ptr<FakeNode>> drives_; // Name is "C:"
+};
+
+} // namespace quorvex::fakes

@@ -1,0 +1,223 @@
+#include "fakes/FakeRegistry.h"
+
+#include "core/Text.h"
+
+#include <algorithm>
+
+namespace quorvex::fakes {
+
+static std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+FakeKey* FakeKey::Find(std::string_view name) const {
+    for (const auto& k : SubKeys)
+        if (SameTextAscii(k->Name, name))
+            return k.get();
+    return nullptr;
+}
+
+FakeKey& FakeKey::Child(std::string_view name) {
+    if (FakeKey* k = Find(name))
+        return *k;
+    auto k = std::make_unique<FakeKey>();
+    k->Name = name;
+    SubKeys.push_back(std::move(k));
+    return *SubKeys.back();
+}
+
+FakeValue* FakeKey::FindValue(std::string_view name) {
+    for (auto& v : Values)
+        if (SameTextAscii(v.Name, name))
+            return &v;
+    return nullptr;
+}
+
+FakeKey* FakeRegistryData::Find(RegRoot root, std::string_view path) {
+    FakeKey* k = &Root(root);
+    for (auto part : SplitPath(path))
+        if (!(k = k->Find(part)))
+            return nullptr;
+    return k;
+}
+
+FakeKey& FakeRegistryData::Create(RegRoot root, std::string_view path) {
+    FakeKey* k = &Root(root);
+    for (auto part : SplitPath(path))
+        k = &k->Child(part);
+    return *k;
+}
+
+static void Put(FakeKey& key, std::string_view name, RegDataType type,
+                std::vector<std::uint8_t> data) {
+    if (FakeValue* v = key.FindValue(name)) {
+        v->Type = type;
+        v->Data = std::move(data);
+    } else {
+        key.Values.push_back({std::string(name), type, std::move(data)});
+    }
+}
+
+void FakeRegistryData::SetString(RegRoot root, std::string_view path, std::string_view name,
+                                 std::string_view text, RegDataType type) {
+    Put(Create(root, path), name, type, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+void FakeRegistryData::SetBinary(RegRoot root, std::string_view path, std::string_view name,
+                                 std::vector<std::uint8_t> data) {
+    Put(Create(root, path), name, RegDataType::Binary, std::move(data));
+}
+
+void FakeRegistryData::SetInteger(RegRoot root, std::string_view path, std::string_view name,
+                                  std::uint32_t value) {
+    std::vector<std::uint8_t> bytes(4);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    Put(Create(root, path), name, RegDataType::Integer, std::move(bytes));
+}
+
+void FakeRegistry::SetRoot(RegRoot root) {
+    root_ = root;
+    open_ = nullptr;
+}
+
+FakeKey* FakeRegistry::Resolve(std::string_view path, bool create) {
+    FakeKey* k = open_ ? open_ : &data_.Root(root_);
+    for (auto part : SplitPath(path)) {
+        FakeKey* next = k->Find(part);
+        if (!next && !create)
+            return nullptr;
+        k = next ? next : &k->Child(part);
+    }
+    return k;
+}
+
+bool FakeRegistry::OpenKey(std::string_view path, bool canCreate) {
+    ++data_.Operations;
+    open_ = Resolve(path, canCreate);
+    return open_ != nullptr;
+}
+
+bool FakeRegistry::KeyExists(std::string_view path) {
+    ++data_.Operations;
+    return Resolve(path, false) != nullptr;
+}
+
+bool FakeRegistry::ValueExists(std::string_view name) {
+    ++data_.Operations;
+    return open_ && open_->FindValue(name);
+}
+
+std::optional<RegDataInfo> FakeRegistry::GetDataInfo(std::string_view name) {
+    ++data_.Operations;
+    FakeValue* v = open_ ? open_->FindValue(name) : nullptr;
+    if (!v)
+        return std::nullopt;
+    std::uint32_t size = static_cast<std::uint32_t>(v->Data.size());
+    if (v->Type == RegDataType::String || v->Type == RegDataType::ExpandString)
+        ++size; // stored with its terminator
+    return RegDataInfo{v->Type, size};
+}
+
+std::optional<std::string> FakeRegistry::ReadString(std::string_view name) {
+    ++data_.Operations;
+    FakeValue* v = open_ ? open_->FindValue(name) : nullptr;
+    if (!v)
+        return std::string();
+    if (v->Type != RegDataType::String && v->Type != RegDataType::ExpandString)
+        return std::nullopt;
+    return std::string(v->Data.begin(), v->Data.end());
+}
+
+std::optional<std::vector<std::uint8_t>> FakeRegistry::ReadBinaryData(std::string_view name) {
+    ++data_.Operations;
+    FakeValue* v = open_ ? open_->FindValue(name) : nullptr;
+    if (!v || v->Type != RegDataType::Binary)
+        return std::nullopt;
+    return v->Data;
+}
+
+std::optional<std::uint32_t> FakeRegistry::ReadInteger(std::string_view name) {
+    ++data_.Operations;
+    FakeValue* v = open_ ? open_->FindValue(name) : nullptr;
+    if (!v || v->Type != RegDataType::Integer || v->Data.size() != 4)
+        return std::nullopt;
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | v->Data[static_cast<std::size_t>(i)];
+    return value;
+}
+
+bool FakeRegistry::WriteString(std::string_view name, std::string_view value) {
+    ++data_.Operations;
+    if (!open_)
+        return false;
+    Put(*open_, name, RegDataType::String, std::vector<std::uint8_t>(value.begin(), value.end()));
+    return true;
+}
+
+bool FakeRegistry::WriteInteger(std::string_view name, std::uint32_t value) {
+    ++data_.Operations;
+    if (!open_)
+        return false;
+    std::vector<std::uint8_t> bytes(4);
+    for (int i = 0; i < 4; ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    Put(*open_, name, RegDataType::Integer, std::move(bytes));
+    return true;
+}
+
+std::vector<std::string> FakeRegistry::GetKeyNames() {
+    ++data_.Operations;
+    std::vector<std::string> names;
+    if (open_)
+        for (const auto& k : open_->SubKeys)
+            names.push_back(k->Name);
+    return names;
+}
+
+bool FakeRegistry::DeleteValue(std::string_view name) {
+    ++data_.Operations;
+    if (!open_)
+        return false;
+    auto& values = open_->Values;
+    auto it = std::find_if(values.begin(), values.end(),
+                           [&](const FakeValue& v) { return SameTextAscii(v.Name, name); });
+    if (it == values.end())
+        return false;
+    values.erase(it);
+    return true;
+}
+
+bool FakeRegistry::DeleteKey(std::string_view path) {
+    ++data_.Operations;
+    auto parts = SplitPath(path);
+    if (parts.empty())
+        return false;
+    FakeKey* parent = open_ ? open_ : &data_.Root(root_);
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i)
+        if (!(parent = parent->Find(parts[i])))
+            return false;
+    auto& subs = parent->SubKeys;
+    auto it = std::find_if(subs.begin(), subs.end(), [&](const std::unique_ptr<FakeKey>& k) {
+        return SameTextAscii(k->Name, parts.back());
+    });
+    if (it == subs.end())
+        return false;
+    if (open_ && open_ == it->get())
+        open_ = nullptr;
+    subs.erase(it);
+    return true;
+}
+
+} // namespace quorvex::fakes

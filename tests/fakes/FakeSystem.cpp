@@ -1,0 +1,96 @@
+#include "fakes/FakeSystem.h"
+
+namespace quorvex::fakes {
+
+namespace {
+
+class FakeSnapshot : public ProcessSnapshot {
+  public:
+    explicit FakeSnapshot(std::vector<ProcessEntry> entries) : entries_(std::move(entries)) {}
+    bool First(ProcessEntry& entry) override {
+        next_ = 0;
+        return Next(entry);
+    }
+    bool Next(ProcessEntry& entry) override {
+        if (next_ >= entries_.size())
+            return false;
+        entry = entries_[next_++];
+        return true;
+    }
+
+  private:
+    std::vector<ProcessEntry> entries_;
+    std::size_t next_ = 0;
+};
+
+} // namespace
+
+FakeProcess& FakeSystem::AddProcess(std::string exeFile) {
+    Processes.push_back({nextPid_, std::move(exeFile)});
+    nextPid_ += 4;
+    return Processes.back();
+}
+
+std::unique_ptr<Registry> FakeSystem::CreateRegistry(RegAccess) {
+    return std::make_unique<FakeRegistry>(RegistryData);
+}
+
+std::unique_ptr<ProcessSnapshot> FakeSystem::CreateProcessSnapshot() {
+    if (!SnapshotAvailable)
+        return nullptr;
+    std::vector<ProcessEntry> entries;
+    for (const FakeProcess& p : Processes)
+        if (p.Running)
+            entries.push_back({p.ProcessId, p.ExeFile});
+    return std::make_unique<FakeSnapshot>(std::move(entries));
+}
+
+bool FakeSystem::TerminateProcessById(std::uint32_t processId) {
+    Terminated.push_back(processId);
+    for (FakeProcess& p : Processes)
+        if (p.ProcessId == processId && p.Running && !p.Protected) {
+            p.Running = false;
+            return true;
+        }
+    return false;
+}
+
+bool FakeSystem::FileExists(std::string_view path) {
+    FakeNode* node = Files.Find(path);
+    return node && !node->IsDirectory();
+}
+
+bool FakeSystem::DirectoryExists(std::string_view path) {
+    FakeNode* node = Files.Find(path);
+    return node && node->IsDirectory();
+}
+
+std::string FakeSystem::FullPath(std::string_view fileName) {
+    if (fileName.size() >= 2 && fileName[1] == ':')
+        return std::string(fileName);
+    return "C:\\" + std::string(fileName);
+}
+
+std::string FakeSystem::CurrentDateText() {
+    ++ClockReads;
+    return DateText;
+}
+
+std::string FakeSystem::CurrentTimeText() {
+    ++ClockReads;
+    return TimeText;
+}
+
+void FakeSystem::PlayWaveFile(std::string_view path) {
+    PlayedSounds.emplace_back(path);
+    if (OnPlayWaveFile)
+        OnPlayWaveFile();
+}
+
+void FakeSystem::ProcessMessages() {
+    ++ProcessMessagesCalls;
+    if (OnProcessMessages)
+        OnProcessMessages();
+}
+
+} // namespace quorvex::fakes

@@ -1,0 +1,75 @@
+#pragma once
+// System services for native tests: a fake registry, a fake file tree, a
+// watchable process list, and a clock, pause, sound and shell that record
+// instead of acting.
+#include "core/SystemServices.h"
+#include "fakes/FakeFileSystem.h"
+#include "fakes/FakeRegistry.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace quorvex::fakes {
+
+struct FakeProcess {
+    std::uint32_t ProcessId = 0;
+    std::string ExeFile;
+    bool Running = true;
+    bool Protected = false; // termination fails
+};
+
+class FakeSystem : public SystemServices {
+  public:
+    FakeRegistryData RegistryData;
+    FakeFileSystem Files;
+    std::vector<FakeProcess> Processes;
+    bool SnapshotAvailable = true;
+
+    std::string SystemDir = "C:\\WINDOWS\\SYSTEM";
+    std::string WindowsDir = "C:\\WINDOWS";
+    std::string ExePath = "C:\\Program Files\\Quorvex\\quorvex.exe";
+    std::string DateText = "13.12.2026";
+    std::string TimeText = "19:30:05";
+    int Screen = 1024;
+
+    // What the program asked for.
+    std::vector<unsigned> Pauses;
+    std::vector<std::string> PlayedSounds;
+    std::vector<std::string> ShellOpened;
+    std::vector<std::uint32_t> Terminated;
+    int ProcessMessagesCalls = 0;
+    int ClockReads = 0;
+    std::function<void()> OnProcessMessages;
+    std::function<void()> OnPlayWaveFile;
+
+    FakeProcess& AddProcess(std::string exeFile);
+
+    std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
+    std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override;
+    bool TerminateProcessById(std::uint32_t processId) override;
+    void Pause(unsigned milliseconds) override { Pauses.push_back(milliseconds); }
+    std::string SystemDirectory() override { return SystemDir; }
+    std::string WindowsDirectory() override { return WindowsDir; }
+    bool FileExists(std::string_view path) override;
+    bool DirectoryExists(std::string_view path) override;
+    std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override {
+        return Files.FindFirst(pattern, first);
+    }
+    bool DeleteFile(std::string_view path) override { return Files.DeleteFile(path); }
+    bool RemoveDirectory(std::string_view path) override { return Files.RemoveDirectory(path); }
+    bool DeleteTree(std::string_view path) override { return Files.DeleteTree(path); }
+    std::string ExecutablePath() override { return ExePath; }
+    std::string FullPath(std::string_view fileName) override;
+    std::string CurrentDateText() override;
+    std::string CurrentTimeText() override;
+    void PlayWaveFile(std::string_view path) override;
+    void ShellOpen(std::string_view target) override { ShellOpened.emplace_back(target); }
+    int ScreenWidth() override { return Screen; }
+    void ProcessMessages() override;
+
+  private:
+    std::uint32_t nextPid_ = 100;
+};
+
+} // namespace quorvex::fakes

@@ -1,0 +1,52 @@
+#include "core/ScanLog.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+TEST(SpywareTable, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
+    ProgramState state;
+    ui::RichLog log(nullptr, "log");
+    state.SpywareTable[5].Kind = KindFile;
+    state.SpywareCount = 7;
+    state.ResetSpywareTable();
+    EXPECT_EQ(state.SpywareCount, 0);
+    for (const spyware& entry : state.SpywareTable)
+        EXPECT_EQ(entry.Kind, KindEmpty);
+
+    AddSpyware(state, log, FamilyCydoor, KindRegistry, "HKEY_USERS", "a", "v");
+    AddSpyware(state, log, FamilyCometCursor, KindProcess, "", "C:\\x.exe", "");
+    AddSpyware(state, log, 7, KindFolder, "", "C:\\COMET", "");
+    EXPECT_EQ(state.SpywareCount, 3);
+    EXPECT_EQ(state.SpywareTable[0].Kind, KindEmpty);
+    EXPECT_EQ(state.SpywareTable[1].Family, "Cydoor");
+    EXPECT_EQ(state.SpywareTable[1].RootKey, "HKEY_USERS");
+    EXPECT_EQ(state.SpywareTable[1].ValueName, "v");
+    EXPECT_EQ(state.SpywareTable[2].Family, "CometCursor");
+    EXPECT_EQ(state.SpywareTable[2].RootKey, "");
+    EXPECT_EQ(state.SpywareTable[3].Family, "unknown");
+    EXPECT_EQ(state.SpywareTable[4].Kind, KindEmpty);
+    EXPECT_TRUE(log.Lines().empty()) << "recording a finding writes nothing to the log";
+}
+
+TEST(SpywareTable, FindingsPastTheTableAreNotRecordedAndTheLogSaysSoOnce) {
+    ProgramState state;
+    ui::RichLog log(nullptr, "log");
+    state.ResetSpywareTable();
+    for (int i = 1; i <= MaxFindings; ++i)
+        ASSERT_TRUE(AddSpyware(state, log, FamilyAureate, KindFile, "", std::to_string(i), ""));
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_FALSE(AddSpyware(state, log, FamilyAureate, KindFile, "", "513", ""));
+    EXPECT_FALSE(AddSpyware(state, log, FamilyAureate, KindFile, "", "514", ""));
+    EXPECT_EQ(state.SpywareCount, MaxFindings);
+    EXPECT_EQ(state.SpywareTable[MaxFindings].ItemPath, "512");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].Colour, ui::clRed);
+
+    state.ResetSpywareTable(); // a new scan may report a full table again
+    EXPECT_FALSE(state.SpywareTableFull);
+}
+
+} // namespace
+} // namespace quorvex

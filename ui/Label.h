@@ -1,0 +1,21 @@
+#pragma once
+#include "ui/Control.h"
+
+namespace ui {
+
+// Static text, possibly several lines ("\r\n").
+class Label : public Control {
+  public:
+    using Control::Control;
+    bool Transparent = true;
+};
+
+// A label drawn twice: a shadow offset to the lower right, then the text.
+class ShadowLabel : public Control {
+  public:
+    using Control::Control;
+    Color ShadowColor = clGray;
+    int ShadowOffset = 2;
+};
+
+} // namespace ui
