@@ -1,0 +1,108 @@
+#pragma once
+// The main window: a wizard of pages. A portable object; on Windows each
+// control gets a native peer, in tests and headless runs none.
+#include "core/ProgramState.h"
+#include "core/SystemServices.h"
+#include "scan/ScanContext.h"
+#include "scan/ScanSummary.h"
+#include "ui/Bevel.h"
+#include "ui/Form.h"
+#include "ui/Gauge.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/PageControl.h"
+#include "ui/RichLog.h"
+#include "ui/Shade.h"
+#include "ui/SpeedButton.h"
+
+#include <memory>
+#include <vector>
+
+namespace quorvex {
+
+// Page indexes of PageControl1.
+enum Page { PageStart = 0, PageScanLog = 1, PageFinal = 2, PageInfo = 3, PageResults = 4,
+            PageSettings = 5 };
+
+class TForm1 : public ui::Form {
+  public:
+    TForm1(ProgramState& state, SystemServices& system);
+    ~TForm1() override;
+
+    // Event handlers.
+    void FormCreate();
+    bool FormCloseQuery();
+    void FormClose();
+    void FormDestroy();
+    void SpeedButton1Click(); // "Scan my system"
+    void SpeedButton3Click(); // "All done"
+    void SpeedButton4Click(); // "Close Quorvex"
+    void Label1Click();       // links to the maker's web page
+
+    ScanContext MakeScanContext();
+
+    ProgramState& State;
+    SystemServices& System;
+
+    // Banner strip.
+    ui::PageControl PageControl2{this, "PageControl2"};
+    ui::TabSheet& TabSheet5;
+    ui::Image Image1{&TabSheet5, "Image1"};
+    ui::Label Label3{&TabSheet5, "Label3"};
+
+    ui::PageControl PageControl1{this, "PageControl1"};
+    ui::TabSheet& TabSheet1; // start
+    ui::TabSheet& TabSheet2; // scan log
+    ui::TabSheet& TabSheet3; // final
+    ui::TabSheet& TabSheet4; // information
+    ui::TabSheet& TabSheet6; // result list
+    ui::TabSheet& TabSheet7; // settings
+
+    // Start page.
+    ui::ShadowLabel Label5{&TabSheet1, "Label5"};
+    ui::Label Label6{&TabSheet1, "Label6"};
+    ui::Label Label7{&TabSheet1, "Label7"};
+    ui::Image Image3{&TabSheet1, "Image3"};
+    ui::Bevel Bevel1{&TabSheet1, "Bevel1"};
+    ui::Label Label8{&TabSheet1, "Label8"};
+    ui::Label Label9{&TabSheet1, "Label9"};
+    ui::Label Label24{&TabSheet1, "Label24"};
+    ui::Label Label10{&TabSheet1, "Label10"};
+    ui::Label Label11{&TabSheet1, "Label11"};
+    ui::Label Label12{&TabSheet1, "Label12"};
+    ui::Label Label13{&TabSheet1, "Label13"};
+    ui::Label Label14{&TabSheet1, "Label14"};
+    ui::Label Label15{&TabSheet1, "Label15"};
+    ui::Label Label16{&TabSheet1, "Label16"};
+    ui::Label Label18{&TabSheet1, "Label18"};
+    ui::Bevel Bevel2{&TabSheet1, "Bevel2"};
+    ui::SpeedButton SpeedButton12{&TabSheet1, "SpeedButton12"};
+    ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1"};
+
+    // Scan log page.
+    ui::ShadowLabel label2{&TabSheet2, "label2"};
+    ui::Gauge gau1{&TabSheet2, "gau1"};
+    ui::Shade Shade1{&TabSheet2, "Shade1"};
+    ui::Bevel Bevel3{&TabSheet2, "Bevel3"};
+    ui::RichLog Flatmemo1{&TabSheet2, "Flatmemo1"};
+    ui::Image Image2{&TabSheet2, "Image2"};
+    ui::Label Label4{&TabSheet2, "Label4"};
+    ui::Label Label17{&TabSheet2, "Label17"};
+    ui::SpeedButton SpeedButton8{&TabSheet2, "SpeedButton8"};
+    ui::SpeedButton SpeedButton2{&TabSheet2, "SpeedButton2"};
+    ui::SpeedButton SpeedButton3{&TabSheet2, "SpeedButton3"};
+
+    // Final page.
+    ui::ShadowLabel Label19{&TabSheet3, "Label19"};
+    ui::Label Label20{&TabSheet3, "Label20"};
+    ui::SpeedButton SpeedButton4{&TabSheet3, "SpeedButton4"};
+
+  private:
+    void LayOutBanner();
+    void LayOutStartPage();
+    void LayOutScanLogPage();
+    void LayOutFinalPage();
+    SummaryControls MakeSummaryControls();
+};
+
+} // namespace quorvex

@@ -1,0 +1,148 @@
+// Positions, sizes, fonts and texts of the main window's controls, in pixels
+// at 100 %.
+#include "app/Links.h"
+#include "app/MainForm.h"
+
+namespace quorvex {
+
+namespace {
+
+ui::Font Bold(int size = 8) {
+    ui::Font f;
+    f.Size = size;
+    f.Bold = true;
+    return f;
+}
+
+ui::Font Link() {
+    ui::Font f;
+    f.Underline = true;
+    f.Colour = ui::clBlue;
+    return f;
+}
+
+void Place(ui::Control& c, int left, int top, int width, int height, std::string caption = {}) {
+    c.SetBounds(left, top, width, height);
+    if (!caption.empty())
+        c.SetCaption(std::move(caption));
+}
+
+// The bottom row of every page: buttons 18 pixels high, top edge at 216.
+constexpr int ButtonTop = 216;
+constexpr int ButtonHeight = 18;
+
+} // namespace
+
+void TForm1::LayOutBanner() {
+    Place(PageControl2, 0, 0, 113, 250);
+    Place(TabSheet5, 0, 0, 113, 250);
+    Place(Image1, 9, 8, 95, 213);
+    Image1.Source = ui::Picture::Banner;
+    Image1.OnClick = [this] { Label1Click(); };
+    Place(Label3, 4, 228, 105, 13, links::MakerWebPageText);
+    Label3.SetFont(Link());
+    Label3.HandCursor = true;
+    Label3.OnClick = [this] { Label1Click(); };
+}
+
+void TForm1::LayOutStartPage() {
+    Place(PageControl1, 113, 0, 462, 250);
+    for (int i = 0; i < PageControl1.PageCount(); ++i)
+        Place(PageControl1.Page(i), 0, 0, 462, 250);
+
+    Place(Label5, 8, 2, 150, 40, "Quorvex");
+    Label5.SetFont(Bold(24)); // 32 pixels
+    Place(Label6, 160, 24, 30, 13, "v3.3");
+    Place(Label7, 196, 24, 180, 13, "-written by Tarnwick  7/2000-");
+    Label7.OnClick = [this] { Label1Click(); };
+    Place(Image3, 421, 4, 33, 33);
+    Image3.Source = ui::Picture::Icon;
+    Place(Bevel1, 8, 44, 446, 2);
+
+    Place(Label8, 8, 52, 446, 66,
+          "This small tool scans for the presence of the most common advertising spyware, and "
+          "safely\r\nremoves it from your system.\r\nCurrently, Quorvex detects the following "
+          "advertising parasites:\r\n\r\nFor the latest version of Quorvex, please visit our web "
+          "page at");
+    Place(Label9, 148, 65, 200, 13, "Click         for some more information.");
+    Place(Label24, 175, 65, 22, 13, "here");
+    Label24.SetFont(Link());
+    Label24.HandCursor = true;
+    Place(Label10, 8, 91, 262, 13, "Radiate/Aureate, Conducent/TimeSink,Comet Cursor");
+    Label10.SetFont(Bold());
+    Place(Label11, 272, 91, 20, 13, "and");
+    Place(Label12, 294, 91, 50, 13, "Cydoor.");
+    Label12.SetFont(Bold());
+    Place(Label13, 318, 104, 130, 13, links::MakerWebPageText);
+    Label13.SetFont(Link());
+    Label13.HandCursor = true;
+    Label13.OnClick = [this] { Label1Click(); };
+
+    Place(Label14, 8, 126, 60, 13, "Important:");
+    Label14.SetFont(Bold());
+    Place(Label15, 8, 140, 446, 28,
+          "Please close all running applications before you run a scan, so that Quorvex safely "
+          "\r\ncan unload and remove modules that might be in use by the spyware "
+          "host-application.");
+    Place(Label16, 8, 196, 20, 13, " ");
+    Label16.SetFontColor(ui::clWhite);
+    Place(Label18, 330, 196, 124, 13, links::MakerWebPageText);
+    Label18.SetFont(Link());
+    Label18.HandCursor = true;
+    Label18.OnClick = [this] { Label1Click(); };
+
+    Place(Bevel2, 8, 210, 446, 2);
+    Place(SpeedButton12, 238, ButtonTop, 105, ButtonHeight, "Configuration");
+    SpeedButton12.Image = ui::Glyph::Configure;
+    Place(SpeedButton1, 349, ButtonTop, 105, ButtonHeight, "Scan my system");
+    SpeedButton1.Image = ui::Glyph::Scan;
+    SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
+}
+
+void TForm1::LayOutScanLogPage() {
+    Place(label2, 10, 6, 180, 16);
+    label2.SetFont(Bold());
+    Place(gau1, 200, 8, 254, 12);
+    Place(Shade1, 200, 20, 254, 4);
+    Place(Bevel3, 12, 33, 438, 176);
+    Place(Flatmemo1, 13, 34, 436, 172);
+
+    Place(Image2, 10, 214, 20, 20);
+    Image2.Source = ui::Picture::Warning;
+    Place(Label4, 34, 218, 170, 13);
+    Label4.SetFont(Bold());
+    Label4.SetFontColor(ui::clRed);
+    Place(Label17, 34, 218, 170, 13, "Please hold on...");
+    Label17.SetFont(Bold());
+    Label17.SetFontColor(ui::clGray);
+    Place(SpeedButton8, 216, ButtonTop, 100, ButtonHeight, "Save report");
+    SpeedButton8.Image = ui::Glyph::Save;
+    SpeedButton8.Hint = "Save the log file to disk";
+    Place(SpeedButton2, 349, ButtonTop, 105, ButtonHeight, "Continue");
+    SpeedButton2.Image = ui::Glyph::Next;
+    SpeedButton2.ImageRight = true;
+    Place(SpeedButton3, 349, ButtonTop, 105, ButtonHeight, "All done");
+    SpeedButton3.Image = ui::Glyph::Done;
+    SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
+
+    for (ui::Control* c : {static_cast<ui::Control*>(&Image2), static_cast<ui::Control*>(&Label4),
+                           static_cast<ui::Control*>(&Label17),
+                           static_cast<ui::Control*>(&SpeedButton8),
+                           static_cast<ui::Control*>(&SpeedButton2),
+                           static_cast<ui::Control*>(&SpeedButton3)})
+        c->Hide();
+}
+
+void TForm1::LayOutFinalPage() {
+    Place(Label19, 10, 6, 200, 16, "Final Note:");
+    Label19.SetFont(Bold());
+    Place(Label20, 10, 40, 440, 20, "Thanks to everybody who supports us!");
+    ui::Font courier = Bold(12); // 16 pixels
+    courier.Name = "Courier New";
+    Label20.SetFont(courier);
+    Place(SpeedButton4, 341, ButtonTop, 113, ButtonHeight, "Close Quorvex");
+    SpeedButton4.Image = ui::Glyph::Close;
+    SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+}
+
+} // namespace quorvex

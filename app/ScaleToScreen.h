@@ -1,0 +1,14 @@
+#pragma once
+#include "ui/Control.h"
+
+namespace quorvex {
+
+// The percentage a window is enlarged to on a screen W pixels wide:
+// 100 + round((W - 1152) / 1152 x 100), halves to the even neighbour;
+// 100 at 1152 pixels or less.
+int ScalePercentForScreen(int screenWidth);
+
+// Enlarges a window with all its controls and fonts once, when it is created.
+void ScaleToScreen(ui::Control& window, int screenWidth);
+
+} // namespace quorvex
