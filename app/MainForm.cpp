@@ -2,6 +2,7 @@
 
 #include "app/Links.h"
 #include "app/ScaleToScreen.h"
+#include "app/Settings.h"
 #include "scan/BootDrive.h"
 #include "scan/ScanMemory.h"
 #include "scan/ScanRegistry.h"
@@ -24,7 +25,9 @@ TForm1::TForm1(ProgramState& state, SystemServices& system)
     FormCreate();
 }
 
-TForm1::~TForm1() { FormDestroy(); }
+TForm1::~TForm1() {
+    FormDestroy();
+}
 
 void TForm1::FormCreate() {
     ScaleToScreen(*this, System.ScreenWidth());
@@ -32,6 +35,7 @@ void TForm1::FormCreate() {
     State.FolderList.clear();
     State.FoundFileList.clear();
     PageControl1.SetActivePageIndex(PageStart);
+    SetDefaultSettings(State, System);
 }
 
 bool TForm1::FormCloseQuery() {
@@ -75,10 +79,16 @@ void TForm1::SpeedButton1Click() {
     WriteScanSummary(State, System, summary);
 }
 
-void TForm1::SpeedButton3Click() { PageControl1.SetActivePageIndex(PageFinal); }
+void TForm1::SpeedButton3Click() {
+    PageControl1.SetActivePageIndex(PageFinal);
+}
 
-void TForm1::SpeedButton4Click() { Close(); }
+void TForm1::SpeedButton4Click() {
+    Close();
+}
 
-void TForm1::Label1Click() { System.ShellOpen(links::MakerWebPage); }
+void TForm1::Label1Click() {
+    System.ShellOpen(links::MakerWebPage);
+}
 
 } // namespace quorvex

@@ -21,8 +21,14 @@
 namespace quorvex {
 
 // Page indexes of PageControl1.
-enum Page { PageStart = 0, PageScanLog = 1, PageFinal = 2, PageInfo = 3, PageResults = 4,
-            PageSettings = 5 };
+enum Page {
+    PageStart = 0,
+    PageScanLog = 1,
+    PageFinal = 2,
+    PageInfo = 3,
+    PageResults = 4,
+    PageSettings = 5
+};
 
 class TForm1 : public ui::Form {
   public:

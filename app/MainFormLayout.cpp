@@ -125,11 +125,10 @@ void TForm1::LayOutScanLogPage() {
     SpeedButton3.Image = ui::Glyph::Done;
     SpeedButton3.OnClick = [this] { SpeedButton3Click(); };
 
-    for (ui::Control* c : {static_cast<ui::Control*>(&Image2), static_cast<ui::Control*>(&Label4),
-                           static_cast<ui::Control*>(&Label17),
-                           static_cast<ui::Control*>(&SpeedButton8),
-                           static_cast<ui::Control*>(&SpeedButton2),
-                           static_cast<ui::Control*>(&SpeedButton3)})
+    for (ui::Control* c :
+         {static_cast<ui::Control*>(&Image2), static_cast<ui::Control*>(&Label4),
+          static_cast<ui::Control*>(&Label17), static_cast<ui::Control*>(&SpeedButton8),
+          static_cast<ui::Control*>(&SpeedButton2), static_cast<ui::Control*>(&SpeedButton3)})
         c->Hide();
 }
 

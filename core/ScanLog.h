@@ -9,10 +9,10 @@ namespace quorvex {
 
 // Log styles.
 enum : std::uint8_t {
-    StylePlain = 0, // black
-    StyleBold = 1,  // black bold
+    StylePlain = 0,   // black
+    StyleBold = 1,    // black bold
     StyleHeading = 2, // blue bold
-    StyleHit = 3,   // red bold
+    StyleHit = 3,     // red bold
 };
 
 // Appends one line to the scan log in a style; any other style code keeps

@@ -49,8 +49,7 @@ void LogTotals(ScanContext& ctx, int processes, const FamilyCounts& hits) {
     ctx.LogLine(StylePlain, "Aureate modules found:" + std::to_string(hits[FamilyAureate]));
     ctx.LogLine(StylePlain,
                 "Conducent/TimeSink modules found:" + std::to_string(hits[FamilyTimeSink]));
-    ctx.LogLine(StylePlain,
-                "CometCursor modules found:" + std::to_string(hits[FamilyCometCursor]));
+    ctx.LogLine(StylePlain, "CometCursor modules found:" + std::to_string(hits[FamilyCometCursor]));
     ctx.LogLine(StylePlain, "Cydoor modules found:" + std::to_string(hits[FamilyCydoor]));
     if (hits[FamilyAureate] + hits[FamilyTimeSink] > 0)
         ctx.LogLine(StylePlain, "");

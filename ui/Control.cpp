@@ -66,7 +66,9 @@ void Control::Click() {
         OnClick();
 }
 
-void Control::Repaint() { Notify(Change::Repaint); }
+void Control::Repaint() {
+    Notify(Change::Repaint);
+}
 
 static int ScaleValue(int value, int percent) {
     return static_cast<int>(std::lround(static_cast<double>(value) * percent / 100.0));

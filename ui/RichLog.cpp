@@ -26,6 +26,8 @@ void RichLog::Clear() {
     Notify(Change::Content);
 }
 
-void RichLog::CaretToEnd() { caret_ = length_; }
+void RichLog::CaretToEnd() {
+    caret_ = length_;
+}
 
 } // namespace ui

@@ -137,8 +137,9 @@ bool FakeFileSystem::Remove(std::string_view path) {
     if (!parent || !node)
         return false;
     auto& siblings = parent->Children;
-    siblings.erase(std::find_if(siblings.begin(), siblings.end(),
-                                [&](const std::unique_ptr<FakeNode>& c) { return c.get() == node; }));
+    siblings.erase(
+        std::find_if(siblings.begin(), siblings.end(),
+                     [&](const std::unique_ptr<FakeNode>& c) { return c.get() == node; }));
     return true;
 }
 

@@ -1,6 +1,6 @@
+#include "scan/ScanMemory.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
-#include "scan/ScanMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ struct ScanSequence : ::testing::Test {
     std::unique_ptr<TForm1> form;
 
     void SetUp() override {
-        state.soundfile = "C:\\Program Files\\Quorvex\\alert.wave";
+
         sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
         sys.Files.AddFolder("C:\\WINDOWS\\SYSTEM");
     }
@@ -92,10 +92,11 @@ TEST_F(ScanSequence, OneFindingPlaysTheAlarmBeforeTheVerdictShows) {
 }
 
 TEST_F(ScanSequence, SeveralFindingsWithoutTheAlarmSetting) {
+    TForm1& f = Form();
     state.playalarmsnd = false;
     sys.AddProcess("C:\\x\\tsadbot.exe");
     sys.AddProcess("C:\\x\\comet.dll");
-    Form().SpeedButton1Click();
+    f.SpeedButton1Click();
     EXPECT_TRUE(sys.PlayedSounds.empty());
     EXPECT_EQ(Summary().back(), "<3>2 Spyware references found.@10");
 }
@@ -132,8 +133,8 @@ class SummaryUserId : public ::testing::TestWithParam<UserIdCase> {};
 TEST_P(SummaryUserId, PrintsEveryKeptByteAsTwoUpperCaseHexDigits) {
     fakes::FakeSystem sys;
     ProgramState state;
-    state.playalarmsnd = false;
     TForm1 form(state, sys);
+    state.playalarmsnd = false;
     state.SpywareCount = 1;
     for (int i = 0; i < GetParam().size; ++i)
         state.UserIdData[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xA0 + i);

@@ -1,0 +1,20 @@
+#include "ui/win32/GdiObjects.h"
+
+namespace ui::win32 {
+
+void FillGradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical) {
+    const int span = vertical ? r.bottom - r.top : r.right - r.left;
+    if (span <= 0)
+        return;
+    for (int i = 0; i < span; ++i) {
+        auto mix = [&](int a, int b) { return a + (b - a) * i / (span > 1 ? span - 1 : 1); };
+        COLORREF c = RGB(mix(GetRValue(from), GetRValue(to)), mix(GetGValue(from), GetGValue(to)),
+                         mix(GetBValue(from), GetBValue(to)));
+        Brush brush(CreateSolidBrush(c));
+        RECT line = vertical ? RECT{r.left, r.top + i, r.right, r.top + i + 1}
+                             : RECT{r.left + i, r.top, r.left + i + 1, r.bottom};
+        FillRect(dc, &line, brush.Get());
+    }
+}
+
+} // namespace ui::win32

@@ -1,0 +1,14 @@
+#pragma once
+#include "ui/Image.h"
+#include "ui/SpeedButton.h"
+
+#include <windows.h>
+
+namespace ui::win32 {
+
+// The small button pictures and the larger pictures of the windows, drawn
+// with GDI so they stay crisp at every scale.
+void DrawGlyph(HDC dc, const RECT& r, Glyph glyph);
+void DrawPicture(HDC dc, const RECT& r, Picture picture);
+
+} // namespace ui::win32

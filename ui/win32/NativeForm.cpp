@@ -1,0 +1,212 @@
+#include "ui/win32/NativeForm.h"
+
+#include "ui/Bevel.h"
+#include "ui/Gauge.h"
+#include "ui/Image.h"
+#include "ui/Label.h"
+#include "ui/RichLog.h"
+#include "ui/Shade.h"
+#include "ui/SpeedButton.h"
+#include "ui/win32/ButtonPeer.h"
+#include "ui/win32/DrawnPeers.h"
+#include "ui/win32/LabelPeer.h"
+#include "ui/win32/RichLogPeer.h"
+#include "ui/win32/WideText.h"
+
+namespace ui::win32 {
+
+namespace {
+
+const wchar_t* FormClassName() {
+    static const wchar_t* name = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW; // replaced per window once created
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = L"QuorvexForm";
+        RegisterClassW(&wc);
+        return L"QuorvexForm";
+    }();
+    return name;
+}
+
+DWORD FormStyle(FormBorder border) {
+    switch (border) {
+    case FormBorder::Single:
+        return WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
+    case FormBorder::Dialog:
+        return WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
+    case FormBorder::ToolWindow:
+        return WS_CAPTION | WS_CLIPCHILDREN;
+    }
+    return WS_CAPTION;
+}
+
+std::unique_ptr<WindowPeer> MakePeer(Control& c, NativeForm& form) {
+    if (auto* b = dynamic_cast<SpeedButton*>(&c))
+        return std::make_unique<ButtonPeer>(*b, form);
+    if (auto* l = dynamic_cast<ShadowLabel*>(&c))
+        return std::make_unique<LabelPeer>(*l, form, l);
+    if (dynamic_cast<Label*>(&c))
+        return std::make_unique<LabelPeer>(c, form, nullptr);
+    if (auto* g = dynamic_cast<Gauge*>(&c))
+        return std::make_unique<GaugePeer>(*g, form);
+    if (auto* s = dynamic_cast<Shade*>(&c))
+        return std::make_unique<ShadePeer>(*s, form);
+    if (dynamic_cast<Bevel*>(&c))
+        return std::make_unique<BevelPeer>(c, form);
+    if (auto* i = dynamic_cast<Image*>(&c))
+        return std::make_unique<ImagePeer>(*i, form);
+    if (auto* r = dynamic_cast<RichLog*>(&c))
+        return std::make_unique<RichLogPeer>(*r, form);
+    return nullptr; // containers: their children sit on the form directly
+}
+
+} // namespace
+
+NativeForm::NativeForm(Form& form, HWND owner) : form_(form) {
+    hwnd_ = CreateWindowExW(form.Border == FormBorder::ToolWindow ? WS_EX_TOOLWINDOW : 0,
+                            FormClassName(), Widen(form.Caption()).c_str(), FormStyle(form.Border),
+                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeForm::WindowProc));
+    ApplyBounds();
+    CreatePeers(form_);
+    form_.AttachPeer(this);
+    if (form_.Visible())
+        ShowWindow(hwnd_, SW_SHOW);
+}
+
+NativeForm::~NativeForm() {
+    form_.AttachPeer(nullptr);
+    peers_.clear();
+    if (IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void NativeForm::CreatePeers(Control& parent) {
+    for (Control* child : parent.Children()) {
+        if (auto peer = MakePeer(*child, *this)) {
+            peer->Create(hwnd_);
+            peers_.push_back(std::move(peer));
+        }
+        CreatePeers(*child);
+    }
+}
+
+WindowPeer* NativeForm::PeerOf(HWND child) const {
+    for (const auto& p : peers_)
+        if (p->Handle() == child)
+            return p.get();
+    return nullptr;
+}
+
+void NativeForm::ApplyBounds() {
+    const Bounds& b = form_.GetBounds();
+    RECT r{0, 0, b.Width, b.Height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    int x = b.Left, y = b.Top;
+    if (form_.Centered) {
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        x = work.left + (work.right - work.left - w) / 2;
+        y = work.top + (work.bottom - work.top - h) / 2;
+    }
+    SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void NativeForm::Changed(Change what) {
+    switch (what) {
+    case Change::Text:
+        SetWindowTextW(hwnd_, Widen(form_.Caption()).c_str());
+        break;
+    case Change::Visible:
+        ShowWindow(hwnd_, form_.Visible() ? SW_SHOW : SW_HIDE);
+        if (form_.Visible())
+            UpdateWindow(hwnd_);
+        break;
+    case Change::Bounds:
+        ApplyBounds();
+        break;
+    case Change::Repaint:
+        PaintPending();
+        break;
+    case Change::Font:
+    case Change::Content:
+        break;
+    }
+}
+
+void NativeForm::PaintPending() {
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void NativeForm::RunHandler(Control& control) {
+    ++handlerDepth_;
+    control.Click();
+    --handlerDepth_;
+    if (handlerDepth_ == 0 && destroyPending_)
+        DestroyWindow(hwnd_);
+}
+
+void NativeForm::RequestClose() {
+    if (!form_.Close())
+        return;
+    // A scan still running in a handler finishes on a hidden window; the
+    // window goes when the handler returns.
+    if (handlerDepth_ > 0)
+        destroyPending_ = true;
+    else
+        DestroyWindow(hwnd_);
+}
+
+LRESULT CALLBACK NativeForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<NativeForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->OnMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (HIWORD(wp) == BN_CLICKED)
+            if (WindowPeer* peer = PeerOf(reinterpret_cast<HWND>(lp))) {
+                RunHandler(peer->Target());
+                return 0;
+            }
+        break;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        if (WindowPeer* peer = PeerOf(item->hwndItem)) {
+            peer->DrawItem(*item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_CLOSE:
+        RequestClose();
+        return 0;
+    case WM_DESTROY:
+        if (!GetWindow(hwnd_, GW_OWNER)) // the main window ends the program
+            PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+int NativeForm::RunMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+} // namespace ui::win32

@@ -1,0 +1,45 @@
+#pragma once
+// The native window of a portable form and the peers of all its controls.
+#include "ui/Form.h"
+#include "ui/win32/WindowPeer.h"
+
+#include <memory>
+#include <vector>
+
+#include <windows.h>
+
+namespace ui::win32 {
+
+class NativeForm : public ControlPeer {
+  public:
+    explicit NativeForm(Form& form, HWND owner = nullptr);
+    ~NativeForm() override;
+    NativeForm(const NativeForm&) = delete;
+    NativeForm& operator=(const NativeForm&) = delete;
+
+    HWND Handle() const { return hwnd_; }
+    void Changed(Change what) override;
+    // Paints whatever is pending in the window now.
+    void PaintPending();
+
+    // Runs the message loop until the window is destroyed.
+    static int RunMessageLoop();
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
+    void CreatePeers(Control& parent);
+    WindowPeer* PeerOf(HWND child) const;
+    void ApplyBounds();
+    // Runs an event handler; a close asked for inside it waits for its end.
+    void RunHandler(Control& control);
+    void RequestClose();
+
+    Form& form_;
+    HWND hwnd_ = nullptr;
+    std::vector<std::unique_ptr<WindowPeer>> peers_;
+    int handlerDepth_ = 0;
+    bool destroyPending_ = false;
+};
+
+} // namespace ui::win32
