@@ -1,0 +1,34 @@
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32SystemServices.h"
+
+namespace quorvex {
+
+namespace {
+
+// Both calls return the length the text needs, terminator included, when
+// asked with no buffer.
+template <typename Format> std::string FormatNow(Format format) {
+    int size = format(nullptr, 0);
+    if (size <= 0)
+        return {};
+    std::wstring text(static_cast<std::size_t>(size), L'\0');
+    int length = format(text.data(), size);
+    text.resize(length > 0 ? static_cast<std::size_t>(length - 1) : 0);
+    return win32::WideToUtf8(text);
+}
+
+} // namespace
+
+std::string Win32SystemServices::CurrentDateText() {
+    return FormatNow([](wchar_t* buffer, int size) {
+        return GetDateFormatW(LOCALE_USER_DEFAULT, DATE_SHORTDATE, nullptr, nullptr, buffer, size);
+    });
+}
+
+std::string Win32SystemServices::CurrentTimeText() {
+    return FormatNow([](wchar_t* buffer, int size) {
+        return GetTimeFormatW(LOCALE_USER_DEFAULT, 0, nullptr, nullptr, buffer, size);
+    });
+}
+
+} // namespace quorvex

@@ -1,0 +1,251 @@
+#include "platform/win32/Win32Registry.h"
+
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32SystemServices.h"
+
+#include <algorithm>
+#include <cwchar>
+
+namespace quorvex::win32 {
+
+namespace {
+
+// The 32-bit view; HKEY_CURRENT_USER\Software is shared by both views anyway.
+constexpr REGSAM View = KEY_WOW64_32KEY;
+
+HKEY RootHandle(RegRoot root) {
+    switch (root) {
+    case RegRoot::LocalMachine:
+        return HKEY_LOCAL_MACHINE;
+    case RegRoot::CurrentUser:
+        return HKEY_CURRENT_USER;
+    case RegRoot::ClassesRoot:
+        return HKEY_CLASSES_ROOT;
+    case RegRoot::Users:
+        return HKEY_USERS;
+    }
+    return HKEY_CURRENT_USER;
+}
+
+// "\"-separated parts without empty ones, so "\A\\B\" names the same key as
+// "A\B" (the registry itself rejects a leading backslash).
+std::vector<std::wstring> KeyPathParts(std::string_view path) {
+    std::vector<std::wstring> parts;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(Utf8ToWide(path.substr(start, end - start)));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::wstring JoinKeyPath(const std::vector<std::wstring>& parts, std::size_t count) {
+    std::wstring joined;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            joined += L'\\';
+        joined += parts[i];
+    }
+    return joined;
+}
+
+std::wstring KeyPath(std::string_view path) {
+    auto parts = KeyPathParts(path);
+    return JoinKeyPath(parts, parts.size());
+}
+
+RegDataType DataTypeOf(DWORD type) {
+    switch (type) {
+    case REG_SZ:
+        return RegDataType::String;
+    case REG_EXPAND_SZ:
+        return RegDataType::ExpandString;
+    case REG_BINARY:
+        return RegDataType::Binary;
+    case REG_DWORD:
+        return RegDataType::Integer;
+    case REG_MULTI_SZ:
+        return RegDataType::MultiString;
+    default:
+        return RegDataType::Unknown;
+    }
+}
+
+struct StoredValue {
+    DWORD Type = REG_NONE;
+    std::vector<std::uint8_t> Data;
+};
+
+std::optional<StoredValue> QueryValue(HKEY key, std::string_view name) {
+    std::wstring wideName = Utf8ToWide(name);
+    StoredValue value;
+    DWORD size = 0;
+    LSTATUS status = RegQueryValueExW(key, wideName.c_str(), nullptr, &value.Type, nullptr, &size);
+    while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+        value.Data.resize(size);
+        status =
+            RegQueryValueExW(key, wideName.c_str(), nullptr, &value.Type, value.Data.data(), &size);
+        if (status == ERROR_SUCCESS) {
+            value.Data.resize(size);
+            return value;
+        }
+    }
+    return std::nullopt;
+}
+
+// Deletes the sub-key `name` of `parent` with everything below it, its own
+// sub-keys from the last index down to the first. RegDeleteTree does not take
+// the view flag on every system, hence the walk.
+bool DeleteKeyTree(HKEY parent, const std::wstring& name) {
+    {
+        RegKey key;
+        if (RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | View, key.Receive()) != ERROR_SUCCESS)
+            return false;
+        DWORD subKeyCount = 0;
+        RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeyCount, nullptr, nullptr,
+                         nullptr, nullptr, nullptr, nullptr, nullptr);
+        for (DWORD index = subKeyCount; index-- > 0;) {
+            wchar_t subKey[256]; // the longest key name is 255 characters
+            DWORD length = 256;
+            if (RegEnumKeyExW(key.Get(), index, subKey, &length, nullptr, nullptr, nullptr,
+                              nullptr) == ERROR_SUCCESS)
+                DeleteKeyTree(key.Get(), std::wstring(subKey, length));
+        }
+    }
+    return RegDeleteKeyExW(parent, name.c_str(), View, 0) == ERROR_SUCCESS;
+}
+
+} // namespace
+
+Win32Registry::Win32Registry(RegAccess access)
+    : access_((access == RegAccess::ReadWrite ? KEY_READ | KEY_WRITE : KEY_READ) | View) {}
+
+void Win32Registry::SetRoot(RegRoot root) {
+    open_.Reset();
+    root_ = RootHandle(root);
+}
+
+bool Win32Registry::OpenKey(std::string_view path, bool canCreate) {
+    std::wstring subKey = KeyPath(path);
+    RegKey key;
+    LSTATUS status =
+        canCreate ? RegCreateKeyExW(Base(), subKey.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                    access_, nullptr, key.Receive(), nullptr)
+                  : RegOpenKeyExW(Base(), subKey.c_str(), 0, access_, key.Receive());
+    open_ = status == ERROR_SUCCESS ? std::move(key) : RegKey();
+    return static_cast<bool>(open_);
+}
+
+bool Win32Registry::KeyExists(std::string_view path) {
+    RegKey key;
+    return RegOpenKeyExW(Base(), KeyPath(path).c_str(), 0, KEY_READ | View, key.Receive()) ==
+           ERROR_SUCCESS;
+}
+
+bool Win32Registry::ValueExists(std::string_view name) {
+    return open_ && RegQueryValueExW(open_.Get(), Utf8ToWide(name).c_str(), nullptr, nullptr,
+                                     nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::optional<RegDataInfo> Win32Registry::GetDataInfo(std::string_view name) {
+    DWORD type = REG_NONE;
+    DWORD size = 0;
+    if (!open_ || RegQueryValueExW(open_.Get(), Utf8ToWide(name).c_str(), nullptr, &type, nullptr,
+                                   &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    return RegDataInfo{DataTypeOf(type), size};
+}
+
+std::optional<std::string> Win32Registry::ReadString(std::string_view name) {
+    auto value = open_ ? QueryValue(open_.Get(), name) : std::nullopt;
+    if (!value)
+        return std::string();
+    if (value->Type != REG_SZ && value->Type != REG_EXPAND_SZ)
+        return std::nullopt;
+    std::wstring text(value->Data.size() / sizeof(wchar_t), L'\0');
+    std::copy_n(value->Data.data(), text.size() * sizeof(wchar_t),
+                reinterpret_cast<std::uint8_t*>(text.data()));
+    text.resize(std::wcslen(text.c_str())); // up to the terminator, if it was stored
+    return WideToUtf8(text);
+}
+
+std::optional<std::vector<std::uint8_t>> Win32Registry::ReadBinaryData(std::string_view name) {
+    auto value = open_ ? QueryValue(open_.Get(), name) : std::nullopt;
+    if (!value || value->Type != REG_BINARY)
+        return std::nullopt;
+    return std::move(value->Data);
+}
+
+std::optional<std::uint32_t> Win32Registry::ReadInteger(std::string_view name) {
+    DWORD type = REG_NONE;
+    DWORD number = 0;
+    DWORD size = sizeof number;
+    if (!open_ ||
+        RegQueryValueExW(open_.Get(), Utf8ToWide(name).c_str(), nullptr, &type,
+                         reinterpret_cast<BYTE*>(&number), &size) != ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof number)
+        return std::nullopt;
+    return number;
+}
+
+bool Win32Registry::WriteString(std::string_view name, std::string_view value) {
+    std::wstring text = Utf8ToWide(value);
+    return open_ &&
+           RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_SZ,
+                          reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+}
+
+bool Win32Registry::WriteInteger(std::string_view name, std::uint32_t value) {
+    DWORD number = value;
+    return open_ &&
+           RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_DWORD,
+                          reinterpret_cast<const BYTE*>(&number), sizeof number) == ERROR_SUCCESS;
+}
+
+std::vector<std::string> Win32Registry::GetKeyNames() {
+    std::vector<std::string> names;
+    if (!open_)
+        return names;
+    for (DWORD index = 0;; ++index) {
+        wchar_t subKey[256]; // the longest key name is 255 characters
+        DWORD length = 256;
+        LSTATUS status =
+            RegEnumKeyExW(open_.Get(), index, subKey, &length, nullptr, nullptr, nullptr, nullptr);
+        if (status != ERROR_SUCCESS)
+            break;
+        names.push_back(WideToUtf8(std::wstring_view(subKey, length)));
+    }
+    return names;
+}
+
+bool Win32Registry::DeleteValue(std::string_view name) {
+    return open_ && RegDeleteValueW(open_.Get(), Utf8ToWide(name).c_str()) == ERROR_SUCCESS;
+}
+
+bool Win32Registry::DeleteKey(std::string_view path) {
+    auto parts = KeyPathParts(path);
+    if (parts.empty())
+        return false;
+    if (parts.size() == 1)
+        return DeleteKeyTree(Base(), parts.back());
+    RegKey parent;
+    if (RegOpenKeyExW(Base(), JoinKeyPath(parts, parts.size() - 1).c_str(), 0, KEY_READ | View,
+                      parent.Receive()) != ERROR_SUCCESS)
+        return false;
+    return DeleteKeyTree(parent.Get(), parts.back());
+}
+
+} // namespace quorvex::win32
+
+namespace quorvex {
+
+std::unique_ptr<Registry> Win32SystemServices::CreateRegistry(RegAccess access) {
+    return std::make_unique<win32::Win32Registry>(access);
+}
+
+} // namespace quorvex

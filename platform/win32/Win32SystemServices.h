@@ -1,0 +1,42 @@
+#pragma once
+// The system services on Windows: wide Win32 calls behind the portable
+// interface, UTF-8 at the boundary.
+#include "core/SystemServices.h"
+#include "platform/win32/WinApi.h"
+
+namespace quorvex {
+
+class Win32SystemServices : public SystemServices {
+  public:
+    // The window that owns whatever the shell shows for ShellOpen.
+    void SetOwnerWindow(HWND owner) { owner_ = owner; }
+
+    std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
+
+    std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override;
+    bool TerminateProcessById(std::uint32_t processId) override;
+    void Pause(unsigned milliseconds) override;
+
+    std::string SystemDirectory() override;
+    std::string WindowsDirectory() override;
+    bool FileExists(std::string_view path) override;
+    bool DirectoryExists(std::string_view path) override;
+    std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override;
+    bool DeleteFile(std::string_view path) override;
+    bool RemoveDirectory(std::string_view path) override;
+    bool DeleteTree(std::string_view path) override;
+    std::string ExecutablePath() override;
+    std::string FullPath(std::string_view fileName) override;
+
+    std::string CurrentDateText() override;
+    std::string CurrentTimeText() override;
+    void PlayWaveFile(std::string_view path) override;
+    void ShellOpen(std::string_view target) override;
+    int ScreenWidth() override;
+    void ProcessMessages() override;
+
+  private:
+    HWND owner_ = nullptr;
+};
+
+} // namespace quorvex
