@@ -1,10 +1,13 @@
 #include "scan/ScanRegistry.h"
 
 #include "core/Text.h"
+#include "scan/RegistryStage.h"
+
+#include <string>
 
 namespace quorvex {
 
-void ScanRegistry(ScanContext& ctx) {
+static void WriteOpening(ScanContext& ctx) {
     ctx.Controls.label2.SetCaption("Scanning registry...");
     ctx.LogLine(StyleHeading, "");
     ctx.LogLine(StyleHeading, "");
@@ -13,7 +16,29 @@ void ScanRegistry(ScanContext& ctx) {
     ctx.LogLine(StyleBold, "suspicious keys found:");
     ctx.Controls.gau1.SetPosition(0);
     ctx.Controls.gau1.SetMax(29);
+}
+
+static void WriteSummary(ScanContext& ctx, int startCount) {
     ctx.Controls.gau1.SetPosition(0);
+    int found = ctx.State.SpywareCount - startCount;
+    if (found == 0) {
+        ctx.LogLine(StylePlain, "none");
+        return;
+    }
+    ctx.LogLine(StyleHit, "");
+    ctx.LogLine(StyleHit, "WARNING:" + std::to_string(found) + " spyware key(s) found.");
+}
+
+void ScanRegistry(ScanContext& ctx) {
+    WriteOpening(ctx);
+    RegistryStage stage(ctx);
+    ScanFamilyKeys(stage);
+    ScanComponentRegistrations(stage);
+    SweepClassRegistrations(stage);
+    CheckMachineAureateKey(stage);
+    CheckSharedDlls(stage);
+    stage.Reg.reset(); // closes the open key and releases the access object
+    WriteSummary(ctx, stage.StartCount);
 }
 
 RegRoot RootKeyFromName(std::string_view name) {
