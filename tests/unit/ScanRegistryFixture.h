@@ -1,0 +1,84 @@
+#pragma once
+// A fake registry and the scan controls for the registry stage, a counter for
+// its progress steps, and readers for what the stage left behind.
+#include "fakes/FakeSystem.h"
+#include "fakes/LogText.h"
+#include "scan/RegistryStage.h"
+#include "scan/ScanRegistry.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvex::testing {
+
+// Counts every progress step, however many the stage makes: the bar ignores
+// positions above its maximum of 29, so the counter takes it back to 0 after
+// each step and the next step is seen again.
+class RegistryStepCounter : public ui::ControlPeer {
+  public:
+    explicit RegistryStepCounter(ui::Gauge& gauge) : gauge_(gauge) { gauge_.AttachPeer(this); }
+    ~RegistryStepCounter() override { gauge_.AttachPeer(nullptr); }
+    void Changed(ui::Change what) override {
+        if (what == ui::Change::Content && gauge_.Position() == 1) {
+            ++Count;
+            gauge_.SetPosition(0);
+        }
+    }
+    int Count = 0;
+
+  private:
+    ui::Gauge& gauge_;
+};
+
+struct RegistryFixture {
+    // Mixed case on purpose: the stage compares against its upper-case copy.
+    static constexpr const char* SystemDir = "C:\\Windows\\System";
+    // The opening: two empty lines, the heading, its rule, the sub-heading.
+    static constexpr std::size_t OpeningLines = 5;
+
+    fakes::FakeSystem sys;
+    fakes::FakeRegistryData& reg = sys.RegistryData;
+    ProgramState state;
+    ui::RichLog log{nullptr, "Flatmemo1"};
+    ui::ShadowLabel label2{nullptr, "label2"};
+    ui::Gauge gau1{nullptr, "gau1"};
+    ui::Label Label17{nullptr, "Label17"};
+    ScanContext ctx{state, sys, {log, label2, gau1, Label17}};
+    RegistryStepCounter steps{gau1};
+
+    RegistryFixture() {
+        state.ResetSpywareTable();
+        state.SystemDir = SystemDir;
+    }
+
+    void Run() { ScanRegistry(ctx); }
+
+    // Every line after the opening, tagged by style ("<3>text").
+    std::vector<std::string> StageLines() const {
+        std::vector<std::string> all = fakes::StyledLines(log);
+        return {all.begin() + static_cast<long>(std::min(OpeningLines, all.size())), all.end()};
+    }
+
+    // The red lines with a text, without the closing count line.
+    std::vector<std::string> Hits() const {
+        std::vector<std::string> out;
+        for (const std::string& line : StageLines())
+            if (line.rfind("<3>", 0) == 0 && line.size() > 3 && line.rfind("<3>WARNING:", 0) != 0)
+                out.push_back(line.substr(3));
+        return out;
+    }
+
+    // Each finding as "Family|RootKey|ItemPath|ValueName"; a finding of
+    // another kind than registry is marked so that it cannot compare equal.
+    std::vector<std::string> Findings() const {
+        std::vector<std::string> out;
+        for (int i = 1; i <= state.SpywareCount; ++i) {
+            const spyware& s = state.SpywareTable[static_cast<std::size_t>(i)];
+            std::string text = s.Family + "|" + s.RootKey + "|" + s.ItemPath + "|" + s.ValueName;
+            out.push_back(s.Kind == KindRegistry ? text : "kind " + std::to_string(s.Kind) + text);
+        }
+        return out;
+    }
+};
+
+} // namespace quorvex::testing

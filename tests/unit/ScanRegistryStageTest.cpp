@@ -1,0 +1,174 @@
+// The registry stage as a whole: its opening, its progress steps, the empty
+// line before the shared-DLL warnings and its closing count.
+#include "ScanRegistryFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+using testing::RegistryFixture;
+using Lines = std::vector<std::string>;
+
+constexpr RegRoot LM = RegRoot::LocalMachine;
+const std::string SharedDlls = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
+
+// Records every position the bar shows.
+struct PositionRecorder : ui::ControlPeer {
+    explicit PositionRecorder(ui::Gauge& gauge) : gauge_(gauge) { gauge_.AttachPeer(this); }
+    ~PositionRecorder() override { gauge_.AttachPeer(nullptr); }
+    void Changed(ui::Change what) override {
+        if (what == ui::Change::Content)
+            Positions.push_back(gauge_.Position());
+    }
+    std::vector<int> Positions;
+
+  private:
+    ui::Gauge& gauge_;
+};
+
+TEST(RegistryStage, EmptyRegistryGivesTheOpeningAndNone) {
+    RegistryFixture f;
+    f.Run();
+    EXPECT_EQ(f.label2.Caption(), "Scanning registry...");
+    EXPECT_EQ(fakes::StyledLines(f.log), (Lines{
+                                             "<2>",
+                                             "<2>",
+                                             "<2>Scanning registry",
+                                             "<2>==============",
+                                             "<1>suspicious keys found:",
+                                             "<0>none",
+                                         }));
+    EXPECT_EQ(f.steps.Count, 42);
+    EXPECT_EQ(f.gau1.Position(), 0);
+    EXPECT_EQ(f.gau1.Max(), 29);
+}
+
+TEST(RegistryStage, BarFillsTo29StaysThereAndIsResetAtTheEnd) {
+    RegistryFixture f;
+    f.gau1.SetPosition(100); // where the memory stage leaves it
+    PositionRecorder recorder(f.gau1);
+    f.Run();
+    std::vector<int> expected = {0, 0};
+    for (int i = 1; i <= 29; ++i)
+        expected.push_back(i);
+    expected.push_back(0);
+    EXPECT_EQ(recorder.Positions, expected);
+}
+
+TEST(RegistryStage, StepCountsOfEachHalf) {
+    struct Case {
+        const char* What;
+        void (*Half)(RegistryStage&);
+        void (*Setup)(fakes::FakeRegistryData&);
+        int Steps;
+    } cases[] = {
+        {"family keys, nothing there", ScanFamilyKeys, [](fakes::FakeRegistryData&) {}, 17},
+        {"family keys, the two Run keys and the user's Software key", ScanFamilyKeys,
+         [](fakes::FakeRegistryData& r) {
+             r.Create(RegRoot::Users,
+                      ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+             r.Create(LM, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+             r.Create(RegRoot::CurrentUser, "Software");
+         },
+         20},
+        {"family keys, also the Netscape keys and A8 to A11", ScanFamilyKeys,
+         [](fakes::FakeRegistryData& r) {
+             r.Create(RegRoot::Users,
+                      ".DEFAULT\\Software\\Microsoft\\Windows\\CurrentVersion\\Run");
+             r.Create(LM, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run");
+             r.Create(RegRoot::CurrentUser, "Software");
+             r.Create(RegRoot::Users,
+                      ".DEFAULT\\Software\\Netscape\\Netscape Navigator\\Automation Shutdown");
+             r.Create(RegRoot::Users,
+                      ".DEFAULT\\Software\\Netscape\\Netscape Navigator\\Automation Startup");
+             for (const char* key :
+                  {"Stub.CIEstub.1", "Stub.NetscapeStop", "Stub.NetscapeStop.1", "Aureate"})
+                 r.Create(RegRoot::ClassesRoot, key);
+         },
+         26},
+        {"components, nothing there", ScanComponentRegistrations, [](fakes::FakeRegistryData&) {},
+         12 + 5 + 1 + 2},
+        {"components, browser helper objects and Netscape starting", ScanComponentRegistrations,
+         [](fakes::FakeRegistryData& r) {
+             r.Create(LM, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Browser "
+                          "Helper Objects");
+             r.Create(RegRoot::ClassesRoot, "Netscape starting");
+         },
+         12 + 5 + 2 + 1 + 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        RegistryFixture f;
+        c.Setup(f.reg);
+        RegistryStage stage(f.ctx);
+        c.Half(stage);
+        EXPECT_EQ(f.steps.Count, c.Steps);
+    }
+}
+
+TEST(RegistryStage, CountsOnlyItsOwnFindings) {
+    RegistryFixture f;
+    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsad.dll", "");
+    f.reg.Create(LM, "SOFTWARE\\Cydoor");
+    f.reg.Create(LM, "SOFTWARE\\Comet");
+    f.reg.Create(RegRoot::ClassesRoot, "Stub.CIEstub");
+    f.Run();
+    EXPECT_EQ(f.StageLines(), (Lines{
+                                  "<3>Cydoor:HKLM\\Software\\Cydoor",
+                                  "<3>CometCursor:HKLM\\Software\\Comet",
+                                  "<3>Aureate:HKCR\\Stub.CIEstub",
+                                  "<3>", // before the shared-DLL warnings, though there are none
+                                  "<3>",
+                                  "<3>WARNING:3 spyware key(s) found.",
+                              }));
+}
+
+TEST(RegistryStage, EarlierFindingsAloneGiveNone) {
+    RegistryFixture f;
+    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    f.Run();
+    EXPECT_EQ(f.StageLines(), Lines{"<0>none"});
+}
+
+TEST(RegistryStage, EmptyLineBeforeSharedDllWarningsOnlyAfterAFindingOfTheStage) {
+    struct Case {
+        const char* What;
+        bool EarlierHit;
+        bool AdvertxClass;
+        Lines Expected;
+    } cases[] = {
+        {"shared-DLL hits only",
+         false,
+         false,
+         {"<3>Warning : Adimage.dll is registered", "<3>Warning : comet.dll is registered", "<3>",
+          "<3>WARNING:2 spyware key(s) found."}},
+        {"after a key hit",
+         true,
+         false,
+         {"<3>Cydoor:HKLM\\Software\\Cydoor", "<3>", "<3>Warning : Adimage.dll is registered",
+          "<3>Warning : comet.dll is registered", "<3>", "<3>WARNING:3 spyware key(s) found."}},
+        {"after a line that recorded nothing",
+         false,
+         true,
+         {"<3>Aureate:{E} refers advertx.ocx", "<3>Warning : Adimage.dll is registered",
+          "<3>Warning : comet.dll is registered", "<3>", "<3>WARNING:2 spyware key(s) found."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        RegistryFixture f;
+        if (c.EarlierHit)
+            f.reg.Create(LM, "SOFTWARE\\Cydoor");
+        if (c.AdvertxClass)
+            f.reg.SetString(LM, "SOFTWARE\\Classes\\CLSID\\{E}\\InprocServer32", "",
+                            "C:\\WINDOWS\\SYSTEM\\advertx.ocx");
+        f.reg.SetInteger(LM, SharedDlls, "C:\\WINDOWS\\SYSTEM\\comet.dll", 1);
+        f.reg.SetInteger(LM, SharedDlls, "C:\\WINDOWS\\SYSTEM\\Adimage.dll", 2);
+        f.Run();
+        EXPECT_EQ(f.StageLines(), c.Expected);
+    }
+}
+
+} // namespace
+} // namespace quorvex
