@@ -7,8 +7,9 @@ namespace quorvex {
 // the folder walk and known-file examination, and "none" when it found nothing.
 void ScanBootDrive(ScanContext& ctx);
 
-// The two fixed Aureate cache folders inside the Windows directory.
-void CheckAureateCacheDirectories(ScanContext& ctx);
+// The two fixed Aureate cache folders inside the Windows directory. Returns
+// how many of them exist.
+int CheckAureateCacheDirectories(ScanContext& ctx);
 
 // The folder walk of the boot drive and the known-file examination.
 void malfunction(ScanContext& ctx);

@@ -1,9 +1,23 @@
+#include "core/Text.h"
 #include "scan/BootDrive.h"
+#include "scan/FolderWalk.h"
+#include "scan/KnownFileExamination.h"
 
 namespace quorvex {
 
-// Filled in by the boot-drive work.
-void CheckAureateCacheDirectories(ScanContext&) {}
-void malfunction(ScanContext&) {}
+// The walk cannot know how many folders it will meet: the bar runs against
+// a fixed 40 while it walks, then against the folder count while examining.
+constexpr int WalkGaugeMax = 40;
+
+void malfunction(ScanContext& ctx) {
+    ctx.State.FolderList.clear();
+    ctx.Controls.gau1.SetMax(WalkGaugeMax);
+    const std::string drive = ExtractFileDrive(ctx.System.WindowsDirectory());
+    const KnownFilesByFolder known = VerzGroesse(ctx, drive);
+    ctx.Controls.gau1.SetMax(static_cast<int>(ctx.State.FolderList.size()));
+    ctx.Controls.gau1.SetPosition(0);
+    ctx.Controls.label2.SetCaption("Examining files...");
+    examine(ctx, known);
+}
 
 } // namespace quorvex
