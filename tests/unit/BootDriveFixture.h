@@ -1,0 +1,73 @@
+#pragma once
+// A fake boot drive C: with C:\WINDOWS as the Windows directory, the scan
+// controls the boot-drive stage drives, and readers for what it left behind.
+#include "fakes/FakeSystem.h"
+#include "fakes/LogText.h"
+#include "scan/ScanContext.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvex::fixtures {
+
+// Records the progress bar after every change of its maximum or position,
+// with the status text and the number of folders listed so far.
+struct GaugeRecorder : ui::ControlPeer {
+    struct Event {
+        int Max;
+        int Position;
+        std::string Status;
+        std::size_t Folders;
+    };
+    GaugeRecorder(ui::Gauge& gauge, const ui::ShadowLabel& status, const StringList& folders)
+        : gauge_(gauge), status_(status), folders_(folders) {
+        gauge_.AttachPeer(this);
+    }
+    ~GaugeRecorder() override { gauge_.AttachPeer(nullptr); }
+    void Changed(ui::Change what) override {
+        if (what == ui::Change::Content)
+            Events.push_back({gauge_.Max(), gauge_.Position(), status_.Caption(), folders_.size()});
+    }
+    std::vector<int> Positions() const {
+        std::vector<int> out;
+        for (const Event& e : Events)
+            out.push_back(e.Position);
+        return out;
+    }
+    std::vector<Event> Events;
+
+  private:
+    ui::Gauge& gauge_;
+    const ui::ShadowLabel& status_;
+    const StringList& folders_;
+};
+
+struct BootDriveFixture {
+    fakes::FakeSystem sys;
+    ProgramState state;
+    ui::RichLog log{nullptr, "Flatmemo1"};
+    ui::ShadowLabel label2{nullptr, "label2"};
+    ui::Gauge gau1{nullptr, "gau1"};
+    ui::Label Label17{nullptr, "Label17"};
+    ScanContext ctx{state, sys, {log, label2, gau1, Label17}};
+
+    BootDriveFixture() {
+        state.WindowsDir = sys.WindowsDir;
+        gau1.SetPosition(0);
+    }
+
+    // The red lines, in order.
+    std::vector<std::string> Hits() const {
+        std::vector<std::string> out;
+        for (const std::string& line : fakes::StyledLines(log))
+            if (line.rfind("<3>", 0) == 0)
+                out.push_back(line.substr(3));
+        return out;
+    }
+    std::vector<spyware> Findings() const {
+        return {state.SpywareTable.begin() + 1,
+                state.SpywareTable.begin() + 1 + state.SpywareCount};
+    }
+};
+
+} // namespace quorvex::fixtures
