@@ -64,16 +64,16 @@ void TForm1::LayOutStartPage() {
           "safely\r\nremoves it from your system.\r\nCurrently, Quorvex detects the following "
           "advertising parasites:\r\n\r\nFor the latest version of Quorvex, please visit our web "
           "page at");
-    Place(Label9, 148, 65, 200, 13, "Click         for some more information.");
-    Place(Label24, 175, 65, 22, 13, "here");
+    Place(Label9, 148, 64, 200, 13, "Click         for some more information.");
+    Place(Label24, 173, 64, 22, 13, "here");
     Label24.SetFont(Link());
     Label24.HandCursor = true;
-    Place(Label10, 8, 91, 262, 13, "Radiate/Aureate, Conducent/TimeSink,Comet Cursor");
+    Place(Label10, 8, 88, 290, 13, "Radiate/Aureate, Conducent/TimeSink,Comet Cursor");
     Label10.SetFont(Bold());
-    Place(Label11, 272, 91, 20, 13, "and");
-    Place(Label12, 294, 91, 50, 13, "Cydoor.");
+    Place(Label11, 300, 88, 20, 13, "and");
+    Place(Label12, 322, 88, 50, 13, "Cydoor.");
     Label12.SetFont(Bold());
-    Place(Label13, 318, 104, 130, 13, links::MakerWebPageText);
+    Place(Label13, 312, 100, 130, 13, links::MakerWebPageText);
     Label13.SetFont(Link());
     Label13.HandCursor = true;
     Label13.OnClick = [this] { Label1Click(); };

@@ -1,7 +1,7 @@
 #include "ui/win32/ButtonPeer.h"
 
 #include "ui/win32/Glyphs.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace ui::win32 {
 
@@ -30,7 +30,7 @@ void ButtonPeer::DrawItem(const DRAWITEMSTRUCT& item) {
     Selected font(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-    std::wstring caption = Widen(button_.Caption());
+    std::wstring caption = quorvex::win32::Utf8ToWide(button_.Caption());
     DrawTextW(dc, caption.c_str(), -1, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     if (item.itemState & ODS_FOCUS) {
         InflateRect(&r, -2, -2);

@@ -1,6 +1,6 @@
 #include "ui/win32/LabelPeer.h"
 
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace ui::win32 {
 
@@ -9,7 +9,7 @@ void LabelPeer::Paint(HDC dc) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
     Selected font(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
-    std::wstring text = Widen(Target().Caption());
+    std::wstring text = quorvex::win32::Utf8ToWide(Target().Caption());
     const UINT format = DT_LEFT | DT_TOP | DT_NOPREFIX | DT_EXPANDTABS;
     if (shadow_) {
         RECT s = r;

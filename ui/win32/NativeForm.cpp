@@ -1,5 +1,6 @@
 #include "ui/win32/NativeForm.h"
 
+#include "platform/win32/WideText.h"
 #include "ui/Bevel.h"
 #include "ui/Gauge.h"
 #include "ui/Image.h"
@@ -11,7 +12,6 @@
 #include "ui/win32/DrawnPeers.h"
 #include "ui/win32/LabelPeer.h"
 #include "ui/win32/RichLogPeer.h"
-#include "ui/win32/WideText.h"
 
 namespace ui::win32 {
 
@@ -68,9 +68,9 @@ std::unique_ptr<WindowPeer> MakePeer(Control& c, NativeForm& form) {
 
 NativeForm::NativeForm(Form& form, HWND owner) : form_(form) {
     hwnd_ = CreateWindowExW(form.Border == FormBorder::ToolWindow ? WS_EX_TOOLWINDOW : 0,
-                            FormClassName(), Widen(form.Caption()).c_str(), FormStyle(form.Border),
-                            CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+                            FormClassName(), quorvex::win32::Utf8ToWide(form.Caption()).c_str(),
+                            FormStyle(form.Border), CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeForm::WindowProc));
     ApplyBounds();
@@ -93,6 +93,9 @@ void NativeForm::CreatePeers(Control& parent) {
     for (Control* child : parent.Children()) {
         if (auto peer = MakePeer(*child, *this)) {
             peer->Create(hwnd_);
+            // Later controls lie above earlier ones, as the layout places them.
+            SetWindowPos(peer->Handle(), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
             peers_.push_back(std::move(peer));
         }
         CreatePeers(*child);
@@ -125,7 +128,7 @@ void NativeForm::ApplyBounds() {
 void NativeForm::Changed(Change what) {
     switch (what) {
     case Change::Text:
-        SetWindowTextW(hwnd_, Widen(form_.Caption()).c_str());
+        SetWindowTextW(hwnd_, quorvex::win32::Utf8ToWide(form_.Caption()).c_str());
         break;
     case Change::Visible:
         ShowWindow(hwnd_, form_.Visible() ? SW_SHOW : SW_HIDE);

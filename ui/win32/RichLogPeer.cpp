@@ -1,6 +1,6 @@
 #include "ui/win32/RichLogPeer.h"
 
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 
 #include <richedit.h>
 
@@ -42,10 +42,10 @@ void RichLogPeer::ContentChanged() {
         cf.crTextColor = line.Colour;
         cf.dwEffects = line.Bold ? CFE_BOLD : 0;
         cf.yHeight = line.Size * 20; // twips
-        lstrcpynW(cf.szFaceName, Widen(log_.GetFont().Name).c_str(), LF_FACESIZE);
+        lstrcpynW(cf.szFaceName, quorvex::win32::Utf8ToWide(log_.GetFont().Name).c_str(), LF_FACESIZE);
         SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(-1), -1);
         SendMessageW(h, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
-        std::wstring text = (shown_ == 0 ? L"" : L"\r") + Widen(line.Text);
+        std::wstring text = (shown_ == 0 ? L"" : L"\r") + quorvex::win32::Utf8ToWide(line.Text);
         SendMessageW(h, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
     }
     SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(-1), -1);

@@ -1,7 +1,7 @@
 #include "ui/win32/WindowPeer.h"
 
 #include "ui/win32/NativeForm.h"
-#include "ui/win32/WideText.h"
+#include "platform/win32/WideText.h"
 
 namespace ui::win32 {
 
@@ -72,7 +72,7 @@ const wchar_t* WindowPeer::WindowClass() const {
 }
 
 void WindowPeer::Create(HWND formWindow) {
-    hwnd_ = CreateWindowExW(0, WindowClass(), Widen(control_.Caption()).c_str(),
+    hwnd_ = CreateWindowExW(0, WindowClass(), quorvex::win32::Utf8ToWide(control_.Caption()).c_str(),
                             WS_CHILD | WS_CLIPSIBLINGS | Style(), 0, 0, 0, 0, formWindow, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -106,7 +106,7 @@ void WindowPeer::ApplyFont() {
     font_.Reset(CreateFontW(-PointsToPixels(f.Size), 0, 0, 0, f.Bold ? FW_BOLD : FW_NORMAL, FALSE,
                             f.Underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                            Widen(f.Name).c_str()));
+                            quorvex::win32::Utf8ToWide(f.Name).c_str()));
     SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), TRUE);
 }
 
@@ -119,7 +119,7 @@ void WindowPeer::Changed(Change what) {
         return;
     switch (what) {
     case Change::Text:
-        SetWindowTextW(hwnd_, Widen(control_.Caption()).c_str());
+        SetWindowTextW(hwnd_, quorvex::win32::Utf8ToWide(control_.Caption()).c_str());
         InvalidateRect(hwnd_, nullptr, TRUE);
         break;
     case Change::Visible:

@@ -1,0 +1,100 @@
+// The real main window under Wine: its controls are child windows found by
+// their text, and "Scan my system" runs a real scan of this prefix.
+#include "app/MainForm.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32SystemServices.h"
+#include "ui/win32/NativeForm.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+namespace quorvex {
+namespace {
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+HWND ChildWithText(HWND parent, const wchar_t* text) {
+    return FindWindowExW(parent, nullptr, nullptr, text);
+}
+
+std::wstring TextOf(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+struct MainWindow : ::testing::Test {
+    Win32SystemServices system;
+    ProgramState state;
+    TForm1 form{state, system};
+    ui::win32::NativeForm window{form};
+
+    void SetUp() override {
+        system.SetOwnerWindow(window.Handle());
+        form.Show();
+        PumpMessages();
+    }
+};
+
+TEST_F(MainWindow, ShowsTheStartPageAtItsDesignedSize) {
+    EXPECT_EQ(TextOf(window.Handle()), L"Tarnwick Quorvex v3.3");
+    RECT client{};
+    GetClientRect(window.Handle(), &client);
+    if (GetSystemMetrics(SM_CXSCREEN) <= 1152) {
+        EXPECT_EQ(client.right, 575);
+        EXPECT_EQ(client.bottom, 250);
+    }
+    HWND scan = ChildWithText(window.Handle(), L"Scan my system");
+    ASSERT_NE(scan, nullptr);
+    EXPECT_TRUE(IsWindowVisible(scan));
+    HWND configuration = ChildWithText(window.Handle(), L"Configuration");
+    ASSERT_NE(configuration, nullptr);
+    EXPECT_TRUE(IsWindowVisible(configuration));
+    HWND saveReport = ChildWithText(window.Handle(), L"Save report");
+    ASSERT_NE(saveReport, nullptr);
+    EXPECT_FALSE(IsWindowVisible(saveReport)) << "scan log page is not in view";
+}
+
+TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
+    HWND scan = ChildWithText(window.Handle(), L"Scan my system");
+    ASSERT_NE(scan, nullptr);
+    SendMessageW(scan, BM_CLICK, 0, 0); // returns when the scan has ended
+    PumpMessages();
+
+    EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageScanLog);
+    EXPECT_FALSE(IsWindowVisible(scan));
+
+    HWND log = nullptr;
+    for (HWND child = GetWindow(window.Handle(), GW_CHILD); child;
+         child = GetWindow(child, GW_HWNDNEXT))
+        if (TextOf(child).find(L"Scanning Memory") != std::wstring::npos)
+            log = child;
+    ASSERT_NE(log, nullptr) << "the log shows the memory stage";
+    std::wstring text = TextOf(log);
+    EXPECT_NE(text.find(L"Started scan on "), std::wstring::npos);
+    // The test program itself is running, so the process list names it.
+    EXPECT_NE(text.find(L"MainWindowTest.exe"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Running processes:"), std::wstring::npos);
+    EXPECT_NE(text.find(L"Scan-Result:"), std::wstring::npos);
+
+    HWND verdict = ChildWithText(window.Handle(), L"No Spyware references found.");
+    HWND positive = ChildWithText(window.Handle(), L"Spyware references found!");
+    ASSERT_TRUE(verdict || positive);
+    EXPECT_TRUE(IsWindowVisible(verdict ? verdict : positive));
+    HWND saveReport = ChildWithText(window.Handle(), L"Save report");
+    EXPECT_TRUE(IsWindowVisible(saveReport));
+    HWND next = ChildWithText(window.Handle(), verdict ? L"All done" : L"Continue");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(IsWindowVisible(next));
+}
+
+} // namespace
+} // namespace quorvex
