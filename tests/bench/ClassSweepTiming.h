@@ -1,0 +1,74 @@
+#pragma once
+// Times the registry stage's class sweep on whatever system services it is
+// given, against a bare loop that makes the same three registry calls per
+// class. Shared by the native benchmark and the one under Wine.
+#include "scan/RegistryStage.h"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace quorvex::bench {
+
+struct SweepRound {
+    std::size_t Classes = 0;
+    double SweepSeconds = 0;
+    double BareSeconds = 0;
+    std::size_t HitLines = 0;
+    int Findings = 0;
+};
+
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The registry's own cost: names once, then open the class, open its
+// server key and read the path, nothing compared.
+inline std::size_t BareClassReads(SystemServices& system) {
+    auto reg = system.CreateRegistry(RegAccess::Read);
+    reg->SetRoot(RegRoot::LocalMachine);
+    if (!reg->OpenKey("Software\\classes\\clsid", false))
+        return 0;
+    std::vector<std::string> names = reg->GetKeyNames();
+    for (const std::string& name : names) {
+        reg->CloseKey();
+        if (reg->OpenKey("software\\classes\\Clsid\\" + name, false) &&
+            reg->OpenKey("inprocserver32", false))
+            reg->ReadString("");
+    }
+    return names.size();
+}
+
+inline SweepRound TimeClassSweep(SystemServices& system, const std::string& systemDir) {
+    ProgramState state;
+    state.SystemDir = systemDir;
+    ui::RichLog log(nullptr, "Flatmemo1");
+    ui::ShadowLabel label2(nullptr, "label2");
+    ui::Gauge gau1(nullptr, "gau1");
+    ui::Label Label17(nullptr, "Label17");
+    ScanContext ctx{state, system, {log, label2, gau1, Label17}};
+    RegistryStage stage(ctx);
+
+    SweepRound round;
+    auto start = std::chrono::steady_clock::now();
+    SweepClassRegistrations(stage);
+    round.SweepSeconds = SecondsSince(start);
+    round.HitLines = log.Lines().size();
+    round.Findings = state.SpywareCount;
+
+    start = std::chrono::steady_clock::now();
+    round.Classes = BareClassReads(system);
+    round.BareSeconds = SecondsSince(start);
+    return round;
+}
+
+inline void PrintRound(int number, const SweepRound& r) {
+    const double classes = r.Classes ? static_cast<double>(r.Classes) : 1.0;
+    std::printf("round %d: %zu classes, sweep %.3f s = %.2f us per class (%zu hit lines, %d "
+                "findings); bare reads %.2f us per class; ratio %.2f\n",
+                number, r.Classes, r.SweepSeconds, r.SweepSeconds * 1e6 / classes, r.HitLines,
+                r.Findings, r.BareSeconds * 1e6 / classes,
+                r.BareSeconds > 0 ? r.SweepSeconds / r.BareSeconds : 0.0);
+}
+
+} // namespace quorvex::bench
