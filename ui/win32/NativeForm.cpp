@@ -192,6 +192,13 @@ LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         break;
     }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lp);
+        LRESULT result = 0;
+        if (WindowPeer* peer = PeerOf(header->hwndFrom); peer && peer->Notify(*header, result))
+            return result;
+        break;
+    }
     case WM_CLOSE:
         RequestClose();
         return 0;

@@ -26,6 +26,8 @@ class WindowPeer : public ControlPeer {
     // Custom-drawn peers paint here; others leave it to the system class.
     virtual void Paint(HDC) {}
     virtual void DrawItem(const DRAWITEMSTRUCT&) {}
+    // Notifications of common controls (WM_NOTIFY); true when handled.
+    virtual bool Notify(const NMHDR&, LRESULT&) { return false; }
 
   protected:
     virtual const wchar_t* WindowClass() const;
