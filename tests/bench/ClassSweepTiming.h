@@ -1,14 +1,60 @@
 #pragma once
-// Times the registry stage's class sweep on whatever system services it is
-// given, against a bare loop that makes the same three registry calls per
-// class. Shared by the native benchmark and the one under Wine.
+// Adds class registrations through the registry interface and times the
+// registry stage's class sweep over them, against a bare loop that makes the
+// same three registry calls per class. Shared by the native benchmark and
+// the one under Wine.
 #include "scan/RegistryStage.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 namespace quorvex::bench {
+
+constexpr const char* ClassesKey = "Software\\Classes\\CLSID";
+
+// Class identifiers in the registry's usual form, spread like real ones.
+inline std::string BenchClassId(std::uint32_t n) {
+    std::uint32_t x = n * 2654435761u + 12345u;
+    char text[40];
+    std::snprintf(text, sizeof text, "{%08X-%04X-11D3-B964-%012X}", x, n & 0xFFFF, n);
+    return text;
+}
+
+// Mostly in-process servers in the system directory, every tenth class a
+// local server only, and one class for each known module.
+inline void AddBenchClasses(SystemServices& system, std::uint32_t count,
+                            const std::string& systemDir) {
+    const char* known[] = {"ADIMAGE.DLL",   "amcis2.dll", "htmdeng.exe", "MSIPCSV.EXE",
+                           "ipcclient.dll", "tfde.dll",   "anandsc.ocx", "advert203.ocx",
+                           "advertx.ocx",   "anadsc.ocx", "anadscb.ocx", "amcis.dll",
+                           "tadimage.dll"};
+    const std::uint32_t knownEvery = count / static_cast<std::uint32_t>(std::size(known));
+    auto reg = system.CreateRegistry(RegAccess::ReadWrite);
+    for (std::uint32_t n = 0; n < count; ++n) {
+        const std::string key = std::string(ClassesKey) + "\\" + BenchClassId(n);
+        reg->SetRoot(RegRoot::LocalMachine);
+        if (n % 10 == 9) {
+            if (reg->OpenKey(key + "\\LocalServer32", true))
+                reg->WriteString("", "C:\\Program Files\\App\\app.exe");
+        } else if (reg->OpenKey(key + "\\InprocServer32", true)) {
+            reg->WriteString("", n % knownEvery == 0 && n / knownEvery < std::size(known)
+                                     ? systemDir + "\\" + known[n / knownEvery]
+                                     : systemDir + "\\module" + std::to_string(n % 400) + ".dll");
+        }
+    }
+}
+
+inline void RemoveBenchClasses(SystemServices& system, std::uint32_t count) {
+    auto reg = system.CreateRegistry(RegAccess::ReadWrite);
+    reg->SetRoot(RegRoot::LocalMachine);
+    if (!reg->OpenKey(ClassesKey, false))
+        return;
+    for (std::uint32_t n = 0; n < count; ++n)
+        reg->DeleteKey(BenchClassId(n));
+}
 
 struct SweepRound {
     std::size_t Classes = 0;
@@ -27,7 +73,7 @@ inline double SecondsSince(std::chrono::steady_clock::time_point start) {
 inline std::size_t BareClassReads(SystemServices& system) {
     auto reg = system.CreateRegistry(RegAccess::Read);
     reg->SetRoot(RegRoot::LocalMachine);
-    if (!reg->OpenKey("Software\\classes\\clsid", false))
+    if (!reg->OpenKey(ClassesKey, false))
         return 0;
     std::vector<std::string> names = reg->GetKeyNames();
     for (const std::string& name : names) {
