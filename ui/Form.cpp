@@ -2,6 +2,12 @@
 
 namespace ui {
 
+void Form::MoveFrame(const Bounds& frame) {
+    frame_ = frame;
+    Centered = false;
+    Notify(Change::Bounds);
+}
+
 bool Form::Close() {
     if (OnCloseQuery && !OnCloseQuery())
         return false;

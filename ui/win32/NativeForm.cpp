@@ -114,15 +114,25 @@ void NativeForm::ApplyBounds() {
     RECT r{0, 0, b.Width, b.Height};
     AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    int x = b.Left, y = b.Top;
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int x = form_.Frame().Left, y = form_.Frame().Top;
     if (form_.Centered) {
         RECT work{};
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
         x = work.left + (work.right - work.left - w) / 2;
         y = work.top + (work.bottom - work.top - h) / 2;
+    } else if (form_.Frame().Width > 0 && form_.Frame().Height > 0) {
+        w = form_.Frame().Width;
+        h = form_.Frame().Height;
     }
     SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ReportFrame();
+}
+
+void NativeForm::ReportFrame() {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    form_.FrameChangedBySystem({r.left, r.top, r.right - r.left, r.bottom - r.top});
 }
 
 void NativeForm::Changed(Change what) {
@@ -199,6 +209,10 @@ LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return result;
         break;
     }
+    case WM_MOVE:
+    case WM_SIZE:
+        ReportFrame();
+        break;
     case WM_CLOSE:
         RequestClose();
         return 0;

@@ -31,6 +31,8 @@ class NativeForm : public ControlPeer {
     void CreatePeers(Control& parent);
     WindowPeer* PeerOf(HWND child) const;
     void ApplyBounds();
+    // Tells the portable form where its window now is.
+    void ReportFrame();
     // Runs an event handler; a close asked for inside it waits for its end.
     void RunHandler(Control& control);
     void RequestClose();
