@@ -1,0 +1,234 @@
+// The registry stage against the real registry of a scratch Wine prefix: a
+// realistic set of the families' keys and values, planted where their 32-bit
+// installers write them, is found through the Win32 services, and the stage
+// changes nothing in the registry.
+#include "core/Text.h"
+#include "fakes/LogText.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/WideText.h"
+#include "platform/win32/Win32SystemServices.h"
+#include "scan/ScanRegistry.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace quorvex {
+namespace {
+
+using win32::RegKey;
+using win32::Utf8ToWide;
+using win32::WideToUtf8;
+using Lines = std::vector<std::string>;
+
+constexpr REGSAM View32 = KEY_WOW64_32KEY;
+constexpr REGSAM View64 = KEY_WOW64_64KEY;
+
+bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
+    RegKey key;
+    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS;
+}
+
+// Plants keys and values and takes them out again, so that a prefix shared
+// with other tests is left as it was found.
+class Planted {
+  public:
+    Planted() = default;
+    Planted(const Planted&) = delete;
+    Planted& operator=(const Planted&) = delete;
+    ~Planted() {
+        for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
+            RegKey key;
+            if (RegOpenKeyExW(it->Root, it->Key.c_str(), 0, KEY_ALL_ACCESS | it->View,
+                              key.Receive()) == ERROR_SUCCESS)
+                RegDeleteValueW(key.Get(), it->Name.c_str());
+        }
+        for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
+            RegKey parent;
+            if (RegOpenKeyExW(it->Root, it->Key.c_str(), 0, KEY_ALL_ACCESS | it->View,
+                              parent.Receive()) == ERROR_SUCCESS)
+                RegDeleteTreeW(parent.Get(), it->Name.c_str());
+        }
+    }
+
+    // Creates root\path, remembering the topmost key that was missing.
+    RegKey Key(HKEY root, const std::wstring& path, REGSAM view = View32) {
+        for (std::size_t end = path.find(L'\\'); true; end = path.find(L'\\', end + 1)) {
+            std::wstring prefix = path.substr(0, end);
+            if (!KeyExists(root, prefix, view)) {
+                std::size_t cut = prefix.rfind(L'\\');
+                keys_.push_back(
+                    {root, cut == std::wstring::npos ? std::wstring() : prefix.substr(0, cut),
+                     cut == std::wstring::npos ? prefix : prefix.substr(cut + 1), view});
+                break;
+            }
+            if (end == std::wstring::npos)
+                break;
+        }
+        RegKey key;
+        RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                        KEY_ALL_ACCESS | view, nullptr, key.Receive(), nullptr);
+        return key;
+    }
+
+    void Value(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
+               const void* data, std::size_t size) {
+        RegKey key = Key(root, path);
+        ASSERT_TRUE(key);
+        if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            values_.push_back({root, path, name, View32});
+        RegSetValueExW(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
+                       static_cast<DWORD>(size));
+    }
+
+    void Text(HKEY root, const std::wstring& path, const std::wstring& name,
+              const std::string& text) {
+        std::wstring wide = Utf8ToWide(text);
+        Value(root, path, name, REG_SZ, wide.c_str(), (wide.size() + 1) * sizeof(wchar_t));
+    }
+
+  private:
+    struct Place {
+        HKEY Root;
+        std::wstring Key; // a value's key, or a created key's parent
+        std::wstring Name;
+        REGSAM View;
+    };
+    std::vector<Place> keys_;
+    std::vector<Place> values_;
+};
+
+// Every key below a key with its last-write time, and every value with its
+// type and data, one line each.
+void Dump(HKEY parent, const std::wstring& path, REGSAM view, std::vector<std::string>& out) {
+    RegKey key;
+    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS)
+        return;
+    DWORD subKeys = 0, maxSubKey = 0, values = 0, maxName = 0, maxData = 0;
+    FILETIME written{};
+    RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeys, &maxSubKey, nullptr, &values,
+                     &maxName, &maxData, nullptr, &written);
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%08lx%08lx", written.dwHighDateTime, written.dwLowDateTime);
+    out.push_back(WideToUtf8(path) + " @" + stamp);
+    std::wstring name(maxName + 1, L'\0');
+    std::vector<BYTE> data(maxData + 1);
+    for (DWORD i = 0; i < values; ++i) {
+        DWORD nameLength = maxName + 1, size = maxData + 1, type = 0;
+        if (RegEnumValueW(key.Get(), i, name.data(), &nameLength, nullptr, &type, data.data(),
+                          &size) != ERROR_SUCCESS)
+            continue;
+        std::string line = "  " + WideToUtf8(std::wstring_view(name.data(), nameLength)) + " " +
+                           std::to_string(type) + ":";
+        for (DWORD b = 0; b < size; ++b)
+            line += std::to_string(data[b]) + ",";
+        out.push_back(line);
+    }
+    std::wstring subKey(maxSubKey + 1, L'\0');
+    for (DWORD i = 0; i < subKeys; ++i) {
+        DWORD length = maxSubKey + 1;
+        if (RegEnumKeyExW(key.Get(), i, subKey.data(), &length, nullptr, nullptr, nullptr,
+                          nullptr) == ERROR_SUCCESS)
+            Dump(key.Get(), std::wstring(subKey.data(), length), view, out);
+    }
+}
+
+std::vector<std::string> DumpAll() {
+    std::vector<std::string> out;
+    Dump(HKEY_LOCAL_MACHINE, L"Software", View32, out);
+    Dump(HKEY_LOCAL_MACHINE, L"Software", View64, out);
+    Dump(HKEY_CURRENT_USER, L"Software", View32, out);
+    Dump(HKEY_USERS, L".DEFAULT\\Software", View32, out);
+    return out;
+}
+
+TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
+    Win32SystemServices system;
+    const std::string systemDir = system.SystemDirectory();
+    const std::wstring run = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
+    const std::string clsid = "{2BB1E2A6-1D0C-4B7E-9C5F-7A0D3E6B9C11}";
+    const std::uint8_t userId[] = {'4', '2', '-', 'A', 'B', 0, 7, 255};
+
+    Planted planted;
+    planted.Key(HKEY_LOCAL_MACHINE, L"Software\\Cydoor");
+    planted.Text(HKEY_USERS, L".DEFAULT\\" + run, L"Cydoor", "C:\\WINDOWS\\cd_load.exe");
+    planted.Key(HKEY_CLASSES_ROOT, L"CometCursor.CometCursor\\CLSID");
+    planted.Key(HKEY_LOCAL_MACHINE,
+                L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Comet");
+    planted.Key(HKEY_LOCAL_MACHINE, L"Software\\Comet", View64); // not where a 32-bit setup writes
+    planted.Text(HKEY_LOCAL_MACHINE, run, L"TimeSink Ad Client", "C:\\WINDOWS\\tsadbot.exe");
+    planted.Key(HKEY_CURRENT_USER, L"Software\\TimeSink, Inc.\\AdGateway");
+    planted.Key(HKEY_CLASSES_ROOT, L"Anadsc.aureateAd\\CLSID");
+    planted.Key(HKEY_CLASSES_ROOT, L"Interface\\{1C69A4D1-66DC-11D3-B964-EC4E9FCE762E}");
+    planted.Key(HKEY_CLASSES_ROOT, L"TypeLib\\{6D0BB056-A1A3-11D3-A67C-0050DA2CE984}\\1.0");
+    planted.Key(HKEY_LOCAL_MACHINE,
+                L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
+                L"Browser Helper Objects\\{EBBFE27C-BDF0-11D2-BBE5-00609419F467}");
+    planted.Value(HKEY_CURRENT_USER, L"Software\\Aureate\\Advertising\\Demographics", L"user id",
+                  REG_BINARY, userId, sizeof userId);
+    planted.Text(HKEY_LOCAL_MACHINE,
+                 L"Software\\Classes\\CLSID\\" + Utf8ToWide(clsid) + L"\\InprocServer32", L"",
+                 AsciiLower(systemDir) + "\\adimage.dll");
+    planted.Key(HKEY_LOCAL_MACHINE, L"Software\\Aureate\\Advertising");
+    DWORD count = 1;
+    planted.Value(HKEY_LOCAL_MACHINE, L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs",
+                  Utf8ToWide(AsciiUpper(systemDir) + "\\Adimage.dll"), REG_DWORD, &count,
+                  sizeof count);
+
+    const std::vector<std::string> before = DumpAll();
+    ASSERT_TRUE(std::any_of(before.begin(), before.end(), [](const std::string& line) {
+        return line.rfind("Cydoor @", 0) == 0;
+    })) << "the dump reaches the planted keys";
+
+    ProgramState state;
+    state.ResetSpywareTable();
+    state.SystemDir = systemDir;
+    ui::RichLog log(nullptr, "Flatmemo1");
+    ui::ShadowLabel label2(nullptr, "label2");
+    ui::Gauge gau1(nullptr, "gau1");
+    ui::Label Label17(nullptr, "Label17");
+    ScanContext ctx{state, system, {log, label2, gau1, Label17}};
+    ScanRegistry(ctx);
+
+    const std::string sharedDlls = "Software\\Microsoft\\windows\\currentversion\\shareddlls";
+    const Lines expected = {
+        "<3>Cydoor:HKLM\\Software\\Cydoor",
+        "<3>Cydoor:HKU\\.default\\software\\Microsoft\\Windows\\CurrentVersion\\Run\\Cydoor",
+        "<3>CometCursor:HKCR\\CometCursor.cometcursor",
+        "<3>CometCursor:HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Comet",
+        "<3>TimeSink:HKLM\\Software\\microsoft\\windows\\currentversion\\run\\TimeSink Ad Client",
+        "<3>TimeSink:HKCU\\Software\\TimeSink, Inc.",
+        "<3>Aureate:HKCR\\Anadsc.aureateAd",
+        "<3>Aureate:HKCR\\Interface\\{1C69A4D1-66DC-11D3-B964-EC4E9FCE762E}",
+        "<3>Aureate:HKCR\\Typelib\\{6D0BB056-A1A3-11D3-A67C-0050DA2CE984}",
+        "<3>Aureate:{EBBFE27C-BDF0-11D2-BBE5-00609419F467}",
+        "<3>Aureate:HKCU\\Software\\Aureate",
+        "<3>Aureate:" + clsid + " refers adimage.dll",
+        "<3>Aureate:HKLM\\Software\\Aureate",
+        "<3>",
+        "<3>Warning : Adimage.dll is registered",
+        "<3>",
+        "<3>WARNING:14 spyware key(s) found.",
+    };
+    const Lines all = fakes::StyledLines(log);
+    EXPECT_EQ(Lines(all.begin() + 5, all.end()), expected);
+    ASSERT_EQ(state.SpywareCount, 14);
+    EXPECT_EQ(state.SpywareTable[12].ItemPath, "software\\classes\\Clsid\\" + clsid);
+    EXPECT_EQ(state.SpywareTable[14].RootKey, "HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(state.SpywareTable[14].ItemPath, sharedDlls);
+    EXPECT_EQ(state.SpywareTable[14].ValueName, AsciiUpper(systemDir) + "\\Adimage.dll");
+    ASSERT_EQ(state.UserIdSize, static_cast<int>(sizeof userId));
+    EXPECT_TRUE(std::equal(std::begin(userId), std::end(userId), state.UserIdData.begin()));
+
+    const std::vector<std::string> after = DumpAll();
+    ASSERT_EQ(after.size(), before.size()) << "keys or values were added or removed";
+    for (std::size_t i = 0; i < before.size(); ++i)
+        ASSERT_EQ(after[i], before[i]) << "changed by the stage";
+}
+
+} // namespace
+} // namespace quorvex
