@@ -128,6 +128,8 @@ class SystemServices {
     virtual int ScreenWidth() = 0;
     // Lets the window handle its pending messages.
     virtual void ProcessMessages() = 0;
+    // A modal error message with one OK button.
+    virtual void ShowErrorMessage(std::string_view text) = 0;
 };
 
 } // namespace quorvex

@@ -8,7 +8,7 @@ namespace quorvex {
 
 class Win32SystemServices : public SystemServices {
   public:
-    // The window that owns whatever the shell shows for ShellOpen.
+    // The window that owns what the shell and the message boxes show.
     void SetOwnerWindow(HWND owner) { owner_ = owner; }
 
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
@@ -34,6 +34,7 @@ class Win32SystemServices : public SystemServices {
     void ShellOpen(std::string_view target) override;
     int ScreenWidth() override;
     void ProcessMessages() override;
+    void ShowErrorMessage(std::string_view text) override;
 
   private:
     HWND owner_ = nullptr;

@@ -38,6 +38,7 @@ class FakeSystem : public SystemServices {
     std::vector<std::string> PlayedSounds;
     std::vector<std::string> ShellOpened;
     std::vector<std::uint32_t> Terminated;
+    std::vector<std::string> ErrorMessages;
     int ProcessMessagesCalls = 0;
     int ClockReads = 0;
     std::function<void()> OnProcessMessages;
@@ -67,6 +68,7 @@ class FakeSystem : public SystemServices {
     void ShellOpen(std::string_view target) override { ShellOpened.emplace_back(target); }
     int ScreenWidth() override { return Screen; }
     void ProcessMessages() override;
+    void ShowErrorMessage(std::string_view text) override { ErrorMessages.emplace_back(text); }
 
   private:
     std::uint32_t nextPid_ = 100;
