@@ -28,7 +28,8 @@ constexpr ModuleRow ModuleRows[] = {
     {"\\ADVERT203.OCX", " refers advert203.ocx", true},
     {"\\ADVERTX.OCX", " refers advertx.ocx", false}, // logged only
     {"\\ANADSC.OCX", " refers anadsc.ocx", true},
-    {"\\ANADSCB.OCX", " refers anandscb.ocx", true}, // the line names another file, as shipped
+    {"\\ANADSCB.OCX", " refers anandscb.ocx",
+     true}, // the line says anandscb, the module is anadscb
     {"\\AMCIS.DLL", " refers amcis.dll", true},
     {"\\TADIMAGE.DLL", " refers tadimage.dll", true},
 };
