@@ -4,8 +4,8 @@
 #include "platform/win32/Win32SystemServices.h"
 #include "ui/win32/NativeForm.h"
 
+#include "platform/win32/WinApi.h"
 #include <commctrl.h>
-#include <windows.h>
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

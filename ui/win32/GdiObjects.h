@@ -1,6 +1,6 @@
 #pragma once
 // Owning wrappers for the GDI objects the peers create.
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 namespace ui::win32 {
 

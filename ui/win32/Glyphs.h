@@ -2,7 +2,7 @@
 #include "ui/Image.h"
 #include "ui/SpeedButton.h"
 
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 namespace ui::win32 {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 namespace ui::win32 {
 

@@ -4,7 +4,7 @@
 #include "ui/Control.h"
 #include "ui/win32/GdiObjects.h"
 
-#include <windows.h>
+#include "platform/win32/WinApi.h"
 
 namespace ui::win32 {
 
