@@ -90,6 +90,16 @@ class FileFind {
     virtual bool Next(FindData& data) = 0;
 };
 
+// What a file dialog shows: one filter entry, a proposed name and the
+// extension added to a name typed without one.
+struct FileDialogOptions {
+    std::string Title;
+    std::string FilterName;
+    std::string Pattern;
+    std::string FileName;
+    std::string DefaultExt; // without the dot
+};
+
 class SystemServices {
   public:
     virtual ~SystemServices() = default;
@@ -116,6 +126,9 @@ class SystemServices {
     virtual bool RemoveDirectory(std::string_view path) = 0;
     // Deletes a folder with its whole contents; never follows a folder link.
     virtual bool DeleteTree(std::string_view path) = 0;
+    // Creates or replaces a file holding the text in the ANSI code page.
+    // False when the file cannot be created or written.
+    virtual bool WriteAnsiTextFile(std::string_view path, std::string_view text) = 0;
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
 
@@ -130,6 +143,10 @@ class SystemServices {
     virtual void ProcessMessages() = 0;
     // A modal error message with one OK button.
     virtual void ShowErrorMessage(std::string_view text) = 0;
+    // The open and save dialogs: the chosen full path, nullopt when cancelled.
+    // The save dialog replaces an existing file without asking.
+    virtual std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) = 0;
+    virtual std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) = 0;
 };
 
 } // namespace quorvex

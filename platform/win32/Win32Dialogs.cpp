@@ -1,10 +1,50 @@
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 
+#include <commdlg.h>
+
 namespace quorvex {
+
+namespace {
+
+std::optional<std::string> RunFileDialog(HWND owner, const FileDialogOptions& options, bool save) {
+    // "Name\0Pattern\0\0": one filter entry.
+    std::wstring filter = win32::Utf8ToWide(options.FilterName) + L'\0' +
+                          win32::Utf8ToWide(options.Pattern) + L'\0' + L'\0';
+    std::wstring title = win32::Utf8ToWide(options.Title);
+    std::wstring extension = win32::Utf8ToWide(options.DefaultExt);
+    std::wstring file = win32::Utf8ToWide(options.FileName);
+    file.resize(32768, L'\0');
+
+    OPENFILENAMEW ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = owner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = file.data();
+    ofn.nMaxFile = static_cast<DWORD>(file.size());
+    ofn.lpstrTitle = title.c_str();
+    ofn.lpstrDefExt = extension.empty() ? nullptr : extension.c_str();
+    ofn.Flags =
+        OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | (save ? 0 : OFN_FILEMUSTEXIST);
+    BOOL chosen = save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
+    if (!chosen)
+        return std::nullopt;
+    return win32::WideToUtf8(file.c_str());
+}
+
+} // namespace
 
 void Win32SystemServices::ShowErrorMessage(std::string_view text) {
     MessageBoxW(owner_, win32::Utf8ToWide(text).c_str(), L"Error", MB_OK | MB_ICONERROR);
+}
+
+std::optional<std::string> Win32SystemServices::ChooseFileToOpen(const FileDialogOptions& options) {
+    return RunFileDialog(owner_, options, false);
+}
+
+std::optional<std::string> Win32SystemServices::ChooseFileToSave(const FileDialogOptions& options) {
+    return RunFileDialog(owner_, options, true);
 }
 
 } // namespace quorvex

@@ -35,6 +35,9 @@ class Win32SystemServices : public SystemServices {
     int ScreenWidth() override;
     void ProcessMessages() override;
     void ShowErrorMessage(std::string_view text) override;
+    std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) override;
+    std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) override;
+    bool WriteAnsiTextFile(std::string_view path, std::string_view text) override;
 
   private:
     HWND owner_ = nullptr;

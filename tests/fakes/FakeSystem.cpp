@@ -93,4 +93,29 @@ void FakeSystem::ProcessMessages() {
         OnProcessMessages();
 }
 
+std::optional<std::string> FakeSystem::ChooseFileToOpen(const FileDialogOptions& options) {
+    DialogsShown.push_back(options);
+    return OpenDialogAnswer;
+}
+
+std::optional<std::string> FakeSystem::ChooseFileToSave(const FileDialogOptions& options) {
+    DialogsShown.push_back(options);
+    if (!SaveDialogAnswer)
+        return std::nullopt;
+    // The dialog adds the default extension to a name typed without one.
+    std::string path = *SaveDialogAnswer;
+    std::size_t name = path.find_last_of('\\');
+    if (path.find('.', name == std::string::npos ? 0 : name) == std::string::npos)
+        path += "." + options.DefaultExt;
+    return path;
+}
+
+bool FakeSystem::WriteAnsiTextFile(std::string_view path, std::string_view text) {
+    for (const std::string& folder : UnwritableFolders)
+        if (path.substr(0, folder.size()) == folder)
+            return false;
+    WrittenFiles[std::string(path)] = text;
+    return true;
+}
+
 } // namespace quorvex::fakes

@@ -7,6 +7,7 @@
 #include "fakes/FakeRegistry.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,13 @@ class FakeSystem : public SystemServices {
     std::vector<std::string> ShellOpened;
     std::vector<std::uint32_t> Terminated;
     std::vector<std::string> ErrorMessages;
+    // The file dialogs answer with these (nullopt: cancelled) and keep what they showed.
+    std::optional<std::string> OpenDialogAnswer;
+    std::optional<std::string> SaveDialogAnswer;
+    std::vector<FileDialogOptions> DialogsShown;
+    // Files written as text, by path; paths in UnwritableFolders cannot be created.
+    std::map<std::string, std::string> WrittenFiles;
+    std::vector<std::string> UnwritableFolders;
     int ProcessMessagesCalls = 0;
     int ClockReads = 0;
     std::function<void()> OnProcessMessages;
@@ -69,6 +77,9 @@ class FakeSystem : public SystemServices {
     int ScreenWidth() override { return Screen; }
     void ProcessMessages() override;
     void ShowErrorMessage(std::string_view text) override { ErrorMessages.emplace_back(text); }
+    std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) override;
+    std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) override;
+    bool WriteAnsiTextFile(std::string_view path, std::string_view text) override;
 
   private:
     std::uint32_t nextPid_ = 100;
