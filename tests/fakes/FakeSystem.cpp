@@ -106,7 +106,7 @@ std::optional<std::string> FakeSystem::ChooseFileToSave(const FileDialogOptions&
     std::string path = *SaveDialogAnswer;
     std::size_t name = path.find_last_of('\\');
     if (path.find('.', name == std::string::npos ? 0 : name) == std::string::npos)
-        path += "." + options.DefaultExt;
+        path.append(".").append(options.DefaultExt);
     return path;
 }
 
