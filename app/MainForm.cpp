@@ -1,8 +1,8 @@
 #include "app/MainForm.h"
 
 #include "app/Links.h"
+#include "app/Report.h"
 #include "app/ScaleToScreen.h"
-#include "app/Settings.h"
 #include "scan/BootDrive.h"
 #include "scan/ScanMemory.h"
 #include "scan/ScanRegistry.h"
@@ -20,6 +20,8 @@ TForm1::TForm1(ProgramState& state, SystemServices& system)
     LayOutStartPage();
     LayOutScanLogPage();
     LayOutFinalPage();
+    LayOutInformationPage();
+    LayOutSettingsPage();
     OnCloseQuery = [this] { return FormCloseQuery(); };
     OnClose = [this] { FormClose(); };
     FormCreate();
@@ -35,7 +37,7 @@ void TForm1::FormCreate() {
     State.FolderList.clear();
     State.FoundFileList.clear();
     PageControl1.SetActivePageIndex(PageStart);
-    SetDefaultSettings(State, System);
+    LoadSettings();
 }
 
 bool TForm1::FormCloseQuery() {
@@ -44,7 +46,9 @@ bool TForm1::FormCloseQuery() {
     return true;
 }
 
-void TForm1::FormClose() {}
+void TForm1::FormClose() {
+    SaveSettings();
+}
 
 void TForm1::FormDestroy() {
     State.CacheFolderList.clear();
@@ -87,8 +91,65 @@ void TForm1::SpeedButton4Click() {
     Close();
 }
 
-void TForm1::Label1Click() {
-    System.ShellOpen(links::MakerWebPage);
+void TForm1::SpeedButton5Click() {
+    TakeSettingsFromPage(State, SettingsPage());
+    PageControl1.SetActivePageIndex(PageStart);
+}
+
+void TForm1::SpeedButton7Click() {
+    PageControl1.SetActivePageIndex(PageScanLog);
+}
+
+void TForm1::SpeedButton8Click() {
+    SaveReport(Flatmemo1, System);
+}
+
+void TForm1::SpeedButton12Click() {
+    SettingsControls page = SettingsPage();
+    ShowSettings(State, page);
+    PageControl1.SetActivePageIndex(PageSettings);
+}
+
+void TForm1::Label24Click() {
+    PageControl1.SetActivePageIndex(PageInfo);
+}
+
+void TForm1::Label1Click(const ui::Control& sender) {
+    System.ShellOpen(&sender == &Label28 ? links::VendorWebPage : links::MakerWebPage);
+}
+
+void TForm1::Label32Click() {
+    System.ShellOpen(links::DedicationMail);
+}
+
+void TForm1::Label33Click() {
+    System.ShellOpen(links::AuthorMail);
+}
+
+void TForm1::Button1Click() {
+    FileDialogOptions options{"Browse Wavefile..", "Wave (*.wav)", "*.wav", "", ""};
+    if (auto path = System.ChooseFileToOpen(options))
+        Edit1.SetCaption(*path);
+    SaveSettings();
+}
+
+void TForm1::Button2Click() {
+    SetDefaultSettings();
+    SaveSettings();
+}
+
+void TForm1::LoadSettings() {
+    SettingsControls page = SettingsPage();
+    quorvex::LoadSettings(State, System, page);
+}
+
+void TForm1::SaveSettings() {
+    quorvex::SaveSettings(State, System, SettingsPage());
+}
+
+void TForm1::SetDefaultSettings() {
+    SettingsControls page = SettingsPage();
+    quorvex::SetDefaultSettings(State, System, page);
 }
 
 } // namespace quorvex

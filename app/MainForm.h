@@ -1,11 +1,15 @@
 #pragma once
 // The main window: a wizard of pages. A portable object; on Windows each
 // control gets a native peer, in tests and headless runs none.
+#include "app/Settings.h"
 #include "core/ProgramState.h"
 #include "core/SystemServices.h"
 #include "scan/ScanContext.h"
 #include "scan/ScanSummary.h"
 #include "ui/Bevel.h"
+#include "ui/Button.h"
+#include "ui/CheckBox.h"
+#include "ui/Edit.h"
 #include "ui/Form.h"
 #include "ui/Gauge.h"
 #include "ui/Image.h"
@@ -40,10 +44,22 @@ class TForm1 : public ui::Form {
     bool FormCloseQuery();
     void FormClose();
     void FormDestroy();
-    void SpeedButton1Click(); // "Scan my system"
-    void SpeedButton3Click(); // "All done"
-    void SpeedButton4Click(); // "Close Quorvex"
-    void Label1Click();       // links to the maker's web page
+    void SpeedButton1Click();                    // "Scan my system"
+    void SpeedButton3Click();                    // "All done"
+    void SpeedButton4Click();                    // "Close Quorvex"
+    void SpeedButton5Click();                    // "Close " on the settings and information pages
+    void SpeedButton7Click();                    // "Show report"
+    void SpeedButton8Click();                    // "Save report"
+    void SpeedButton12Click();                   // "Configuration"
+    void Label24Click();                         // "here": the information page
+    void Label1Click(const ui::Control& sender); // web links
+    void Label32Click();                         // mail to the second address
+    void Label33Click();                         // mail to the author
+    void Button1Click();                         // "..."
+    void Button2Click();                         // "Default settings"
+    void LoadSettings();
+    void SaveSettings();
+    void SetDefaultSettings();
 
     ScanContext MakeScanContext();
 
@@ -101,14 +117,46 @@ class TForm1 : public ui::Form {
     // Final page.
     ui::ShadowLabel Label19{&TabSheet3, "Label19"};
     ui::Label Label20{&TabSheet3, "Label20"};
+    ui::Label Label21{&TabSheet3, "Label21"};
+    ui::Image Image4{&TabSheet3, "Image4"};
+    ui::Label Label22{&TabSheet3, "Label22"};
+    ui::Bevel Bevel4{&TabSheet3, "Bevel4"};
+    ui::Label Label33{&TabSheet3, "Label33"};
+    ui::Label Label32{&TabSheet3, "Label32"};
     ui::SpeedButton SpeedButton4{&TabSheet3, "SpeedButton4"};
 
+    // Information page.
+    ui::Label Label25{&TabSheet4, "Label25"};
+    ui::Bevel Bevel5{&TabSheet4, "Bevel5"};
+    ui::Label Label26{&TabSheet4, "Label26"};
+    ui::Label Label27{&TabSheet4, "Label27"};
+    ui::Label Label28{&TabSheet4, "Label28"};
+    ui::Label Label29{&TabSheet4, "Label29"};
+    ui::SpeedButton SpeedButton9{&TabSheet4, "SpeedButton9"};
+
+    // Settings page.
+    ui::ShadowLabel Label30{&TabSheet7, "Label30"};
+    ui::CheckBox CheckBox1{&TabSheet7, "CheckBox1"};
+    ui::CheckBox CheckBox2{&TabSheet7, "CheckBox2"};
+    ui::CheckBox CheckBox3{&TabSheet7, "CheckBox3"};
+    ui::Edit Edit1{&TabSheet7, "Edit1"};
+    ui::Button Button1{&TabSheet7, "Button1"};
+    ui::Button Button2{&TabSheet7, "Button2"};
+    ui::Bevel Bevel6{&TabSheet7, "Bevel6"};
+    ui::Label Label31{&TabSheet7, "Label31"};
+    ui::Label Label34{&TabSheet7, "Label34"};
+    ui::SpeedButton SpeedButton5{&TabSheet7, "SpeedButton5"};
+
   private:
+    void WebLink(ui::Control& link);
     void LayOutBanner();
     void LayOutStartPage();
     void LayOutScanLogPage();
     void LayOutFinalPage();
+    void LayOutInformationPage();
+    void LayOutSettingsPage();
     SummaryControls MakeSummaryControls();
+    SettingsControls SettingsPage() { return {CheckBox1, CheckBox2, CheckBox3, Edit1}; }
 };
 
 } // namespace quorvex

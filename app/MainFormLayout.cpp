@@ -33,16 +33,20 @@ constexpr int ButtonHeight = 18;
 
 } // namespace
 
+void TForm1::WebLink(ui::Control& link) {
+    link.OnClick = [this, &link] { Label1Click(link); };
+}
+
 void TForm1::LayOutBanner() {
     Place(PageControl2, 0, 0, 113, 250);
     Place(TabSheet5, 0, 0, 113, 250);
     Place(Image1, 9, 8, 95, 213);
     Image1.Source = ui::Picture::Banner;
-    Image1.OnClick = [this] { Label1Click(); };
+    WebLink(Image1);
     Place(Label3, 4, 228, 105, 13, links::MakerWebPageText);
     Label3.SetFont(Link());
     Label3.HandCursor = true;
-    Label3.OnClick = [this] { Label1Click(); };
+    WebLink(Label3);
 }
 
 void TForm1::LayOutStartPage() {
@@ -54,7 +58,7 @@ void TForm1::LayOutStartPage() {
     Label5.SetFont(Bold(24)); // 32 pixels
     Place(Label6, 160, 24, 30, 13, "v3.3");
     Place(Label7, 196, 24, 180, 13, "-written by Tarnwick  7/2000-");
-    Label7.OnClick = [this] { Label1Click(); };
+    WebLink(Label7);
     Place(Image3, 421, 4, 33, 33);
     Image3.Source = ui::Picture::Icon;
     Place(Bevel1, 8, 44, 446, 2);
@@ -68,6 +72,7 @@ void TForm1::LayOutStartPage() {
     Place(Label24, 173, 64, 22, 13, "here");
     Label24.SetFont(Link());
     Label24.HandCursor = true;
+    Label24.OnClick = [this] { Label24Click(); };
     Place(Label10, 8, 88, 290, 13, "Radiate/Aureate, Conducent/TimeSink,Comet Cursor");
     Label10.SetFont(Bold());
     Place(Label11, 300, 88, 20, 13, "and");
@@ -76,7 +81,7 @@ void TForm1::LayOutStartPage() {
     Place(Label13, 312, 100, 130, 13, links::MakerWebPageText);
     Label13.SetFont(Link());
     Label13.HandCursor = true;
-    Label13.OnClick = [this] { Label1Click(); };
+    WebLink(Label13);
 
     Place(Label14, 8, 126, 60, 13, "Important:");
     Label14.SetFont(Bold());
@@ -89,11 +94,12 @@ void TForm1::LayOutStartPage() {
     Place(Label18, 330, 196, 124, 13, links::MakerWebPageText);
     Label18.SetFont(Link());
     Label18.HandCursor = true;
-    Label18.OnClick = [this] { Label1Click(); };
+    WebLink(Label18);
 
     Place(Bevel2, 8, 210, 446, 2);
     Place(SpeedButton12, 238, ButtonTop, 105, ButtonHeight, "Configuration");
     SpeedButton12.Image = ui::Glyph::Configure;
+    SpeedButton12.OnClick = [this] { SpeedButton12Click(); };
     Place(SpeedButton1, 349, ButtonTop, 105, ButtonHeight, "Scan my system");
     SpeedButton1.Image = ui::Glyph::Scan;
     SpeedButton1.OnClick = [this] { SpeedButton1Click(); };
@@ -118,6 +124,7 @@ void TForm1::LayOutScanLogPage() {
     Place(SpeedButton8, 216, ButtonTop, 100, ButtonHeight, "Save report");
     SpeedButton8.Image = ui::Glyph::Save;
     SpeedButton8.Hint = "Save the log file to disk";
+    SpeedButton8.OnClick = [this] { SpeedButton8Click(); };
     Place(SpeedButton2, 349, ButtonTop, 105, ButtonHeight, "Continue");
     SpeedButton2.Image = ui::Glyph::Next;
     SpeedButton2.ImageRight = true;
@@ -139,9 +146,85 @@ void TForm1::LayOutFinalPage() {
     ui::Font courier = Bold(12); // 16 pixels
     courier.Name = "Courier New";
     Label20.SetFont(courier);
+    Place(Label21, 10, 80, 440, 13,
+          "please visit Tarnwick HQ and check our wicked shareware games");
+    Label21.SetFont(Bold());
+    Label21.HandCursor = true;
+    WebLink(Label21);
+    Place(Image4, 166, 104, 129, 29);
+    Image4.Source = ui::Picture::Final;
+    Image4.HandCursor = true;
+    Image4.Hint = "click here :c)";
+    WebLink(Image4);
+    Place(Label22, 10, 146, 440, 13, "our policy is to develope clean shareware/freeware");
+    Label22.HandCursor = true;
+    WebLink(Label22);
+    Place(Bevel4, 8, 180, 446, 26);
+    Place(Label33, 14, 187, 200, 13, links::AuthorMailText);
+    Label33.SetFont(Link());
+    Label33.HandCursor = true;
+    Label33.OnClick = [this] { Label33Click(); };
+    Place(Label32, 250, 187, 198, 13, links::DedicationText);
+    Label32.SetFont(Link());
+    Label32.HandCursor = true;
+    Label32.OnClick = [this] { Label32Click(); };
     Place(SpeedButton4, 341, ButtonTop, 113, ButtonHeight, "Close Quorvex");
-    SpeedButton4.Image = ui::Glyph::Close;
+    SpeedButton4.Image = ui::Glyph::Done; // shares the picture of "All done"
     SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
+}
+
+void TForm1::LayOutInformationPage() {
+    Place(Label25, 10, 8, 300, 13, "Extract from the official Radiate-webpage:");
+    Label25.SetFont(Bold());
+    Place(Bevel5, 8, 26, 446, 100);
+    Place(Label26, 16, 32, 432, 88,
+          "Our ad-serving technology lets software authors give their programs away for free:\r\n"
+          "small banner ads appear inside the application while it runs. To show every user\r\n"
+          "the ads that suit them best, our client software learns about the user's interests\r\n"
+          "and habits and reports them to our servers, where they are matched with the\r\n"
+          "campaigns of our advertisers. Authors earn money for every ad shown, and users\r\n"
+          "pay nothing for the software they enjoy.");
+    Place(Label27, 10, 136, 140, 13, "For more, check this page :");
+    Place(Label28, 150, 136, 200, 13, links::VendorWebPageText);
+    Label28.SetFont(Link());
+    Label28.HandCursor = true;
+    WebLink(Label28);
+    Place(Label29, 10, 160, 200, 13, "make up your own mind...");
+    Label29.SetFont(Bold());
+    Place(SpeedButton9, 349, ButtonTop, 105, ButtonHeight, "Close ");
+    SpeedButton9.Image = ui::Glyph::Back; // shares the picture of "Show report"
+    SpeedButton9.OnClick = [this] { SpeedButton5Click(); };
+}
+
+void TForm1::LayOutSettingsPage() {
+    Place(Label30, 10, 6, 250, 16, "Quorvex user settings:");
+    Label30.SetFont(Bold());
+    Place(CheckBox1, 12, 32, 169, 16, "Mark all references by default");
+    Place(CheckBox2, 12, 48, 337, 16,
+          "Show list of all references found and let you decide what to remove");
+    Place(CheckBox3, 12, 64, 201, 16, "Play sound if spyware is detected");
+    Place(Edit1, 12, 88, 289, 21);
+    Place(Button1, 304, 88, 17, 21, "...");
+    Place(Button2, 326, 88, 83, 21, "Default settings");
+    CheckBox1.TabOrder = 0;
+    CheckBox2.TabOrder = 1;
+    CheckBox3.TabOrder = 2;
+    Edit1.TabOrder = 3;
+    Button1.TabOrder = 4;
+    Button2.TabOrder = 5;
+    Button1.OnClick = [this] { Button1Click(); };
+    Button2.OnClick = [this] { Button2Click(); };
+    Place(Bevel6, 8, 120, 446, 2);
+    Place(Label31, 12, 128, 120, 13, "Important Info:");
+    Label31.SetFont(Bold());
+    Place(Label34, 12, 144, 440, 40,
+          "By default, any detected files and references are marked for deletion.But as some "
+          "\r\nAd-sponsored programs stop working without the spyware installed (i.e. "
+          "Go!zilla),you can \r\nleave desired files\\entries on your system by unchecking them "
+          "in the result-list.");
+    Place(SpeedButton5, 349, ButtonTop, 105, ButtonHeight, "Close ");
+    SpeedButton5.Image = ui::Glyph::Back; // shares the picture of "Show report"
+    SpeedButton5.OnClick = [this] { SpeedButton5Click(); };
 }
 
 } // namespace quorvex

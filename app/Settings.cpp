@@ -2,12 +2,106 @@
 
 namespace quorvex {
 
-void SetDefaultSettings(ProgramState& state, SystemServices& system) {
-    state.markallbydefault = true;
-    state.showlist = true;
-    state.playalarmsnd = true;
+namespace {
+
+const char* const SwitchNames[] = {"markallbydefault", "showlist", "playalarmsnd"};
+
+bool* Switches(ProgramState& state, int i) {
+    bool* switches[] = {&state.markallbydefault, &state.showlist, &state.playalarmsnd};
+    return switches[i];
+}
+
+std::string InvalidType(std::string_view name) {
+    return "Invalid data type for '" + std::string(name) + "'";
+}
+
+std::unique_ptr<Registry> OpenSettingsKey(SystemServices& system) {
+    auto registry = system.CreateRegistry(RegAccess::ReadWrite);
+    registry->SetRoot(RegRoot::CurrentUser);
+    if (!registry->OpenKey(SettingsKey, true)) {
+        system.ShowErrorMessage(std::string("Failed to open the settings key HKEY_CURRENT_USER\\") +
+                                SettingsKey);
+        return nullptr;
+    }
+    return registry;
+}
+
+} // namespace
+
+std::string DefaultSoundFile(SystemServices& system) {
     std::string exe = system.ExecutablePath();
-    state.soundfile = exe.substr(0, exe.find_last_of('\\')) + "\\alert.wave";
+    std::size_t slash = exe.find_last_of('\\');
+    return (slash == std::string::npos ? std::string() : exe.substr(0, slash)) + "\\alert.wave";
+}
+
+void ShowSettings(const ProgramState& state, SettingsControls& page) {
+    page.CheckBox1.SetChecked(state.markallbydefault);
+    page.CheckBox2.SetChecked(state.showlist);
+    page.CheckBox3.SetChecked(state.playalarmsnd);
+    page.Edit1.SetCaption(state.soundfile);
+}
+
+void TakeSettingsFromPage(ProgramState& state, const SettingsControls& page) {
+    state.markallbydefault = page.CheckBox1.Checked();
+    state.showlist = page.CheckBox2.Checked();
+    state.playalarmsnd = page.CheckBox3.Checked();
+    state.soundfile = page.Edit1.Caption();
+}
+
+void SetDefaultSettings(ProgramState& state, SystemServices& system, SettingsControls& page) {
+    state.soundfile = DefaultSoundFile(system);
+    state.markallbydefault = state.showlist = state.playalarmsnd = true;
+    ShowSettings(state, page);
+}
+
+void LoadSettings(ProgramState& state, SystemServices& system, SettingsControls& page) {
+    auto registry = OpenSettingsKey(system);
+    if (!registry)
+        return;
+    for (int i = 0; i < 3; ++i) {
+        if (!registry->ValueExists(SwitchNames[i])) {
+            SetDefaultSettings(state, system, page);
+            return;
+        }
+        auto number = registry->ReadInteger(SwitchNames[i]);
+        if (!number) {
+            system.ShowErrorMessage(InvalidType(SwitchNames[i]));
+            return;
+        }
+        *Switches(state, i) = *number != 0;
+    }
+    if (!registry->ValueExists("soundfile")) {
+        SetDefaultSettings(state, system, page);
+        return;
+    }
+    auto path = registry->ReadString("soundfile");
+    if (!path) {
+        system.ShowErrorMessage(InvalidType("soundfile"));
+        return;
+    }
+    state.soundfile = *path;
+    if (!system.FileExists(state.soundfile))
+        state.soundfile = DefaultSoundFile(system);
+    ShowSettings(state, page);
+}
+
+void SaveSettings(ProgramState& state, SystemServices& system, const SettingsControls& page) {
+    TakeSettingsFromPage(state, page);
+    auto registry = OpenSettingsKey(system);
+    if (!registry)
+        return;
+    if (!registry->WriteString("Version", SettingsVersion)) {
+        system.ShowErrorMessage("Failed to write the setting 'Version'");
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        if (!registry->WriteInteger(SwitchNames[i], *Switches(state, i) ? 1 : 0)) {
+            system.ShowErrorMessage(std::string("Failed to write the setting '") + SwitchNames[i] +
+                                    "'");
+            return;
+        }
+    if (!registry->WriteString("soundfile", state.soundfile))
+        system.ShowErrorMessage("Failed to write the setting 'soundfile'");
 }
 
 } // namespace quorvex

@@ -29,9 +29,10 @@ struct ProgramState {
 
     bool StopRequested = false;
 
-    bool markallbydefault = true;
-    bool showlist = true;
-    bool playalarmsnd = true;
+    // Off and empty until the settings are loaded.
+    bool markallbydefault = false;
+    bool showlist = false;
+    bool playalarmsnd = false;
     std::string soundfile;
 
     // Start of every scan: no findings, every entry an empty slot.

@@ -1,7 +1,7 @@
 #include "ui/win32/ButtonPeer.h"
 
-#include "ui/win32/Glyphs.h"
 #include "platform/win32/WideText.h"
+#include "ui/win32/Glyphs.h"
 
 namespace ui::win32 {
 

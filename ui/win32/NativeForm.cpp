@@ -5,12 +5,15 @@
 #include "ui/Gauge.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
+#include "ui/ListView.h"
 #include "ui/RichLog.h"
 #include "ui/Shade.h"
 #include "ui/SpeedButton.h"
 #include "ui/win32/ButtonPeer.h"
 #include "ui/win32/DrawnPeers.h"
+#include "ui/win32/InputPeers.h"
 #include "ui/win32/LabelPeer.h"
+#include "ui/win32/ListViewPeer.h"
 #include "ui/win32/RichLogPeer.h"
 
 namespace ui::win32 {
@@ -61,6 +64,14 @@ std::unique_ptr<WindowPeer> MakePeer(Control& c, NativeForm& form) {
         return std::make_unique<ImagePeer>(*i, form);
     if (auto* r = dynamic_cast<RichLog*>(&c))
         return std::make_unique<RichLogPeer>(*r, form);
+    if (auto* l = dynamic_cast<ListView*>(&c))
+        return std::make_unique<ListViewPeer>(*l, form);
+    if (auto* b = dynamic_cast<CheckBox*>(&c))
+        return std::make_unique<CheckBoxPeer>(*b, form);
+    if (dynamic_cast<Button*>(&c))
+        return std::make_unique<PushButtonPeer>(c, form);
+    if (auto* e = dynamic_cast<Edit*>(&c))
+        return std::make_unique<EditPeer>(*e, form);
     return nullptr; // containers: their children sit on the form directly
 }
 
@@ -188,11 +199,12 @@ LRESULT CALLBACK NativeForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
 LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
     case WM_COMMAND:
-        if (HIWORD(wp) == BN_CLICKED)
-            if (WindowPeer* peer = PeerOf(reinterpret_cast<HWND>(lp))) {
+        if (WindowPeer* peer = PeerOf(reinterpret_cast<HWND>(lp))) {
+            peer->Command(HIWORD(wp));
+            if (HIWORD(wp) == BN_CLICKED)
                 RunHandler(peer->Target());
-                return 0;
-            }
+            return 0;
+        }
         break;
     case WM_DRAWITEM: {
         const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);

@@ -42,7 +42,8 @@ void RichLogPeer::ContentChanged() {
         cf.crTextColor = line.Colour;
         cf.dwEffects = line.Bold ? CFE_BOLD : 0;
         cf.yHeight = line.Size * 20; // twips
-        lstrcpynW(cf.szFaceName, quorvex::win32::Utf8ToWide(log_.GetFont().Name).c_str(), LF_FACESIZE);
+        lstrcpynW(cf.szFaceName, quorvex::win32::Utf8ToWide(log_.GetFont().Name).c_str(),
+                  LF_FACESIZE);
         SendMessageW(h, EM_SETSEL, static_cast<WPARAM>(-1), -1);
         SendMessageW(h, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&cf));
         std::wstring text = (shown_ == 0 ? L"" : L"\r") + quorvex::win32::Utf8ToWide(line.Text);

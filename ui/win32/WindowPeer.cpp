@@ -1,7 +1,7 @@
 #include "ui/win32/WindowPeer.h"
 
-#include "ui/win32/NativeForm.h"
 #include "platform/win32/WideText.h"
+#include "ui/win32/NativeForm.h"
 
 namespace ui::win32 {
 
@@ -46,6 +46,13 @@ LRESULT CALLBACK PaintedWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 
 } // namespace
 
+std::wstring WindowText(HWND hwnd) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
 const wchar_t* PaintedClassName() {
     static const wchar_t* name = [] {
         WNDCLASSW wc{};
@@ -72,9 +79,10 @@ const wchar_t* WindowPeer::WindowClass() const {
 }
 
 void WindowPeer::Create(HWND formWindow) {
-    hwnd_ = CreateWindowExW(0, WindowClass(), quorvex::win32::Utf8ToWide(control_.Caption()).c_str(),
-                            WS_CHILD | WS_CLIPSIBLINGS | Style(), 0, 0, 0, 0, formWindow, nullptr,
-                            GetModuleHandleW(nullptr), nullptr);
+    hwnd_ =
+        CreateWindowExW(0, WindowClass(), quorvex::win32::Utf8ToWide(control_.Caption()).c_str(),
+                        WS_CHILD | WS_CLIPSIBLINGS | Style(), 0, 0, 0, 0, formWindow, nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     control_.AttachPeer(this);
     ApplyFont();
@@ -118,10 +126,15 @@ void WindowPeer::Changed(Change what) {
     if (!hwnd_)
         return;
     switch (what) {
-    case Change::Text:
-        SetWindowTextW(hwnd_, quorvex::win32::Utf8ToWide(control_.Caption()).c_str());
+    case Change::Text: {
+        // A window that already shows the text is left alone: an edit box the
+        // user is typing in would lose its caret.
+        std::wstring text = quorvex::win32::Utf8ToWide(control_.Caption());
+        if (WindowText(hwnd_) != text)
+            SetWindowTextW(hwnd_, text.c_str());
         InvalidateRect(hwnd_, nullptr, TRUE);
         break;
+    }
     case Change::Visible:
         ApplyVisible();
         break;

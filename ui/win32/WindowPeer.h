@@ -4,6 +4,8 @@
 #include "ui/Control.h"
 #include "ui/win32/GdiObjects.h"
 
+#include <string>
+
 #include "platform/win32/WinApi.h"
 
 namespace ui::win32 {
@@ -26,6 +28,8 @@ class WindowPeer : public ControlPeer {
     // Custom-drawn peers paint here; others leave it to the system class.
     virtual void Paint(HDC) {}
     virtual void DrawItem(const DRAWITEMSTRUCT&) {}
+    // WM_COMMAND notifications from the window, before any click handler runs.
+    virtual void Command(WORD) {}
     // Notifications of common controls (WM_NOTIFY); true when handled.
     virtual bool Notify(const NMHDR&, LRESULT&) { return false; }
 
@@ -47,6 +51,8 @@ class WindowPeer : public ControlPeer {
     HWND hwnd_ = nullptr;
     Font font_;
 };
+
+std::wstring WindowText(HWND hwnd);
 
 // The window class of every custom-drawn control.
 const wchar_t* PaintedClassName();

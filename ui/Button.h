@@ -1,0 +1,13 @@
+#pragma once
+#include "ui/Control.h"
+
+namespace ui {
+
+// A standard push button.
+class Button : public Control {
+  public:
+    using Control::Control;
+    int TabOrder = 0;
+};
+
+} // namespace ui

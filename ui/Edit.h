@@ -1,0 +1,13 @@
+#pragma once
+#include "ui/Control.h"
+
+namespace ui {
+
+// A one-line edit box; its text is the caption.
+class Edit : public Control {
+  public:
+    using Control::Control;
+    int TabOrder = 0;
+};
+
+} // namespace ui
