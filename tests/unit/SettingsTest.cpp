@@ -1,0 +1,175 @@
+#include "app/MainForm.h"
+#include "fakes/FakeSystem.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+constexpr RegRoot HKCU = RegRoot::CurrentUser;
+const std::string DefaultWave = "C:\\Program Files\\Quorvex\\alert.wave";
+
+struct Settings : ::testing::Test {
+    fakes::FakeSystem sys;
+    ProgramState state;
+
+    void Store(bool mark, bool show, bool play, std::string sound) {
+        sys.RegistryData.SetInteger(HKCU, SettingsKey, "markallbydefault", mark);
+        sys.RegistryData.SetInteger(HKCU, SettingsKey, "showlist", show);
+        sys.RegistryData.SetInteger(HKCU, SettingsKey, "playalarmsnd", play);
+        sys.RegistryData.SetString(HKCU, SettingsKey, "soundfile", sound);
+    }
+    fakes::FakeValue* Stored(std::string_view name) {
+        fakes::FakeKey* key = sys.RegistryData.Find(HKCU, SettingsKey);
+        return key ? key->FindValue(name) : nullptr;
+    }
+    std::optional<std::uint32_t> StoredNumber(std::string_view name) {
+        fakes::FakeRegistry reg(sys.RegistryData);
+        reg.SetRoot(HKCU);
+        reg.OpenKey(SettingsKey, false);
+        return reg.ReadInteger(name);
+    }
+    std::string StoredText(std::string_view name) {
+        fakes::FakeValue* v = Stored(name);
+        return v ? std::string(v->Data.begin(), v->Data.end()) : "<missing>";
+    }
+};
+
+TEST_F(Settings, FirstRunCreatesTheKeyShowsDefaultsAndTheCloseStoresAllFiveValues) {
+    TForm1 form(state, sys);
+    EXPECT_NE(sys.RegistryData.Find(HKCU, SettingsKey), nullptr);
+    EXPECT_TRUE(form.CheckBox1.Checked() && form.CheckBox2.Checked() && form.CheckBox3.Checked());
+    EXPECT_EQ(form.Edit1.Caption(), DefaultWave);
+    EXPECT_EQ(Stored("Version"), nullptr) << "loading writes nothing";
+
+    EXPECT_TRUE(form.Close());
+    EXPECT_EQ(StoredText("Version"), "3.0319");
+    EXPECT_EQ(StoredNumber("markallbydefault"), 1u);
+    EXPECT_EQ(StoredNumber("showlist"), 1u);
+    EXPECT_EQ(StoredNumber("playalarmsnd"), 1u);
+    EXPECT_EQ(StoredText("soundfile"), DefaultWave);
+    EXPECT_TRUE(sys.ErrorMessages.empty());
+}
+
+TEST_F(Settings, StoredValuesAreLoadedWhenTheWaveFileExists) {
+    sys.Files.AddFile("C:\\Sounds\\bell.wav");
+    Store(false, true, false, "C:\\Sounds\\bell.wav");
+    sys.RegistryData.SetInteger(HKCU, SettingsKey, "showlist", 7); // any non-zero is on
+    TForm1 form(state, sys);
+    EXPECT_FALSE(state.markallbydefault);
+    EXPECT_TRUE(state.showlist);
+    EXPECT_FALSE(state.playalarmsnd);
+    EXPECT_EQ(state.soundfile, "C:\\Sounds\\bell.wav");
+    EXPECT_FALSE(form.CheckBox1.Checked());
+    EXPECT_TRUE(form.CheckBox2.Checked());
+    EXPECT_EQ(form.Edit1.Caption(), "C:\\Sounds\\bell.wav");
+}
+
+TEST_F(Settings, AMissingValueAmongPresentOnesGivesAllDefaults) {
+    sys.RegistryData.SetInteger(HKCU, SettingsKey, "markallbydefault", 0);
+    sys.RegistryData.SetInteger(HKCU, SettingsKey, "showlist", 0);
+    TForm1 form(state, sys);
+    EXPECT_TRUE(state.markallbydefault && state.showlist && state.playalarmsnd);
+    EXPECT_EQ(state.soundfile, DefaultWave);
+    EXPECT_EQ(StoredNumber("showlist"), 0u) << "stored values stay until the next save";
+}
+
+TEST_F(Settings, ADeletedWaveFileIsReplacedByTheDefaultInMemoryOnly) {
+    Store(true, true, true, "C:\\gone.wav");
+    TForm1 form(state, sys);
+    EXPECT_EQ(form.Edit1.Caption(), DefaultWave);
+    EXPECT_EQ(StoredText("soundfile"), "C:\\gone.wav");
+}
+
+TEST_F(Settings, AValueOfTheWrongTypeEndsLoadingWithAMessageNamingIt) {
+    Store(false, true, true, "C:\\x.wav");
+    sys.RegistryData.SetString(HKCU, SettingsKey, "showlist", "yes");
+    TForm1 form(state, sys);
+    EXPECT_EQ(sys.ErrorMessages, (std::vector<std::string>{"Invalid data type for 'showlist'"}));
+    EXPECT_FALSE(state.markallbydefault) << "read before the fault";
+    EXPECT_FALSE(state.showlist);
+    EXPECT_FALSE(state.playalarmsnd) << "not yet read: its start value";
+    EXPECT_EQ(state.soundfile, "");
+    EXPECT_FALSE(form.CheckBox1.Checked() || form.CheckBox2.Checked() || form.CheckBox3.Checked());
+    EXPECT_EQ(form.Edit1.Caption(), "");
+
+    form.CheckBox2.SetChecked(true);
+    form.SaveSettings();
+    EXPECT_EQ(StoredNumber("showlist"), 1u) << "the next save stores the right type again";
+}
+
+TEST_F(Settings, CloseKeepsChangesInMemoryAndTheWindowCloseStoresThem) {
+    TForm1 form(state, sys);
+    form.SpeedButton12Click();
+    EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageSettings);
+    form.CheckBox2.SetChecked(false);
+    EXPECT_TRUE(state.showlist) << "the page alone is edited";
+    form.SpeedButton5Click();
+    EXPECT_FALSE(state.showlist);
+    EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageStart);
+    EXPECT_EQ(Stored("showlist"), nullptr) << "Close writes nothing";
+    form.Close();
+    EXPECT_EQ(StoredNumber("showlist"), 0u);
+}
+
+TEST_F(Settings, ASaveStoresThePageNotAValueChangedInMemoryOnly) {
+    TForm1 form(state, sys);
+    form.CheckBox1.SetChecked(false);
+    form.SpeedButton5Click();
+    state.markallbydefault = true; // as the direct removal does
+    form.Close();
+    EXPECT_EQ(StoredNumber("markallbydefault"), 0u);
+}
+
+TEST_F(Settings, DefaultSettingsStoresAllDefaultsAtOnce) {
+    Store(false, false, false, "C:\\x.wav");
+    sys.Files.AddFile("C:\\x.wav");
+    TForm1 form(state, sys);
+    form.Button2Click();
+    EXPECT_EQ(StoredText("Version"), "3.0319");
+    EXPECT_EQ(StoredNumber("markallbydefault"), 1u);
+    EXPECT_EQ(StoredNumber("playalarmsnd"), 1u);
+    EXPECT_EQ(StoredText("soundfile"), DefaultWave);
+    EXPECT_TRUE(form.CheckBox3.Checked());
+}
+
+TEST_F(Settings, BrowsingStoresTheChosenPathAndACancelStoresThePageAsItIs) {
+    TForm1 form(state, sys);
+    sys.OpenDialogAnswer = "D:\\waves\\siren.wav";
+    form.Button1Click();
+    ASSERT_EQ(sys.DialogsShown.size(), 1u);
+    EXPECT_EQ(sys.DialogsShown[0].Title, "Browse Wavefile..");
+    EXPECT_EQ(sys.DialogsShown[0].FilterName, "Wave (*.wav)");
+    EXPECT_EQ(sys.DialogsShown[0].Pattern, "*.wav");
+    EXPECT_EQ(StoredText("soundfile"), "D:\\waves\\siren.wav");
+    EXPECT_EQ(state.soundfile, "D:\\waves\\siren.wav");
+
+    sys.OpenDialogAnswer.reset();
+    form.CheckBox3.SetChecked(false);
+    form.Button1Click();
+    EXPECT_EQ(StoredNumber("playalarmsnd"), 0u);
+    EXPECT_EQ(StoredText("soundfile"), "D:\\waves\\siren.wav");
+}
+
+TEST_F(Settings, AKeyThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
+    // A value where the key should be: the key cannot be opened or created.
+    struct NoKeySystem : fakes::FakeSystem {
+        std::unique_ptr<Registry> CreateRegistry(RegAccess) override {
+            struct Refusing : fakes::FakeRegistry {
+                using FakeRegistry::FakeRegistry;
+                bool OpenKey(std::string_view, bool) override { return false; }
+            };
+            return std::make_unique<Refusing>(RegistryData);
+        }
+    } refusing;
+    TForm1 form(state, refusing);
+    ASSERT_EQ(refusing.ErrorMessages.size(), 1u);
+    EXPECT_NE(refusing.ErrorMessages[0].find("Software\\Tarnwick\\Quorvex"), std::string::npos);
+    form.CheckBox1.SetChecked(true);
+    form.Close();
+    EXPECT_TRUE(state.markallbydefault) << "the values in memory stay in force";
+    EXPECT_EQ(refusing.ErrorMessages.size(), 2u);
+}
+
+} // namespace
+} // namespace quorvex
