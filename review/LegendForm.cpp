@@ -1,0 +1,57 @@
+#include "review/LegendForm.h"
+
+#include "app/ScaleToScreen.h"
+#include "review/Layout.h"
+
+namespace quorvex {
+
+TForm3::TForm3(int screenWidth) : ui::Form("Form3") {
+    using review::Place;
+    SetCaption("Quorvex..");
+    Border = ui::FormBorder::Dialog;
+    Centered = false;
+    SetBounds(0, 0, 176, 240);
+
+    // A 4-pixel border round the panel.
+    Place(Bevel1, 4, 4, 168, 232);
+    Place(SmartShade1, 6, 6, 164, 3);
+    Place(Label1, 10, 13, 150, 13, "Quick overview:");
+    Label1.SetFont(review::BoldFont());
+    Place(SmartShade2, 10, 28, 156, 2);
+
+    Place(Image1, 8, 36, 17, 17);
+    Place(Label2, 28, 36, 142, 52,
+          "Indicates that the module is\r\ncurrently running.It will\r\nautomatically be "
+          "unload\r\nbefore it gets removed.");
+    Place(Image2, 8, 92, 17, 17);
+    Place(Label3, 28, 92, 142, 52,
+          "A key in the registry that was\r\ncreated or modified by the \r\nparasite.\r\n");
+    Place(Image3, 8, 134, 17, 17);
+    Place(Label4, 28, 134, 142, 26, "A recognized spyware module\r\non your harddrive.");
+    Place(Image4, 8, 166, 17, 17);
+    Place(Label5, 28, 166, 142, 39,
+          "A folder, most likely containing \r\ncached data or collected\r\nuser information.");
+
+    Place(SpeedButton7, 98, 212, 70, 20, "Close");
+    SpeedButton7.Image = ui::Glyph::Close;
+    SpeedButton7.OnClick = [this] { SpeedButton7Click(); };
+    // The close box hides the legend too: it is shown again later.
+    OnCloseQuery = [this] {
+        Hide();
+        return false;
+    };
+
+    ScaleToScreen(*this, screenWidth);
+}
+
+void TForm3::ShowBeside(const ui::Form& mainWindow) {
+    const ui::Bounds& main = mainWindow.Frame();
+    MoveFrame({main.Left + main.Width, main.Top, Frame().Width, main.Height});
+    Show();
+}
+
+void TForm3::SpeedButton7Click() {
+    Hide();
+}
+
+} // namespace quorvex

@@ -1,0 +1,74 @@
+#include "ui/ListView.h"
+
+#include <gtest/gtest.h>
+
+namespace ui {
+namespace {
+
+struct CountingPeer : ControlPeer {
+    int Content = 0;
+    void Changed(Change what) override { Content += what == Change::Content; }
+};
+
+struct ListViewModel : ::testing::Test {
+    ListView list{nullptr, "list"};
+    CountingPeer peer;
+    void SetUp() override {
+        list.AttachPeer(&peer);
+        list.OnCompare = [](const ListItem& a, const ListItem& b) {
+            return a.Caption.compare(b.Caption);
+        };
+    }
+    std::vector<int> Data() const {
+        std::vector<int> data;
+        for (const ListItem& item : list.Items())
+            data.push_back(item.Data);
+        return data;
+    }
+};
+
+TEST_F(ListViewModel, ABulkFillReachesTheWindowOnceAtTheEnd) {
+    list.BeginUpdate();
+    list.Clear();
+    for (int i = 0; i < 5; ++i)
+        list.AddItem({"x", {}, 0, true, i});
+    list.Sort();
+    EXPECT_EQ(peer.Content, 0);
+    list.EndUpdate();
+    EXPECT_EQ(peer.Content, 1);
+    list.SetChecked(2, false);
+    EXPECT_EQ(peer.Content, 2);
+}
+
+TEST_F(ListViewModel, SortKeepsTheOrderOfEqualRowsAndTellsOnlyAnOrderChange) {
+    for (auto [caption, data] : {std::pair{"b", 1}, {"a", 2}, {"b", 3}, {"a", 4}})
+        list.AddItem({caption, {}, 0, false, data});
+    const unsigned rows = list.RowsGeneration(), order = list.OrderGeneration();
+    list.Sort();
+    EXPECT_EQ(Data(), (std::vector<int>{2, 4, 1, 3}));
+    EXPECT_EQ(list.RowsGeneration(), rows);
+    EXPECT_NE(list.OrderGeneration(), order);
+}
+
+TEST_F(ListViewModel, UserCheckChangesUpdateTheRowWithoutEchoingToTheWindow) {
+    list.AddItem({"a", {}, 0, false, 1});
+    const int before = peer.Content;
+    list.CheckedByUser(0, true);
+    list.CheckedByUser(5, true); // a row the list does not have
+    EXPECT_TRUE(list.Item(0).Checked);
+    EXPECT_EQ(peer.Content, before);
+}
+
+TEST_F(ListViewModel, RowsGetDistinctIdsAndColumnsScaleWithTheControl) {
+    list.AddItem({"a", {}});
+    list.AddItem({"a", {}});
+    EXPECT_NE(list.Item(0).Id, list.Item(1).Id);
+    list.Columns = {{"Type", 43, 36, 100}};
+    list.Scale(111);
+    EXPECT_EQ(list.Columns[0].Width, 48);
+    EXPECT_EQ(list.Columns[0].MinWidth, 40);
+    EXPECT_EQ(list.Columns[0].MaxWidth, 111);
+}
+
+} // namespace
+} // namespace ui

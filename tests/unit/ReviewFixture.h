@@ -1,0 +1,81 @@
+#pragma once
+// Findings, the result list page, the progress window and a main window for
+// the review tests, against the fake system.
+#include "core/ScanLog.h"
+#include "fakes/FakeSystem.h"
+#include "review/ProgressForm.h"
+#include "review/Removal.h"
+#include "review/ResultListPage.h"
+#include "ui/PageControl.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+// Records what a control was told, with the state the test asks for at that
+// moment.
+template <typename Snapshot> class RecordingPeer : public ui::ControlPeer {
+  public:
+    RecordingPeer(ui::Control& control, ui::Change watched, Snapshot snapshot)
+        : control_(control), watched_(watched), snapshot_(std::move(snapshot)) {
+        control_.AttachPeer(this);
+    }
+    ~RecordingPeer() override { control_.AttachPeer(nullptr); }
+    void Changed(ui::Change what) override {
+        if (what == watched_)
+            Seen.push_back(snapshot_());
+    }
+    std::vector<decltype(std::declval<Snapshot>()())> Seen;
+
+  private:
+    ui::Control& control_;
+    ui::Change watched_;
+    Snapshot snapshot_;
+};
+
+// The six pages of the main window; the result list page is the fifth.
+inline ui::TabSheet& AddPages(ui::PageControl& pages) {
+    for (const char* name :
+         {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet6", "TabSheet7"})
+        pages.AddPage(name);
+    return pages.Page(4);
+}
+
+struct ReviewFixture : ::testing::Test {
+    fakes::FakeSystem sys;
+    ProgramState state;
+    ui::RichLog scanLog{nullptr, "Flatmemo1"};
+    ui::Form mainWindow{"Form1"};
+    ui::PageControl pages{&mainWindow, "PageControl1"};
+    ui::TabSheet& resultSheet = AddPages(pages);
+    ResultListPage page{resultSheet, state};
+    TForm4 form4;
+
+    ReviewFixture() {
+        state.ResetSpywareTable();
+        state.markallbydefault = true;
+    }
+
+    void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
+             std::string value = {}) {
+        ASSERT_TRUE(AddSpyware(state, scanLog, family, kind, root, path, value));
+    }
+
+    // Type letters and contents of the rows, in display order.
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (const ui::ListItem& row : page.PTListView1.Items())
+            rows.push_back(row.Caption + " " + row.SubItems.at(1));
+        return rows;
+    }
+
+    void RemoveSelected() {
+        RemovalContext ctx{state, sys, page.PTListView1, form4, mainWindow};
+        quorvex::RemoveSelected(ctx);
+    }
+};
+
+} // namespace quorvex
