@@ -32,6 +32,20 @@ bool SameTextAscii(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::vector<std::string_view> SplitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start < path.size()) {
+        std::size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.push_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
 std::string ExtractFileDrive(std::string_view path) {
     if (path.size() >= 2 && path[1] == ':')
         return std::string(path.substr(0, 2));

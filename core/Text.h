@@ -3,12 +3,15 @@
 // comparisons do: no other character changes case.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex {
 
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 bool SameTextAscii(std::string_view a, std::string_view b);
+// The "\"-separated parts of a path, without empty ones: "\A\\B\" gives A, B.
+std::vector<std::string_view> SplitPath(std::string_view path);
 // The drive part of a path: "C:" for "C:\WINDOWS", "\\server\share" for a
 // network path, empty otherwise.
 std::string ExtractFileDrive(std::string_view path);

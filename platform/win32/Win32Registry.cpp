@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Registry.h"
 
+#include "core/Text.h"
+
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 
@@ -27,19 +29,12 @@ HKEY RootHandle(RegRoot root) {
     return HKEY_CURRENT_USER;
 }
 
-// "\"-separated parts without empty ones, so "\A\\B\" names the same key as
-// "A\B" (the registry itself rejects a leading backslash).
+// Empty parts dropped, so "\A\\B\" names the same key as "A\B" (the
+// registry itself rejects a leading backslash).
 std::vector<std::wstring> KeyPathParts(std::string_view path) {
     std::vector<std::wstring> parts;
-    std::size_t start = 0;
-    while (start < path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > start)
-            parts.push_back(Utf8ToWide(path.substr(start, end - start)));
-        start = end + 1;
-    }
+    for (std::string_view part : SplitPath(path))
+        parts.push_back(Utf8ToWide(part));
     return parts;
 }
 

@@ -8,20 +8,6 @@ namespace quorvex::fakes {
 
 namespace {
 
-std::vector<std::string> SplitPath(std::string_view path) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (start < path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > start)
-            parts.emplace_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 class VectorFind : public FileFind {
   public:
     explicit VectorFind(std::vector<FindData> entries) : entries_(std::move(entries)) {}
@@ -68,12 +54,12 @@ FakeNode& FakeFileSystem::AddFolder(std::string_view path, std::uint32_t extraAt
     auto parts = SplitPath(path);
     FakeNode* node = nullptr;
     for (auto& d : drives_)
-        if (SameTextAscii(d->Name, parts.at(0)))
+        if (SameTextAscii(d->Name, std::string(parts.at(0))))
             node = d.get();
     if (!node) {
         drives_.push_back(std::make_unique<FakeNode>());
         node = drives_.back().get();
-        node->Name = parts[0];
+        node->Name = std::string(parts[0]);
         node->Attributes = AttrDirectory;
     }
     for (std::size_t i = 1; i < parts.size(); ++i) {
@@ -81,7 +67,7 @@ FakeNode& FakeFileSystem::AddFolder(std::string_view path, std::uint32_t extraAt
         if (!next) {
             node->Children.push_back(std::make_unique<FakeNode>());
             next = node->Children.back().get();
-            next->Name = parts[i];
+            next->Name = std::string(parts[i]);
             next->Attributes = AttrDirectory;
         }
         node = next;

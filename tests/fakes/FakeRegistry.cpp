@@ -6,20 +6,6 @@
 
 namespace quorvex::fakes {
 
-static std::vector<std::string_view> SplitPath(std::string_view path) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('\\', start);
-        if (end == std::string_view::npos)
-            end = path.size();
-        if (end > start)
-            parts.push_back(path.substr(start, end - start));
-        start = end + 1;
-    }
-    return parts;
-}
-
 FakeKey* FakeKey::Find(std::string_view name) const {
     for (const auto& k : SubKeys)
         if (SameTextAscii(k->Name, name))
