@@ -3,6 +3,7 @@
 // controls the boot-drive stage drives, and readers for what it left behind.
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
+#include "fakes/ScanPageControls.h"
 #include "scan/ScanContext.h"
 
 #include <string>
@@ -42,14 +43,10 @@ struct GaugeRecorder : ui::ControlPeer {
     const StringList& folders_;
 };
 
-struct BootDriveFixture {
+struct BootDriveFixture : fakes::ScanPageControls {
     fakes::FakeSystem sys;
     ProgramState state;
-    ui::RichLog log{nullptr, "Flatmemo1"};
-    ui::ShadowLabel label2{nullptr, "label2"};
-    ui::Gauge gau1{nullptr, "gau1"};
-    ui::Label Label17{nullptr, "Label17"};
-    ScanContext ctx{state, sys, {log, label2, gau1, Label17}};
+    ScanContext ctx{state, sys, Controls()};
 
     BootDriveFixture() {
         state.WindowsDir = sys.WindowsDir;

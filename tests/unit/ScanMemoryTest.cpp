@@ -1,6 +1,7 @@
 #include "scan/ScanMemory.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
+#include "fakes/ScanPageControls.h"
 
 #include <gtest/gtest.h>
 
@@ -9,18 +10,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct MemoryStage : ::testing::Test {
+struct MemoryStage : ::testing::Test, fakes::ScanPageControls {
     fakes::FakeSystem sys;
     ProgramState state;
-    ui::RichLog log{nullptr, "Flatmemo1"};
-    ui::ShadowLabel label2{nullptr, "label2"};
-    ui::Gauge gau1{nullptr, "gau1"};
-    ui::Label label17{nullptr, "Label17"};
-    ScanContext ctx{state, sys, {log, label2, gau1, label17}};
+    ScanContext ctx{state, sys, Controls()};
 
     Lines Run() {
         state.ResetSpywareTable();
-        label17.Hide();
+        Label17.Hide();
         ScanMemory(ctx);
         return fakes::StyledLines(log);
     }
@@ -70,7 +67,7 @@ TEST_F(MemoryStage, CleanSystemListsEveryProcessInBlackWithZeroCounts) {
     EXPECT_EQ(state.SpywareCount, 0);
     EXPECT_EQ(sys.Pauses, (std::vector<unsigned>{9, 9}));
     EXPECT_EQ(sys.ClockReads, 2) << "the clock is read once for the date and once for the time";
-    EXPECT_TRUE(label17.Visible());
+    EXPECT_TRUE(Label17.Visible());
     EXPECT_EQ(label2.Caption(), "Scanning memory...");
     EXPECT_EQ(gau1.Max(), 2);
     EXPECT_EQ(gau1.Position(), 2);

@@ -3,6 +3,7 @@
 // its progress steps, and readers for what the stage left behind.
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
+#include "fakes/ScanPageControls.h"
 #include "scan/RegistryStage.h"
 #include "scan/ScanRegistry.h"
 
@@ -30,7 +31,7 @@ class RegistryStepCounter : public ui::ControlPeer {
     ui::Gauge& gauge_;
 };
 
-struct RegistryFixture {
+struct RegistryFixture : fakes::ScanPageControls {
     // Mixed case on purpose: the stage compares against its upper-case copy.
     static constexpr const char* SystemDir = "C:\\Windows\\System";
     // The opening: two empty lines, the heading, its rule, the sub-heading.
@@ -39,11 +40,7 @@ struct RegistryFixture {
     fakes::FakeSystem sys;
     fakes::FakeRegistryData& reg = sys.RegistryData;
     ProgramState state;
-    ui::RichLog log{nullptr, "Flatmemo1"};
-    ui::ShadowLabel label2{nullptr, "label2"};
-    ui::Gauge gau1{nullptr, "gau1"};
-    ui::Label Label17{nullptr, "Label17"};
-    ScanContext ctx{state, sys, {log, label2, gau1, Label17}};
+    ScanContext ctx{state, sys, Controls()};
     RegistryStepCounter steps{gau1};
 
     RegistryFixture() {

@@ -1,6 +1,7 @@
 // The memory stage against real processes under Wine: a program of the
 // tests' own started under a table name is ended and recorded, one whose
 // name only contains a table name survives.
+#include "fakes/ScanPageControls.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
@@ -61,11 +62,8 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
     ASSERT_TRUE(tsadbot.Started() && lookAlike.Started()) << helper;
 
     ProgramState state;
-    ui::RichLog log(nullptr, "Flatmemo1");
-    ui::ShadowLabel label2(nullptr, "label2");
-    ui::Gauge gau1(nullptr, "gau1");
-    ui::Label label17(nullptr, "Label17");
-    ScanContext ctx{state, system, {log, label2, gau1, label17}};
+    fakes::ScanPageControls page;
+    ScanContext ctx{state, system, page.Controls()};
     state.ResetSpywareTable();
     ScanMemory(ctx);
 
@@ -79,7 +77,7 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
     EXPECT_TRUE(found.ItemPath == "TSADBOT.EXE" || found.ItemPath == folder + "\\TSADBOT.EXE")
         << found.ItemPath;
     bool loggedRed = false, lookAlikeBlack = false;
-    for (const auto& line : log.Lines()) {
+    for (const auto& line : page.log.Lines()) {
         loggedRed |= line.Text == found.ItemPath && line.Colour == ui::clRed && line.Bold;
         lookAlikeBlack |= line.Text.find("xtsad.dll.exe") != std::string::npos &&
                           line.Colour == ui::clBlack && !line.Bold;
