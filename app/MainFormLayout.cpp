@@ -56,6 +56,8 @@ void TForm1::LayOutStartPage() {
 
     Place(Label5, 8, 2, 150, 40, "Quorvex");
     Label5.SetFont(Bold(24)); // 32 pixels
+    Label5.ShadowColor = ui::clGray;
+    Label5.ShadowOffset = 2;
     Place(Label6, 160, 24, 30, 13, "v3.3");
     Place(Label7, 196, 24, 180, 13, "-written by Tarnwick  7/2000-");
     WebLink(Label7);

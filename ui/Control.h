@@ -16,6 +16,7 @@ constexpr Color clBlue = 0xFF0000;
 constexpr Color clNavy = 0x800000;
 constexpr Color clWhite = 0xFFFFFF;
 constexpr Color clGray = 0x808080;
+constexpr Color clSilver = 0xC0C0C0;
 constexpr Color clBtnFace = 0xD8E9EC;
 
 struct Bounds {

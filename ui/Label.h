@@ -14,8 +14,8 @@ class Label : public Control {
 class ShadowLabel : public Control {
   public:
     using Control::Control;
-    Color ShadowColor = clGray;
-    int ShadowOffset = 2;
+    Color ShadowColor = clSilver;
+    int ShadowOffset = 1;
 };
 
 } // namespace ui

@@ -2,6 +2,8 @@
 
 #include "ui/win32/GdiObjects.h"
 
+#include <algorithm>
+
 namespace ui::win32 {
 
 namespace {
@@ -26,6 +28,16 @@ void Disc(HDC dc, const RECT& r, COLORREF fill, COLORREF edge) {
 void Bar(HDC dc, const RECT& r, COLORREF fill) {
     Brush brush(CreateSolidBrush(fill));
     FillRect(dc, &r, brush.Get());
+}
+
+void DrawCaption(HDC dc, RECT r, const wchar_t* text, int pixels, COLORREF colour) {
+    Font font(CreateFontW(-pixels, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                          DEFAULT_PITCH, L"Arial"));
+    Selected sf(dc, font.Get());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour);
+    DrawTextW(dc, text, -1, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
 } // namespace
@@ -84,17 +96,36 @@ void DrawPicture(HDC dc, const RECT& r, Picture picture) {
     case Picture::None:
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         break;
-    case Picture::Banner:
+    case Picture::Banner: {
         FillGradient(dc, r, RGB(0, 0, 96), RGB(0, 128, 160), true);
-        Disc(dc, {r.left + w / 6, r.top + h / 8, r.right - w / 6, r.top + h / 8 + w * 2 / 3},
-             RGB(220, 240, 255), RGB(255, 255, 255));
+        // A magnifying glass over the name.
+        const int d = w * 2 / 3;
+        RECT lens{r.left + (w - d) / 2 - 4, r.top + h / 6, r.left + (w - d) / 2 - 4 + d,
+                  r.top + h / 6 + d};
+        Pen handle(CreatePen(PS_SOLID, std::max(3, w / 12), RGB(220, 180, 90)));
+        {
+            Selected sp(dc, handle.Get());
+            MoveToEx(dc, lens.right - d / 6, lens.bottom - d / 6, nullptr);
+            LineTo(dc, lens.right + d / 5, lens.bottom + d / 5);
+        }
+        Disc(dc, lens, RGB(200, 225, 255), RGB(255, 255, 255));
+        Disc(dc, {lens.left + d / 3, lens.top + d / 4, lens.right - d / 3, lens.bottom - d / 5},
+             RGB(200, 20, 20), RGB(120, 0, 0));
+        DrawCaption(dc, {r.left, r.bottom - h / 4, r.right, r.bottom - h / 8}, L"QUORVEX", h / 14,
+                    RGB(255, 255, 255));
         break;
+    }
     case Picture::Icon:
-    case Picture::Final:
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        Disc(dc, {r.left + 1, r.top + 1, r.right - w / 4, r.bottom - h / 4}, RGB(200, 230, 255),
-             RGB(0, 0, 128));
-        Bar(dc, {r.right - w / 3, r.bottom - h / 3, r.right - 1, r.bottom - 1}, RGB(0, 0, 128));
+        Bar(dc, {r.right - w / 3, r.bottom - h / 3, r.right - 1, r.bottom - 1}, RGB(90, 60, 30));
+        Disc(dc, {r.left + 1, r.top + 1, r.right - w / 4, r.bottom - h / 4}, RGB(215, 235, 255),
+             RGB(20, 30, 110));
+        Disc(dc, {r.left + w / 4, r.top + h / 5, r.right - w / 2, r.bottom - h / 3},
+             RGB(200, 20, 20), RGB(120, 0, 0));
+        break;
+    case Picture::Final:
+        FillGradient(dc, r, RGB(0, 0, 96), RGB(0, 128, 160), false);
+        DrawCaption(dc, r, L"TARNWICK HQ", h / 2, RGB(255, 255, 255));
         break;
     case Picture::Warning:
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));

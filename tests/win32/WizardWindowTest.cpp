@@ -1,0 +1,115 @@
+// The real window under Wine walks through its pages by its own buttons;
+// the settings survive a restart. With QUORVEX_SCREENSHOTS set to a folder,
+// every page is photographed there (scripts/screenshots).
+#include "WindowCapture.h"
+#include "app/MainForm.h"
+#include "platform/win32/Win32SystemServices.h"
+#include "ui/win32/NativeForm.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace quorvex {
+namespace {
+
+void PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+}
+
+void Photograph(HWND window, const char* page) {
+    const char* folder = std::getenv("QUORVEX_SCREENSHOTS");
+    if (!folder)
+        return;
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages();
+    Sleep(300);
+    PumpMessages();
+    EXPECT_TRUE(testing::SaveWindowBitmap(window, std::string(folder) + "\\" + page + ".bmp"));
+}
+
+// Clicks the visible control with this text, as a user would.
+void Press(HWND window, const wchar_t* text) {
+    HWND control = nullptr;
+    for (HWND c = FindWindowExW(window, nullptr, nullptr, text); c;
+         c = FindWindowExW(window, c, nullptr, text))
+        if (IsWindowVisible(c))
+            control = c;
+    ASSERT_NE(control, nullptr) << "no visible control";
+    wchar_t cls[32] = {};
+    GetClassNameW(control, cls, 32);
+    if (lstrcmpiW(cls, L"Button") == 0) {
+        SendMessageW(control, BM_CLICK, 0, 0);
+    } else {
+        SendMessageW(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+        SendMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    }
+    PumpMessages();
+}
+
+struct Program {
+    Win32SystemServices system;
+    ProgramState state;
+    TForm1 form{state, system};
+    ui::win32::NativeForm window{form};
+    Program() {
+        system.SetOwnerWindow(window.Handle());
+        form.Show();
+        PumpMessages();
+    }
+    int Page() const { return form.PageControl1.ActivePageIndex(); }
+};
+
+TEST(Wizard, WalksThroughEveryPageByItsButtons) {
+    Program p;
+    HWND w = p.window.Handle();
+    Photograph(w, "start-page");
+
+    Press(w, L"Configuration");
+    EXPECT_EQ(p.Page(), PageSettings);
+    Photograph(w, "settings-page");
+    Press(w, L"Close ");
+    EXPECT_EQ(p.Page(), PageStart);
+
+    Press(w, L"here");
+    EXPECT_EQ(p.Page(), PageInfo);
+    Photograph(w, "information-page");
+    Press(w, L"Close ");
+    EXPECT_EQ(p.Page(), PageStart);
+
+    Press(w, L"Scan my system");
+    EXPECT_EQ(p.Page(), PageScanLog);
+    Photograph(w, "scan-log-page");
+    Press(w, p.state.SpywareCount > 0 ? L"Continue" : L"All done");
+    if (p.state.SpywareCount == 0) {
+        EXPECT_EQ(p.Page(), PageFinal);
+        Photograph(w, "final-page");
+        Press(w, L"Close Quorvex");
+        EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w));
+    }
+}
+
+TEST(Wizard, SettingsSurviveARestartOfTheProgram) {
+    {
+        Program first;
+        HWND w = first.window.Handle();
+        Press(w, L"Configuration");
+        Press(w, L"Show list of all references found and let you decide what to remove");
+        EXPECT_FALSE(first.form.CheckBox2.Checked()) << "the click reached the portable box";
+        Press(w, L"Close ");
+        EXPECT_FALSE(first.state.showlist);
+        PostMessageW(w, WM_CLOSE, 0, 0);
+        PumpMessages();
+    }
+    Program second;
+    EXPECT_FALSE(second.state.showlist);
+    EXPECT_TRUE(second.state.markallbydefault);
+    EXPECT_FALSE(second.form.CheckBox2.Checked());
+}
+
+} // namespace
+} // namespace quorvex
