@@ -101,7 +101,7 @@ void ResultListPage::FillResultList() {
 void ResultListPage::AddResultItem(std::uint8_t kind, int tableIndex, std::string_view content,
                                    std::string_view family) {
     ui::ListItem row;
-    row.Caption = TypeLetter(kind);
+    row.Caption = std::string(TypeLetter(kind));
     row.Checked = state_.markallbydefault;
     row.ImageIndex = kind;
     row.SubItems = {std::string(family), std::string(content)};

@@ -49,7 +49,7 @@ TEST_F(ContinueButtons, WithTheListShownTheResultListPageComesIntoView) {
     ContinueFromScanLogPage(ctx);
     EXPECT_EQ(label2.Caption(), "Cleaning...");
     EXPECT_EQ(pages.ActivePageIndex(), PageResults);
-    EXPECT_TRUE(page.PTListView1.Showing());
+    EXPECT_TRUE(resultSheet.Visible());
     ASSERT_EQ(page.PTListView1.Count(), 2);
     EXPECT_FALSE(page.PTListView1.Item(0).Checked);
     EXPECT_FALSE(AllGone());

@@ -1,0 +1,220 @@
+// Removal of a realistic set of findings under Wine: files, a cache folder
+// with a sub-tree, a read-only file and a link out of the tree, registry keys
+// and values in the 32-bit view. Exactly the findings go; what stands beside
+// them stays.
+#include "BootDriveWineTree.h"
+#include "core/ScanLog.h"
+#include "review/Removal.h"
+#include "review/ResultListPage.h"
+#include "ui/win32/NativeForm.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+using namespace winetree;
+
+// The real system, with the text of the error message kept instead of shown.
+class RecordingServices : public Win32SystemServices {
+  public:
+    std::vector<std::string> Messages;
+    void ShowErrorMessage(std::string_view text) override { Messages.emplace_back(text); }
+};
+
+const std::wstring TestKey = L"Software\\QuorvexReviewTest";
+const std::wstring TestClass = L"QuorvexReviewTest.Ad";
+
+win32::RegKey CreateKey(HKEY root, const std::wstring& path, REGSAM view) {
+    win32::RegKey key;
+    RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | view,
+                    nullptr, key.Receive(), nullptr);
+    return key;
+}
+
+bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
+    win32::RegKey key;
+    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS;
+}
+
+bool ValueExists(HKEY root, const std::wstring& path, const wchar_t* name) {
+    win32::RegKey key;
+    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()) ==
+               ERROR_SUCCESS &&
+           RegQueryValueExW(key.Get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+void SetText(HKEY key, const wchar_t* name) {
+    const wchar_t text[] = L"x";
+    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
+}
+
+// RegDeleteTree works in the view of the handle it is given.
+void DeleteKeyTree(HKEY root, const std::wstring& path, REGSAM view) {
+    const std::size_t slash = path.rfind(L'\\');
+    win32::RegKey parent;
+    if (slash == std::wstring::npos) {
+        RegDeleteTreeW(root, path.c_str()); // below a root, no view to choose
+        return;
+    }
+    if (RegOpenKeyExW(root, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view,
+                      parent.Receive()) == ERROR_SUCCESS)
+        RegDeleteTreeW(parent.Get(), path.substr(slash + 1).c_str());
+}
+
+std::string ScratchFolder() {
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    return win32::WideToUtf8(std::wstring(buffer, length)) + "QuorvexReview-" +
+           std::to_string(GetCurrentProcessId());
+}
+
+bool Exists(const std::string& path) {
+    return RawAttributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+class RemovalUnderWine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DeleteTestKeys();
+        ASSERT_TRUE(MakeFolder(root_)) << root_;
+        state_.ResetSpywareTable();
+        state_.markallbydefault = true;
+        main_.SetBounds(0, 0, 575, 250);
+        mainWindow_ = std::make_unique<ui::win32::NativeForm>(main_);
+        progressWindow_ = std::make_unique<ui::win32::NativeForm>(form4_, mainWindow_->Handle());
+        system_.SetOwnerWindow(mainWindow_->Handle());
+    }
+    void TearDown() override {
+        RemoveTree(root_);
+        DeleteTestKeys();
+    }
+    static void DeleteTestKeys() {
+        for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
+            DeleteKeyTree(HKEY_LOCAL_MACHINE, TestKey, view);
+        DeleteKeyTree(HKEY_CLASSES_ROOT, TestClass, KEY_WOW64_32KEY);
+    }
+
+    std::string Path(const std::string& relative) const { return root_ + "\\" + relative; }
+    void File(const std::string& relative, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+        const std::string path = Path(relative);
+        for (std::size_t slash = path.find('\\', root_.size() + 1); slash != std::string::npos;
+             slash = path.find('\\', slash + 1))
+            MakeFolder(path.substr(0, slash));
+        ASSERT_TRUE(MakeFile(path, attributes)) << path;
+    }
+    void Add(std::uint8_t family, std::uint8_t kind, std::string rootKey, std::string path,
+             std::string value = {}) {
+        ASSERT_TRUE(AddSpyware(state_, log_, family, kind, rootKey, path, value));
+    }
+    void RemoveAll() {
+        page_.FillResultList();
+        RemovalContext ctx{state_, system_, page_.PTListView1, form4_, main_};
+        RemoveSelected(ctx);
+    }
+
+    const std::string root_ = ScratchFolder();
+    RecordingServices system_;
+    ProgramState state_;
+    ui::RichLog log_{nullptr, "Flatmemo1"};
+    ui::Form main_{"Form1"};
+    ui::PageControl pages_{&main_, "PageControl1"};
+    ui::TabSheet& sheet_ = pages_.AddPage("TabSheet6");
+    ResultListPage page_{sheet_, state_};
+    TForm4 form4_;
+    std::unique_ptr<ui::win32::NativeForm> mainWindow_;
+    std::unique_ptr<ui::win32::NativeForm> progressWindow_;
+};
+
+TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
+    File("WINDOWS\\SYSTEM\\advert.dll");
+    File("WINDOWS\\SYSTEM\\neighbour.dll");
+    File("Program Files\\Comet\\cmesys.exe");
+    File("WINDOWS\\Cydoor\\Sub\\Deeper\\ad.gif");
+    File("WINDOWS\\Cydoor\\guard.dat",
+         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    File("Outside\\keep.txt");
+    File("Outside\\Inner\\keep too.txt", FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(MakeFolderLink(Path("WINDOWS\\Cydoor\\Sub\\Link"), Path("Outside")));
+    // A bare module name is never looked up in the current folder.
+    File("Current\\cd_clint.dll");
+    ASSERT_TRUE(SetCurrentDirectoryW(win32::Utf8ToWide(Path("Current")).c_str()));
+
+    {
+        win32::RegKey spy = CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink\\Ad\\Deep\\Deeper",
+                                      KEY_WOW64_32KEY);
+        ASSERT_TRUE(spy);
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink\\Side", KEY_WOW64_32KEY));
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\Neighbour", KEY_WOW64_32KEY));
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_64KEY));
+        win32::RegKey run = CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", KEY_WOW64_32KEY);
+        SetText(run.Get(), L"Cydoor");
+        SetText(run.Get(), L"Keep");
+        ASSERT_TRUE(CreateKey(HKEY_CLASSES_ROOT, TestClass + L"\\CLSID", KEY_WOW64_32KEY));
+    }
+    const std::string key = win32::WideToUtf8(TestKey);
+    Add(FamilyAureate, KindFile, "", Path("WINDOWS\\SYSTEM\\advert.dll"));
+    Add(FamilyCometCursor, KindProcess, "", Path("Program Files\\Comet\\cmesys.exe"));
+    Add(FamilyCydoor, KindProcess, "", "cd_clint.dll");
+    Add(FamilyCydoor, KindFolder, "", Path("WINDOWS\\Cydoor"));
+    Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", key + "\\TimeSink");
+    Add(FamilyCydoor, KindRegistry, "HKEY_LOCAL_MACHINE", key + "\\Run", "Cydoor");
+    Add(FamilyCometCursor, KindRegistry, "HKEY_Classes_root", win32::WideToUtf8(TestClass));
+
+    RemoveAll();
+
+    EXPECT_TRUE(system_.Messages.empty()) << system_.Messages.front();
+    EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\advert.dll")));
+    EXPECT_TRUE(Exists(Path("WINDOWS\\SYSTEM\\neighbour.dll")));
+    EXPECT_FALSE(Exists(Path("Program Files\\Comet\\cmesys.exe")));
+    EXPECT_TRUE(Exists(Path("Current\\cd_clint.dll")));
+
+    EXPECT_FALSE(Exists(Path("WINDOWS\\Cydoor\\Sub\\Deeper")));
+    EXPECT_FALSE(Exists(Path("WINDOWS\\Cydoor\\guard.dat")));
+    EXPECT_TRUE(Exists(Path("Outside\\keep.txt")));
+    EXPECT_EQ(RawAttributes(Path("Outside\\Inner\\keep too.txt")) & FILE_ATTRIBUTE_READONLY,
+              static_cast<DWORD>(FILE_ATTRIBUTE_READONLY))
+        << "nothing behind the link was touched";
+    if (!IsFolderLink(Path("WINDOWS\\Cydoor\\Sub\\Link"))) { // Wine keeps its folder links
+        EXPECT_FALSE(Exists(Path("WINDOWS\\Cydoor")));
+    }
+
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Neighbour", KEY_WOW64_32KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_64KEY))
+        << "the 64-bit view is not the product's";
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Cydoor"));
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Keep"));
+    EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, TestClass, KEY_WOW64_32KEY));
+    EXPECT_FALSE(form4_.Visible());
+}
+
+TEST_F(RemovalUnderWine, FilesHeldOpenAreReportedTogetherAndTheOthersGo) {
+    File("WINDOWS\\SYSTEM\\tsad.dll");
+    File("WINDOWS\\SYSTEM\\amcis.dll");
+    File("WINDOWS\\cd_clint.dll");
+    auto holdOpen = [this](const std::string& relative) {
+        return win32::FileHandle(CreateFileW(LongForm(Path(relative)).c_str(), GENERIC_READ,
+                                             FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    };
+    win32::FileHandle first = holdOpen("WINDOWS\\SYSTEM\\tsad.dll");
+    win32::FileHandle second = holdOpen("WINDOWS\\cd_clint.dll");
+    ASSERT_TRUE(first && second);
+    Add(FamilyTimeSink, KindFile, "", Path("WINDOWS\\SYSTEM\\tsad.dll"));
+    Add(FamilyAureate, KindFile, "", Path("WINDOWS\\SYSTEM\\amcis.dll"));
+    Add(FamilyCydoor, KindFile, "", Path("WINDOWS\\cd_clint.dll"));
+
+    RemoveAll();
+
+    ASSERT_EQ(system_.Messages.size(), 1u);
+    EXPECT_EQ(system_.Messages[0],
+              "Warning!The following module(s) could neither be deleted nor unloaded:\r\n\r\n" +
+                  Path("WINDOWS\\SYSTEM\\tsad.dll") + " (TimeSink)\r\n" +
+                  Path("WINDOWS\\cd_clint.dll") +
+                  " (Cydoor)\r\n\r\nPlease reboot your system, then run Quorvex again.");
+    EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\amcis.dll")));
+    EXPECT_TRUE(Exists(Path("WINDOWS\\SYSTEM\\tsad.dll")));
+}
+
+} // namespace
+} // namespace quorvex
