@@ -19,17 +19,17 @@ TForm3::TForm3(int screenWidth) : ui::Form("Form3") {
     Label1.SetFont(review::BoldFont());
     Place(SmartShade2, 10, 28, 156, 2);
 
-    Place(Image1, 8, 36, 17, 17);
-    Place(Label2, 28, 36, 142, 52,
+    Place(Image1, 6, 36, 17, 17);
+    Place(Label2, 25, 36, 145, 52,
           "Indicates that the module is\r\ncurrently running.It will\r\nautomatically be "
           "unload\r\nbefore it gets removed.");
-    Place(Image2, 8, 92, 17, 17);
-    Place(Label3, 28, 92, 142, 52,
+    Place(Image2, 6, 92, 17, 17);
+    Place(Label3, 25, 92, 145, 52,
           "A key in the registry that was\r\ncreated or modified by the \r\nparasite.\r\n");
-    Place(Image3, 8, 134, 17, 17);
-    Place(Label4, 28, 134, 142, 26, "A recognized spyware module\r\non your harddrive.");
-    Place(Image4, 8, 166, 17, 17);
-    Place(Label5, 28, 166, 142, 39,
+    Place(Image3, 6, 134, 17, 17);
+    Place(Label4, 25, 134, 145, 26, "A recognized spyware module\r\non your harddrive.");
+    Place(Image4, 6, 166, 17, 17);
+    Place(Label5, 25, 166, 145, 39,
           "A folder, most likely containing \r\ncached data or collected\r\nuser information.");
 
     Place(SpeedButton7, 98, 212, 70, 20, "Close");

@@ -55,8 +55,7 @@ void LayOut(ResultListPage& p) {
     p.PTListView1.Hint = "Spyware references currently present on your system...";
     p.PTListView1.Columns = {{"Type", 43, 36, 100}, {"Name", 70}, {"Content", 380}};
 
-    Place(p.Bevel7, 8, 207, 446, 2);
-    Place(p.Label36, 8, 219, 225, 13, "Please mark the components you want to remove.");
+    Place(p.Label36, 8, 202, 300, 13, "Please mark the components you want to remove.");
     Place(p.SpeedButton7, 238, 216, 105, 18, "Show report");
     p.SpeedButton7.Image = ui::Glyph::Back;
     Place(p.SpeedButton6, 349, 216, 105, 18, "Continue");

@@ -2,7 +2,6 @@
 // The result list page: one check-box row per finding, sorted by a column the
 // user picks; the rows that stay checked are removed.
 #include "core/ProgramState.h"
-#include "ui/Bevel.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ListView.h"
@@ -42,7 +41,6 @@ class ResultListPage {
     ui::SpeedButton SpeedButton11{&TabSheet6, "SpeedButton11"}; // legend
     ui::Shade Shade2{&TabSheet6, "Shade2"};
     ui::ListView PTListView1{&TabSheet6, "PTListView1"};
-    ui::Bevel Bevel7{&TabSheet6, "Bevel7"};
     ui::Label Label36{&TabSheet6, "Label36"};                 // "Please mark the components ..."
     ui::SpeedButton SpeedButton7{&TabSheet6, "SpeedButton7"}; // "Show report"
     ui::SpeedButton SpeedButton6{&TabSheet6, "SpeedButton6"}; // "Continue"
