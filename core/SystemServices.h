@@ -123,6 +123,9 @@ class SystemServices {
     // nullptr when nothing matches or the listing cannot be started.
     virtual std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) = 0;
     virtual bool DeleteFile(std::string_view path) = 0;
+    // Clears read-only, hidden and system on a plain file (not a folder, not
+    // a link), which would keep it from being deleted. False for anything else.
+    virtual bool ClearProtectingAttributes(std::string_view path) = 0;
     virtual bool RemoveDirectory(std::string_view path) = 0;
     // Deletes a folder with its whole contents; never follows a folder link.
     virtual bool DeleteTree(std::string_view path) = 0;

@@ -50,7 +50,11 @@ class RowRemover {
   private:
     void RemoveFile(const spyware& finding) {
         ctx_.System.Pause(FilePause);
-        if (ctx_.System.FileExists(finding.ItemPath) && !ctx_.System.DeleteFile(finding.ItemPath))
+        if (!ctx_.System.FileExists(finding.ItemPath))
+            return;
+        // Spyware marks its files read-only, hidden or system to resist removal.
+        ctx_.System.ClearProtectingAttributes(finding.ItemPath);
+        if (!ctx_.System.DeleteFile(finding.ItemPath))
             undeletable_.push_back(finding.ItemPath + " (" + finding.Family + ")");
     }
 

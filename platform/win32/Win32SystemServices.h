@@ -23,6 +23,7 @@ class Win32SystemServices : public SystemServices {
     bool DirectoryExists(std::string_view path) override;
     std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override;
     bool DeleteFile(std::string_view path) override;
+    bool ClearProtectingAttributes(std::string_view path) override;
     bool RemoveDirectory(std::string_view path) override;
     bool DeleteTree(std::string_view path) override;
     std::string ExecutablePath() override;

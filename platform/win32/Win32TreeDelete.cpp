@@ -1,5 +1,6 @@
 // Folder-tree deletion without the shell: SHFileOperation follows a folder
 // link inside the tree and deletes the files of its target (seen under Wine).
+#include "platform/win32/FileAttributes.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/Win32SystemServices.h"
@@ -15,13 +16,8 @@ struct Entry {
     DWORD Attributes = 0;
 };
 
-constexpr DWORD ProtectingAttributes =
-    FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
-
-void ClearAttributes(const std::wstring& path, DWORD attributes, DWORD cleared) {
-    DWORD kept = attributes & ~(cleared | FILE_ATTRIBUTE_DIRECTORY);
-    SetFileAttributesW(path.c_str(), kept ? kept : FILE_ATTRIBUTE_NORMAL);
-}
+using win32::ClearAttributes;
+using win32::ProtectingAttributes;
 
 std::wstring ChildPath(const std::wstring& folder, const wchar_t* name) {
     return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;

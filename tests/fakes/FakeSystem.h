@@ -66,6 +66,7 @@ class FakeSystem : public SystemServices {
         return Files.FindFirst(pattern, first);
     }
     bool DeleteFile(std::string_view path) override { return Files.DeleteFile(path); }
+    bool ClearProtectingAttributes(std::string_view path) override;
     bool RemoveDirectory(std::string_view path) override { return Files.RemoveDirectory(path); }
     bool DeleteTree(std::string_view path) override { return Files.DeleteTree(path); }
     std::string ExecutablePath() override { return ExePath; }

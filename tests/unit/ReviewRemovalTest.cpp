@@ -58,6 +58,25 @@ TEST_F(Removal, RemovesEveryKindAndLeavesWhatStandsBesideIt) {
     EXPECT_EQ(sys.Pauses, (std::vector<unsigned>{4, 4, 8, 10, 8}));
 }
 
+TEST_F(Removal, ProtectedFilesAreRemovedAndOnlyALockedOneIsReported) {
+    const std::uint32_t protections[] = {AttrReadOnly, AttrHidden | AttrSystem,
+                                         AttrReadOnly | AttrHidden | AttrSystem};
+    for (std::size_t i = 0; i < std::size(protections); ++i) {
+        std::string path = "C:\\WINDOWS\\SYSTEM\\tfde" + std::to_string(i) + ".dll";
+        sys.Files.AddFile(path, protections[i]);
+        Add(FamilyAureate, KindFile, "", path);
+    }
+    sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\tsad.dll", AttrReadOnly).Locked = true;
+    Add(FamilyTimeSink, KindFile, "", "C:\\WINDOWS\\SYSTEM\\tsad.dll");
+    page.FillResultList();
+    RemoveSelected();
+    for (std::size_t i = 0; i < std::size(protections); ++i)
+        EXPECT_FALSE(Exists("C:\\WINDOWS\\SYSTEM\\tfde" + std::to_string(i) + ".dll")) << i;
+    EXPECT_EQ(sys.ErrorMessages,
+              (Texts{std::string(Warning) + "\r\nC:\\WINDOWS\\SYSTEM\\tsad.dll (TimeSink)\r\n\r\n" +
+                     Reboot}));
+}
+
 TEST_F(Removal, MixedCaseClassesRootIsRemovedUnderTheClassesRoot) {
     sys.RegistryData.Create(RegRoot::ClassesRoot, "CLSID\\{1678F7E1}\\InprocServer32");
     sys.RegistryData.Create(RegRoot::LocalMachine, "CLSID\\{1678F7E1}");

@@ -128,6 +128,7 @@ class RemovalUnderWine : public ::testing::Test {
 
 TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
     File("WINDOWS\\SYSTEM\\advert.dll");
+    File("WINDOWS\\SYSTEM\\tfde.dll", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     File("WINDOWS\\SYSTEM\\neighbour.dll");
     File("Program Files\\Comet\\cmesys.exe");
     File("WINDOWS\\Cydoor\\Sub\\Deeper\\ad.gif");
@@ -154,6 +155,7 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
     }
     const std::string key = win32::WideToUtf8(TestKey);
     Add(FamilyAureate, KindFile, "", Path("WINDOWS\\SYSTEM\\advert.dll"));
+    Add(FamilyAureate, KindFile, "", Path("WINDOWS\\SYSTEM\\tfde.dll"));
     Add(FamilyCometCursor, KindProcess, "", Path("Program Files\\Comet\\cmesys.exe"));
     Add(FamilyCydoor, KindProcess, "", "cd_clint.dll");
     Add(FamilyCydoor, KindFolder, "", Path("WINDOWS\\Cydoor"));
@@ -165,6 +167,7 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
 
     EXPECT_TRUE(system_.Messages.empty()) << system_.Messages.front();
     EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\advert.dll")));
+    EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\tfde.dll"))) << "read-only and hidden: still removed";
     EXPECT_TRUE(Exists(Path("WINDOWS\\SYSTEM\\neighbour.dll")));
     EXPECT_FALSE(Exists(Path("Program Files\\Comet\\cmesys.exe")));
     EXPECT_TRUE(Exists(Path("Current\\cd_clint.dll")));
