@@ -83,6 +83,30 @@ void TForm1::SpeedButton1Click() {
     WriteScanSummary(State, System, summary);
 }
 
+ReviewContext TForm1::MakeReviewContext() {
+    return {State,
+            System,
+            *this,
+            PageControl1,
+            {label2, Label4, Image2, SpeedButton2, SpeedButton3, Flatmemo1},
+            ResultList,
+            Form4};
+}
+
+void TForm1::SpeedButton2Click() {
+    ReviewContext ctx = MakeReviewContext();
+    ContinueFromScanLogPage(ctx);
+}
+
+void TForm1::SpeedButton6Click() {
+    ReviewContext ctx = MakeReviewContext();
+    ContinueFromResultListPage(ctx);
+}
+
+void TForm1::SpeedButton11Click() {
+    Form3.ShowBeside(*this);
+}
+
 void TForm1::SpeedButton3Click() {
     PageControl1.SetActivePageIndex(PageFinal);
 }

@@ -1,9 +1,14 @@
 #pragma once
 // The main window: a wizard of pages. A portable object; on Windows each
 // control gets a native peer, in tests and headless runs none.
+#include "app/Pages.h"
 #include "app/Settings.h"
 #include "core/ProgramState.h"
 #include "core/SystemServices.h"
+#include "review/LegendForm.h"
+#include "review/ProgressForm.h"
+#include "review/ResultListPage.h"
+#include "review/ReviewFlow.h"
 #include "scan/ScanContext.h"
 #include "scan/ScanSummary.h"
 #include "ui/Bevel.h"
@@ -24,16 +29,6 @@
 
 namespace quorvex {
 
-// Page indexes of PageControl1.
-enum Page {
-    PageStart = 0,
-    PageScanLog = 1,
-    PageFinal = 2,
-    PageInfo = 3,
-    PageResults = 4,
-    PageSettings = 5
-};
-
 class TForm1 : public ui::Form {
   public:
     TForm1(ProgramState& state, SystemServices& system);
@@ -45,6 +40,9 @@ class TForm1 : public ui::Form {
     void FormClose();
     void FormDestroy();
     void SpeedButton1Click();                    // "Scan my system"
+    void SpeedButton2Click();                    // "Continue" on the scan log page
+    void SpeedButton6Click();                    // "Continue" on the result list page
+    void SpeedButton11Click();                   // the legend
     void SpeedButton3Click();                    // "All done"
     void SpeedButton4Click();                    // "Close Quorvex"
     void SpeedButton5Click();                    // "Close " on the settings and information pages
@@ -65,6 +63,9 @@ class TForm1 : public ui::Form {
 
     ProgramState& State;
     SystemServices& System;
+    // The legend and the removal progress window, hidden until needed.
+    TForm3 Form3{System.ScreenWidth()};
+    TForm4 Form4;
 
     // Banner strip.
     ui::PageControl PageControl2{this, "PageControl2"};
@@ -147,6 +148,9 @@ class TForm1 : public ui::Form {
     ui::Label Label34{&TabSheet7, "Label34"};
     ui::SpeedButton SpeedButton5{&TabSheet7, "SpeedButton5"};
 
+    // Result list page.
+    ResultListPage ResultList{TabSheet6, State};
+
   private:
     void WebLink(ui::Control& link);
     void LayOutBanner();
@@ -156,6 +160,7 @@ class TForm1 : public ui::Form {
     void LayOutInformationPage();
     void LayOutSettingsPage();
     SummaryControls MakeSummaryControls();
+    ReviewContext MakeReviewContext();
     SettingsControls SettingsPage() { return {CheckBox1, CheckBox2, CheckBox3, Edit1}; }
 };
 

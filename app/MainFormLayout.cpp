@@ -130,6 +130,10 @@ void TForm1::LayOutScanLogPage() {
     Place(SpeedButton2, 349, ButtonTop, 105, ButtonHeight, "Continue");
     SpeedButton2.Image = ui::Glyph::Next;
     SpeedButton2.ImageRight = true;
+    SpeedButton2.OnClick = [this] { SpeedButton2Click(); };
+    ResultList.SpeedButton6.OnClick = [this] { SpeedButton6Click(); };
+    ResultList.SpeedButton7.OnClick = [this] { SpeedButton7Click(); };
+    ResultList.SpeedButton11.OnClick = [this] { SpeedButton11Click(); };
     Place(SpeedButton3, 349, ButtonTop, 105, ButtonHeight, "All done");
     SpeedButton3.Image = ui::Glyph::Done;
     SpeedButton3.OnClick = [this] { SpeedButton3Click(); };

@@ -1,21 +1,45 @@
-// Program entry on Windows: one main window with native peers, then the
-// message loop until it closes.
+// Program entry on Windows. Without arguments: the main window with its
+// legend and progress windows, and the message loop until it closes. With
+// arguments: one scan without a window, reported on the console.
+#include "app/CommandLine.h"
 #include "app/MainForm.h"
+#include "platform/win32/Console.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "ui/win32/NativeForm.h"
 
-#include "platform/win32/WinApi.h"
 #include <commctrl.h>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+namespace {
+
+int RunWindow(quorvex::Win32SystemServices& system) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
 
-    quorvex::Win32SystemServices system;
     quorvex::ProgramState state;
     quorvex::TForm1 form(state, system);
     ui::win32::NativeForm window(form);
+    ui::win32::NativeForm legend(form.Form3, window.Handle());
+    ui::win32::NativeForm progress(form.Form4, window.Handle());
     system.SetOwnerWindow(window.Handle());
     form.Show();
     return ui::win32::NativeForm::RunMessageLoop();
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    quorvex::Win32SystemServices system;
+    std::vector<std::string> args = quorvex::win32::CommandLineArguments();
+    quorvex::ParsedCommandLine parsed = quorvex::ParseCommandLine(args);
+    if (parsed.Line && parsed.Line->Window)
+        return RunWindow(system);
+
+    quorvex::win32::StandardStreams streams;
+    quorvex::Console console{[&](std::string_view text) { streams.WriteOut(text); },
+                             [&](std::string_view text) { streams.WriteErr(text); }};
+    if (!parsed.Line) {
+        console.Err("quorvex: " + parsed.Error + "\r\n\r\n" + quorvex::UsageText());
+        return quorvex::ExitFailure;
+    }
+    return quorvex::RunHeadless(*parsed.Line, system, console);
 }

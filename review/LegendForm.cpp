@@ -20,15 +20,19 @@ TForm3::TForm3(int screenWidth) : ui::Form("Form3") {
     Place(SmartShade2, 10, 28, 156, 2);
 
     Place(Image1, 6, 36, 17, 17);
+    Image1.Source = ui::Picture::KindModule;
     Place(Label2, 25, 36, 145, 52,
           "Indicates that the module is\r\ncurrently running.It will\r\nautomatically be "
           "unload\r\nbefore it gets removed.");
     Place(Image2, 6, 92, 17, 17);
+    Image2.Source = ui::Picture::KindRegistry;
     Place(Label3, 25, 92, 145, 52,
           "A key in the registry that was\r\ncreated or modified by the \r\nparasite.\r\n");
     Place(Image3, 6, 134, 17, 17);
+    Image3.Source = ui::Picture::KindFile;
     Place(Label4, 25, 134, 145, 26, "A recognized spyware module\r\non your harddrive.");
     Place(Image4, 6, 166, 17, 17);
+    Image4.Source = ui::Picture::KindFolder;
     Place(Label5, 25, 166, 145, 39,
           "A folder, most likely containing \r\ncached data or collected\r\nuser information.");
 

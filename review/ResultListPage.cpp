@@ -48,7 +48,7 @@ void LayOut(ResultListPage& p) {
     Place(p.Label35, 32, 7, 200, 16, "Detected spyware references:");
     p.Label35.SetFont(review::BoldFont());
     Place(p.SpeedButton11, 423, 3, 23, 22);
-    p.SpeedButton11.Image = ui::Glyph::Scan;
+    p.SpeedButton11.Image = ui::Glyph::Legend;
     Place(p.Shade2, 8, 25, 438, 2);
 
     Place(p.PTListView1, 8, 28, 438, 171);

@@ -1,6 +1,6 @@
 #include "review/ReviewFlow.h"
 
-#include "app/MainForm.h"
+#include "app/Pages.h"
 #include "core/ScanLog.h"
 #include "review/Removal.h"
 

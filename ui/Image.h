@@ -3,7 +3,18 @@
 
 namespace ui {
 
-enum class Picture { None, Banner, Icon, Warning, Final };
+// The pictures of the windows; the four kind pictures follow the kind codes.
+enum class Picture {
+    None,
+    Banner,
+    Icon,
+    Warning,
+    Final,
+    KindFile,
+    KindRegistry,
+    KindModule,
+    KindFolder
+};
 
 class Image : public Control {
   public:

@@ -3,7 +3,7 @@
 
 namespace ui {
 
-enum class Glyph { None, Scan, Configure, Save, Next, Done, Back, Close };
+enum class Glyph { None, Scan, Configure, Save, Next, Done, Back, Close, Legend };
 
 // A flat button with a small picture.
 class SpeedButton : public Control {

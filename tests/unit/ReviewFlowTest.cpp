@@ -1,6 +1,6 @@
 #include "ReviewFixture.h"
 
-#include "app/MainForm.h"
+#include "app/Pages.h"
 #include "fakes/LogText.h"
 #include "review/ReviewFlow.h"
 

@@ -1,6 +1,7 @@
 #include "ui/win32/Glyphs.h"
 
 #include "ui/win32/GdiObjects.h"
+#include "ui/win32/KindPictures.h"
 
 #include <algorithm>
 
@@ -71,6 +72,11 @@ void DrawGlyph(HDC dc, const RECT& r, Glyph glyph) {
         Polygon3(dc, {r.right - 1, r.top + 1}, {r.left + 1, cy}, {r.right - 1, r.bottom - 1},
                  RGB(0, 0, 160));
         break;
+    case Glyph::Legend: // a page with lines of text
+        Bar(dc, r, RGB(255, 255, 255));
+        for (LONG y = r.top + 3; y < r.bottom - 2; y += 4)
+            Bar(dc, {r.left + 3, y, r.right - 3, y + 1}, RGB(0, 0, 128));
+        break;
     case Glyph::Done: // tick
     case Glyph::Close: {
         Pen pen(CreatePen(PS_SOLID, 2, glyph == Glyph::Done ? RGB(0, 128, 0) : RGB(160, 0, 0)));
@@ -126,6 +132,13 @@ void DrawPicture(HDC dc, const RECT& r, Picture picture) {
     case Picture::Final:
         FillGradient(dc, r, RGB(0, 0, 96), RGB(0, 128, 160), false);
         DrawCaption(dc, r, L"TARNWICK HQ", h / 2, RGB(255, 255, 255));
+        break;
+    case Picture::KindFile:
+    case Picture::KindRegistry:
+    case Picture::KindModule:
+    case Picture::KindFolder:
+        FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
+        DrawKindPicture(dc, r, static_cast<int>(picture) - static_cast<int>(Picture::KindFile));
         break;
     case Picture::Warning:
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));

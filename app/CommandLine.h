@@ -1,0 +1,45 @@
+#pragma once
+// The command line: without arguments the program is the window; with them
+// it runs one scan without a window and reports through its exit code.
+#include "core/SystemServices.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+enum ExitCode : int {
+    ExitNothingFound = 0,
+    ExitFound = 1,         // with --clean: and all removed
+    ExitFailure = 2,       // bad usage or a failure of the program itself
+    ExitRestartNeeded = 3, // found, and something could not be removed
+};
+
+struct CommandLine {
+    bool Window = true; // no arguments
+    bool Help = false;
+    bool Clean = false;
+    std::optional<std::string> ReportFile;
+};
+
+struct ParsedCommandLine {
+    std::optional<CommandLine> Line;
+    std::string Error; // when Line is empty
+};
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+struct Console {
+    std::function<void(std::string_view)> Out;
+    std::function<void(std::string_view)> Err;
+};
+
+// One scan without a window: the log goes to standard output as the report
+// holds it, the report file is written when asked, undeletable files and
+// other errors go to standard error.
+int RunHeadless(const CommandLine& line, SystemServices& system, Console& console);
+
+} // namespace quorvex

@@ -1,0 +1,69 @@
+#pragma once
+// The system services of a run without a window: everything as on the
+// desktop, except that no sound plays, no dialog is shown and error messages
+// go to standard error.
+#include "core/SystemServices.h"
+
+#include <functional>
+
+namespace quorvex {
+
+class HeadlessServices : public SystemServices {
+  public:
+    HeadlessServices(SystemServices& inner, std::function<void(std::string_view)> writeError)
+        : inner_(inner), writeError_(std::move(writeError)) {}
+
+    // How many error messages were written (something could not be done).
+    int ErrorsReported() const { return errorsReported_; }
+
+    std::unique_ptr<Registry> CreateRegistry(RegAccess access) override {
+        return inner_.CreateRegistry(access);
+    }
+    std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override {
+        return inner_.CreateProcessSnapshot();
+    }
+    bool TerminateProcessById(std::uint32_t id) override { return inner_.TerminateProcessById(id); }
+    void Pause(unsigned milliseconds) override { inner_.Pause(milliseconds); }
+    std::string SystemDirectory() override { return inner_.SystemDirectory(); }
+    std::string WindowsDirectory() override { return inner_.WindowsDirectory(); }
+    bool FileExists(std::string_view path) override { return inner_.FileExists(path); }
+    bool DirectoryExists(std::string_view path) override { return inner_.DirectoryExists(path); }
+    std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override {
+        return inner_.FindFirst(pattern, first);
+    }
+    bool DeleteFile(std::string_view path) override { return inner_.DeleteFile(path); }
+    bool ClearProtectingAttributes(std::string_view path) override {
+        return inner_.ClearProtectingAttributes(path);
+    }
+    bool RemoveDirectory(std::string_view path) override { return inner_.RemoveDirectory(path); }
+    bool DeleteTree(std::string_view path) override { return inner_.DeleteTree(path); }
+    bool WriteAnsiTextFile(std::string_view path, std::string_view text) override {
+        return inner_.WriteAnsiTextFile(path, text);
+    }
+    std::string ExecutablePath() override { return inner_.ExecutablePath(); }
+    std::string FullPath(std::string_view fileName) override { return inner_.FullPath(fileName); }
+    std::string CurrentDateText() override { return inner_.CurrentDateText(); }
+    std::string CurrentTimeText() override { return inner_.CurrentTimeText(); }
+    int ScreenWidth() override { return inner_.ScreenWidth(); }
+
+    void PlayWaveFile(std::string_view) override {}
+    void ShellOpen(std::string_view) override {}
+    void ProcessMessages() override {}
+    void ShowErrorMessage(std::string_view text) override {
+        ++errorsReported_;
+        writeError_(text);
+    }
+    std::optional<std::string> ChooseFileToOpen(const FileDialogOptions&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseFileToSave(const FileDialogOptions&) override {
+        return std::nullopt;
+    }
+
+  private:
+    SystemServices& inner_;
+    std::function<void(std::string_view)> writeError_;
+    int errorsReported_ = 0;
+};
+
+} // namespace quorvex
