@@ -56,6 +56,8 @@ struct Program {
     ProgramState state;
     TForm1 form{state, system};
     ui::win32::NativeForm window{form};
+    ui::win32::NativeForm legend{form.Form3, window.Handle()};
+    ui::win32::NativeForm progress{form.Form4, window.Handle()};
     Program() {
         system.SetOwnerWindow(window.Handle());
         form.Show();
@@ -81,16 +83,36 @@ TEST(Wizard, WalksThroughEveryPageByItsButtons) {
     Press(w, L"Close ");
     EXPECT_EQ(p.Page(), PageStart);
 
+    // Traces for the scan to find: a cache folder and a known file.
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\QuorvexWizard", nullptr));
+    ASSERT_TRUE(CreateDirectoryW(L"C:\\QuorvexWizard\\Comet", nullptr));
+    HANDLE file = CreateFileW(L"C:\\QuorvexWizard\\tsad.dll", GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    CloseHandle(file);
+    p.state.playalarmsnd = false;
+
     Press(w, L"Scan my system");
     EXPECT_EQ(p.Page(), PageScanLog);
+    EXPECT_EQ(p.state.SpywareCount, 2);
     Photograph(w, "scan-log-page");
-    Press(w, p.state.SpywareCount > 0 ? L"Continue" : L"All done");
-    if (p.state.SpywareCount == 0) {
-        EXPECT_EQ(p.Page(), PageFinal);
-        Photograph(w, "final-page");
-        Press(w, L"Close Quorvex");
-        EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w));
-    }
+    Press(w, L"Continue");
+    EXPECT_EQ(p.Page(), PageResults);
+    EXPECT_EQ(p.form.ResultList.PTListView1.Items().size(), 2u);
+    Photograph(w, "result-list-page");
+    p.form.SpeedButton11Click(); // the legend button has no caption to find it by
+    PumpMessages();
+    EXPECT_TRUE(IsWindowVisible(p.legend.Handle()));
+    Photograph(p.legend.Handle(), "legend");
+
+    Press(w, L"Continue");
+    EXPECT_EQ(p.Page(), PageFinal);
+    EXPECT_EQ(GetFileAttributesW(L"C:\\QuorvexWizard\\tsad.dll"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetFileAttributesW(L"C:\\QuorvexWizard\\Comet"), INVALID_FILE_ATTRIBUTES);
+    Photograph(w, "final-page");
+    Press(w, L"Close Quorvex");
+    EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w));
+    RemoveDirectoryW(L"C:\\QuorvexWizard");
 }
 
 TEST(Wizard, SettingsSurviveARestartOfTheProgram) {
