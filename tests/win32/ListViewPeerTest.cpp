@@ -5,6 +5,8 @@
 #include "review/ResultListPage.h"
 #include "ui/win32/NativeForm.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/win32/WinApi.h"
@@ -13,13 +15,8 @@
 namespace quorvex {
 namespace {
 
-void PumpMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using testing::ChildWithText;
+using testing::PumpMessages;
 
 std::string CellText(HWND list, int row, int column) {
     wchar_t buffer[512];

@@ -4,6 +4,9 @@
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "ui/win32/NativeForm.h"
+#include "ui/win32/WindowPeer.h"
+
+#include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,24 +15,8 @@
 namespace quorvex {
 namespace {
 
-void PumpMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-HWND ChildWithText(HWND parent, const wchar_t* text) {
-    return FindWindowExW(parent, nullptr, nullptr, text);
-}
-
-std::wstring TextOf(HWND hwnd) {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+using testing::ChildWithText;
+using testing::PumpMessages;
 
 struct MainWindow : ::testing::Test {
     Win32SystemServices system;
@@ -45,7 +32,7 @@ struct MainWindow : ::testing::Test {
 };
 
 TEST_F(MainWindow, ShowsTheStartPageAtItsDesignedSize) {
-    EXPECT_EQ(TextOf(window.Handle()), L"Tarnwick Quorvex v3.3");
+    EXPECT_EQ(ui::win32::WindowText(window.Handle()), L"Tarnwick Quorvex v3.3");
     RECT client{};
     GetClientRect(window.Handle(), &client);
     if (GetSystemMetrics(SM_CXSCREEN) <= 1152) {
@@ -75,10 +62,10 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
     HWND log = nullptr;
     for (HWND child = GetWindow(window.Handle(), GW_CHILD); child;
          child = GetWindow(child, GW_HWNDNEXT))
-        if (TextOf(child).find(L"Scanning Memory") != std::wstring::npos)
+        if (ui::win32::WindowText(child).find(L"Scanning Memory") != std::wstring::npos)
             log = child;
     ASSERT_NE(log, nullptr) << "the log shows the memory stage";
-    std::wstring text = TextOf(log);
+    std::wstring text = ui::win32::WindowText(log);
     EXPECT_NE(text.find(L"Started scan on "), std::wstring::npos);
     // The test program itself is running, so the process list names it.
     EXPECT_NE(text.find(L"MainWindowTest.exe"), std::wstring::npos);

@@ -6,6 +6,8 @@
 #include "platform/win32/Win32SystemServices.h"
 #include "ui/win32/NativeForm.h"
 
+#include "WindowTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,13 +15,8 @@
 namespace quorvex {
 namespace {
 
-void PumpMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using testing::ChildWithText;
+using testing::PumpMessages;
 
 void Photograph(HWND window, const char* page) {
     const char* folder = std::getenv("QUORVEX_SCREENSHOTS");
@@ -86,8 +83,8 @@ TEST(Wizard, WalksThroughEveryPageByItsButtons) {
     // Traces for the scan to find: a cache folder and a known file.
     ASSERT_TRUE(CreateDirectoryW(L"C:\\QuorvexWizard", nullptr));
     ASSERT_TRUE(CreateDirectoryW(L"C:\\QuorvexWizard\\Comet", nullptr));
-    HANDLE file = CreateFileW(L"C:\\QuorvexWizard\\tsad.dll", GENERIC_WRITE, 0, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(L"C:\\QuorvexWizard\\tsad.dll", GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
     p.state.playalarmsnd = false;

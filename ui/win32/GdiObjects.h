@@ -39,6 +39,11 @@ class Selected {
     HGDIOBJ old_;
 };
 
+// Shapes filled with one colour and outlined with another.
+void DrawEllipse(HDC dc, const RECT& r, COLORREF fill, COLORREF edge);
+void DrawBox(HDC dc, const RECT& r, COLORREF fill, COLORREF edge);
+void FillSolid(HDC dc, const RECT& r, COLORREF fill);
+
 // Vertical or horizontal two-colour gradient over a rectangle.
 void FillGradient(HDC dc, const RECT& r, COLORREF from, COLORREF to, bool vertical);
 

@@ -18,19 +18,6 @@ void Polygon3(HDC dc, POINT a, POINT b, POINT c, COLORREF fill) {
     Polygon(dc, pts, 3);
 }
 
-void Disc(HDC dc, const RECT& r, COLORREF fill, COLORREF edge) {
-    Brush brush(CreateSolidBrush(fill));
-    Pen pen(CreatePen(PS_SOLID, 1, edge));
-    Selected sb(dc, brush.Get());
-    Selected sp(dc, pen.Get());
-    Ellipse(dc, r.left, r.top, r.right, r.bottom);
-}
-
-void Bar(HDC dc, const RECT& r, COLORREF fill) {
-    Brush brush(CreateSolidBrush(fill));
-    FillRect(dc, &r, brush.Get());
-}
-
 void DrawCaption(HDC dc, RECT r, const wchar_t* text, int pixels, COLORREF colour) {
     Font font(CreateFontW(-pixels, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
@@ -50,19 +37,20 @@ void DrawGlyph(HDC dc, const RECT& r, Glyph glyph) {
     case Glyph::None:
         break;
     case Glyph::Scan: // magnifier
-        Disc(dc, {r.left, r.top, r.left + w * 2 / 3, r.top + h * 2 / 3}, RGB(200, 230, 255),
-             RGB(0, 0, 128));
-        Bar(dc, {cx, cy, r.right, r.bottom}, RGB(0, 0, 128));
+        DrawEllipse(dc, {r.left, r.top, r.left + w * 2 / 3, r.top + h * 2 / 3}, RGB(200, 230, 255),
+                    RGB(0, 0, 128));
+        FillSolid(dc, {cx, cy, r.right, r.bottom}, RGB(0, 0, 128));
         break;
     case Glyph::Configure: // slider bars
-        Bar(dc, {r.left, r.top + h / 4, r.right, r.top + h / 4 + 2}, RGB(64, 64, 64));
-        Bar(dc, {r.left, r.top + h * 3 / 4, r.right, r.top + h * 3 / 4 + 2}, RGB(64, 64, 64));
-        Bar(dc, {r.left + w / 4, r.top, r.left + w / 4 + 3, r.top + h / 2}, RGB(0, 0, 160));
-        Bar(dc, {r.right - w / 3, r.top + h / 2, r.right - w / 3 + 3, r.bottom}, RGB(0, 0, 160));
+        FillSolid(dc, {r.left, r.top + h / 4, r.right, r.top + h / 4 + 2}, RGB(64, 64, 64));
+        FillSolid(dc, {r.left, r.top + h * 3 / 4, r.right, r.top + h * 3 / 4 + 2}, RGB(64, 64, 64));
+        FillSolid(dc, {r.left + w / 4, r.top, r.left + w / 4 + 3, r.top + h / 2}, RGB(0, 0, 160));
+        FillSolid(dc, {r.right - w / 3, r.top + h / 2, r.right - w / 3 + 3, r.bottom},
+                  RGB(0, 0, 160));
         break;
     case Glyph::Save: // disk
-        Bar(dc, r, RGB(0, 0, 128));
-        Bar(dc, {r.left + 2, r.top + 1, r.right - 2, cy}, RGB(255, 255, 255));
+        FillSolid(dc, r, RGB(0, 0, 128));
+        FillSolid(dc, {r.left + 2, r.top + 1, r.right - 2, cy}, RGB(255, 255, 255));
         break;
     case Glyph::Next: // arrow right
         Polygon3(dc, {r.left + 1, r.top + 1}, {r.right - 1, cy}, {r.left + 1, r.bottom - 1},
@@ -73,9 +61,9 @@ void DrawGlyph(HDC dc, const RECT& r, Glyph glyph) {
                  RGB(0, 0, 160));
         break;
     case Glyph::Legend: // a page with lines of text
-        Bar(dc, r, RGB(255, 255, 255));
+        FillSolid(dc, r, RGB(255, 255, 255));
         for (LONG y = r.top + 3; y < r.bottom - 2; y += 4)
-            Bar(dc, {r.left + 3, y, r.right - 3, y + 1}, RGB(0, 0, 128));
+            FillSolid(dc, {r.left + 3, y, r.right - 3, y + 1}, RGB(0, 0, 128));
         break;
     case Glyph::Done: // tick
     case Glyph::Close: {
@@ -114,20 +102,22 @@ void DrawPicture(HDC dc, const RECT& r, Picture picture) {
             MoveToEx(dc, lens.right - d / 6, lens.bottom - d / 6, nullptr);
             LineTo(dc, lens.right + d / 5, lens.bottom + d / 5);
         }
-        Disc(dc, lens, RGB(200, 225, 255), RGB(255, 255, 255));
-        Disc(dc, {lens.left + d / 3, lens.top + d / 4, lens.right - d / 3, lens.bottom - d / 5},
-             RGB(200, 20, 20), RGB(120, 0, 0));
+        DrawEllipse(dc, lens, RGB(200, 225, 255), RGB(255, 255, 255));
+        DrawEllipse(dc,
+                    {lens.left + d / 3, lens.top + d / 4, lens.right - d / 3, lens.bottom - d / 5},
+                    RGB(200, 20, 20), RGB(120, 0, 0));
         DrawCaption(dc, {r.left, r.bottom - h / 4, r.right, r.bottom - h / 8}, L"QUORVEX", h / 14,
                     RGB(255, 255, 255));
         break;
     }
     case Picture::Icon:
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-        Bar(dc, {r.right - w / 3, r.bottom - h / 3, r.right - 1, r.bottom - 1}, RGB(90, 60, 30));
-        Disc(dc, {r.left + 1, r.top + 1, r.right - w / 4, r.bottom - h / 4}, RGB(215, 235, 255),
-             RGB(20, 30, 110));
-        Disc(dc, {r.left + w / 4, r.top + h / 5, r.right - w / 2, r.bottom - h / 3},
-             RGB(200, 20, 20), RGB(120, 0, 0));
+        FillSolid(dc, {r.right - w / 3, r.bottom - h / 3, r.right - 1, r.bottom - 1},
+                  RGB(90, 60, 30));
+        DrawEllipse(dc, {r.left + 1, r.top + 1, r.right - w / 4, r.bottom - h / 4},
+                    RGB(215, 235, 255), RGB(20, 30, 110));
+        DrawEllipse(dc, {r.left + w / 4, r.top + h / 5, r.right - w / 2, r.bottom - h / 3},
+                    RGB(200, 20, 20), RGB(120, 0, 0));
         break;
     case Picture::Final:
         FillGradient(dc, r, RGB(0, 0, 96), RGB(0, 128, 160), false);
@@ -144,10 +134,10 @@ void DrawPicture(HDC dc, const RECT& r, Picture picture) {
         FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
         Polygon3(dc, {r.left + w / 2, r.top + 1}, {r.right - 1, r.bottom - 1},
                  {r.left + 1, r.bottom - 1}, RGB(220, 0, 0));
-        Bar(dc, {r.left + w / 2 - 1, r.top + h / 3, r.left + w / 2 + 1, r.bottom - h / 3},
-            RGB(255, 255, 255));
-        Bar(dc, {r.left + w / 2 - 1, r.bottom - 4, r.left + w / 2 + 1, r.bottom - 2},
-            RGB(255, 255, 255));
+        FillSolid(dc, {r.left + w / 2 - 1, r.top + h / 3, r.left + w / 2 + 1, r.bottom - h / 3},
+                  RGB(255, 255, 255));
+        FillSolid(dc, {r.left + w / 2 - 1, r.bottom - 4, r.left + w / 2 + 1, r.bottom - 2},
+                  RGB(255, 255, 255));
         break;
     }
 }

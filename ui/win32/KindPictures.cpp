@@ -20,28 +20,12 @@ class Grid {
     RECT r_;
 };
 
-void Box(HDC dc, const RECT& r, COLORREF fill, COLORREF edge) {
-    Brush brush(CreateSolidBrush(fill));
-    Pen pen(CreatePen(PS_SOLID, 1, edge));
-    Selected sb(dc, brush.Get());
-    Selected sp(dc, pen.Get());
-    Rectangle(dc, r.left, r.top, r.right, r.bottom);
-}
-
-void Dot(HDC dc, const RECT& r, COLORREF fill, COLORREF edge) {
-    Brush brush(CreateSolidBrush(fill));
-    Pen pen(CreatePen(PS_SOLID, 1, edge));
-    Selected sb(dc, brush.Get());
-    Selected sp(dc, pen.Get());
-    Ellipse(dc, r.left, r.top, r.right, r.bottom);
-}
-
 // A program window: frame, blue title bar, white body.
 void DrawFile(HDC dc, const Grid& g) {
-    Box(dc, g.Cells(1, 2, 15, 14), RGB(255, 255, 255), RGB(64, 64, 64));
-    Box(dc, g.Cells(1, 2, 15, 5), RGB(0, 0, 160), RGB(64, 64, 64));
-    Box(dc, g.Cells(3, 7, 9, 8), RGB(128, 128, 128), RGB(128, 128, 128));
-    Box(dc, g.Cells(3, 10, 12, 11), RGB(128, 128, 128), RGB(128, 128, 128));
+    DrawBox(dc, g.Cells(1, 2, 15, 14), RGB(255, 255, 255), RGB(64, 64, 64));
+    DrawBox(dc, g.Cells(1, 2, 15, 5), RGB(0, 0, 160), RGB(64, 64, 64));
+    DrawBox(dc, g.Cells(3, 7, 9, 8), RGB(128, 128, 128), RGB(128, 128, 128));
+    DrawBox(dc, g.Cells(3, 10, 12, 11), RGB(128, 128, 128), RGB(128, 128, 128));
 }
 
 // A heap of three cubes, each with a lighter top face.
@@ -54,26 +38,26 @@ void DrawRegistry(HDC dc, const Grid& g) {
                           {8, 8, RGB(192, 32, 32), RGB(255, 140, 140)},
                           {4, 1, RGB(0, 144, 64), RGB(120, 220, 150)}};
     for (const Cube& c : cubes) {
-        Box(dc, g.Cells(c.Left, c.Top, c.Left + 7, c.Top + 7), c.Side, RGB(32, 32, 32));
-        Box(dc, g.Cells(c.Left + 1, c.Top + 1, c.Left + 6, c.Top + 3), c.Lid, c.Lid);
+        DrawBox(dc, g.Cells(c.Left, c.Top, c.Left + 7, c.Top + 7), c.Side, RGB(32, 32, 32));
+        DrawBox(dc, g.Cells(c.Left + 1, c.Top + 1, c.Left + 6, c.Top + 3), c.Lid, c.Lid);
     }
 }
 
 // A chip with pins above and below and a red exclamation mark.
 void DrawModule(HDC dc, const Grid& g) {
     for (int x = 4; x <= 11; x += 2) {
-        Box(dc, g.Cells(x, 2, x + 1, 4), RGB(128, 128, 128), RGB(128, 128, 128));
-        Box(dc, g.Cells(x, 12, x + 1, 14), RGB(128, 128, 128), RGB(128, 128, 128));
+        DrawBox(dc, g.Cells(x, 2, x + 1, 4), RGB(128, 128, 128), RGB(128, 128, 128));
+        DrawBox(dc, g.Cells(x, 12, x + 1, 14), RGB(128, 128, 128), RGB(128, 128, 128));
     }
-    Box(dc, g.Cells(2, 4, 14, 12), RGB(48, 48, 48), RGB(0, 0, 0));
-    Box(dc, g.Cells(7, 5, 9, 9), RGB(255, 0, 0), RGB(255, 0, 0));
-    Box(dc, g.Cells(7, 10, 9, 11), RGB(255, 0, 0), RGB(255, 0, 0));
+    DrawBox(dc, g.Cells(2, 4, 14, 12), RGB(48, 48, 48), RGB(0, 0, 0));
+    DrawBox(dc, g.Cells(7, 5, 9, 9), RGB(255, 0, 0), RGB(255, 0, 0));
+    DrawBox(dc, g.Cells(7, 10, 9, 11), RGB(255, 0, 0), RGB(255, 0, 0));
 }
 
 // A yellow folder with its tab.
 void DrawFolder(HDC dc, const Grid& g) {
-    Box(dc, g.Cells(1, 3, 7, 6), RGB(240, 200, 60), RGB(150, 110, 0));
-    Box(dc, g.Cells(1, 5, 15, 14), RGB(255, 220, 80), RGB(150, 110, 0));
+    DrawBox(dc, g.Cells(1, 3, 7, 6), RGB(240, 200, 60), RGB(150, 110, 0));
+    DrawBox(dc, g.Cells(1, 5, 15, 14), RGB(255, 220, 80), RGB(150, 110, 0));
 }
 
 } // namespace
@@ -94,7 +78,7 @@ void DrawKindPicture(HDC dc, const RECT& r, int picture) {
         DrawFolder(dc, grid);
         break;
     case KindPictureRedDot:
-        Dot(dc, grid.Cells(4, 4, 12, 12), RGB(230, 0, 0), RGB(128, 0, 0));
+        DrawEllipse(dc, grid.Cells(4, 4, 12, 12), RGB(230, 0, 0), RGB(128, 0, 0));
         break;
     default:
         break;
