@@ -13,18 +13,19 @@ unsigned char FoldAscii(char c) {
     return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
 }
 
-const char* TypeLetter(std::uint8_t kind) {
+// The Type column's letter of a kind; none for any other kind.
+std::string TypeLetter(std::uint8_t kind) {
     switch (kind) {
     case KindFile:
-        return "F";
+        return std::string(1, 'F');
     case KindRegistry:
-        return "R";
+        return std::string(1, 'R');
     case KindProcess:
-        return "M";
+        return std::string(1, 'M');
     case KindFolder:
-        return "D";
+        return std::string(1, 'D');
     default:
-        return "";
+        return {};
     }
 }
 
@@ -100,7 +101,7 @@ void ResultListPage::FillResultList() {
 void ResultListPage::AddResultItem(std::uint8_t kind, int tableIndex, std::string_view content,
                                    std::string_view family) {
     ui::ListItem row;
-    row.Caption = std::string(TypeLetter(kind));
+    row.Caption = TypeLetter(kind);
     row.Checked = state_.markallbydefault;
     row.ImageIndex = kind;
     row.SubItems = {std::string(family), std::string(content)};
