@@ -52,6 +52,31 @@ TEST_F(PageFlow, OnceAScanHasBegunNoPageLeadsBackToTheStart) {
     EXPECT_FALSE(form->Visible());
 }
 
+TEST_F(PageFlow, FindingsLeadThroughTheResultListToTheFinalPage) {
+    sys.Files.AddFile("C:\\Temp\\tsad.dll");
+    sys.Files.AddFolder("C:\\Temp\\Comet");
+    state.playalarmsnd = false;
+    form->SpeedButton1.Click();
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"Save report", "Continue"}));
+    form->SpeedButton2.Click();
+    EXPECT_EQ(Page(), PageResults);
+    EXPECT_EQ(form->ResultList.PTListView1.Items().size(), 2u);
+    EXPECT_EQ(Buttons(), (std::vector<std::string>{"", "Show report", "Continue"}));
+
+    form->ResultList.SpeedButton11.Click(); // the legend beside the main window
+    EXPECT_TRUE(form->Form3.Visible());
+    form->ResultList.SpeedButton7.Click();
+    EXPECT_EQ(Page(), PageScanLog);
+    form->SpeedButton2.Click(); // builds the list afresh
+    EXPECT_EQ(Page(), PageResults);
+
+    form->ResultList.PTListView1.SetChecked(0, false); // the folder stays
+    form->ResultList.SpeedButton6.Click();
+    EXPECT_EQ(Page(), PageFinal);
+    EXPECT_NE(sys.Files.Find("C:\\Temp\\Comet"), nullptr);
+    EXPECT_EQ(sys.Files.Find("C:\\Temp\\tsad.dll"), nullptr);
+}
+
 TEST_F(PageFlow, LinksOpenTheMakerTheVendorAndTheTwoMailAddresses) {
     struct Case {
         ui::Control* link;
