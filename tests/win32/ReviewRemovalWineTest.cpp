@@ -167,7 +167,8 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
 
     EXPECT_TRUE(system_.Messages.empty()) << system_.Messages.front();
     EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\advert.dll")));
-    EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\tfde.dll"))) << "read-only and hidden: still removed";
+    EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\tfde.dll")))
+        << "read-only and hidden: still removed";
     EXPECT_TRUE(Exists(Path("WINDOWS\\SYSTEM\\neighbour.dll")));
     EXPECT_FALSE(Exists(Path("Program Files\\Comet\\cmesys.exe")));
     EXPECT_TRUE(Exists(Path("Current\\cd_clint.dll")));
