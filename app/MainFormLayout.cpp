@@ -14,11 +14,14 @@ ui::Font Bold(int size = 8) {
     return f;
 }
 
-ui::Font Link() {
-    ui::Font f;
-    f.Underline = true;
-    f.Colour = ui::clBlue;
-    return f;
+// Blue underlined text with the hand cursor.
+void UnderlinedLink(ui::Label& label, std::function<void()> onClick) {
+    ui::Font font;
+    font.Underline = true;
+    font.Colour = ui::clBlue;
+    label.SetFont(font);
+    label.HandCursor = true;
+    label.OnClick = std::move(onClick);
 }
 
 void Place(ui::Control& c, int left, int top, int width, int height, std::string caption = {}) {
@@ -44,9 +47,7 @@ void TForm1::LayOutBanner() {
     Image1.Source = ui::Picture::Banner;
     WebLink(Image1);
     Place(Label3, 4, 228, 105, 13, links::MakerWebPageText);
-    Label3.SetFont(Link());
-    Label3.HandCursor = true;
-    WebLink(Label3);
+    UnderlinedLink(Label3, [this, &c = Label3] { Label1Click(c); });
 }
 
 void TForm1::LayOutStartPage() {
@@ -72,18 +73,14 @@ void TForm1::LayOutStartPage() {
           "page at");
     Place(Label9, 148, 64, 200, 13, "Click         for some more information.");
     Place(Label24, 173, 64, 22, 13, "here");
-    Label24.SetFont(Link());
-    Label24.HandCursor = true;
-    Label24.OnClick = [this] { Label24Click(); };
+    UnderlinedLink(Label24, [this] { Label24Click(); });
     Place(Label10, 8, 88, 290, 13, "Radiate/Aureate, Conducent/TimeSink,Comet Cursor");
     Label10.SetFont(Bold());
     Place(Label11, 300, 88, 20, 13, "and");
     Place(Label12, 322, 88, 50, 13, "Cydoor.");
     Label12.SetFont(Bold());
     Place(Label13, 312, 100, 130, 13, links::MakerWebPageText);
-    Label13.SetFont(Link());
-    Label13.HandCursor = true;
-    WebLink(Label13);
+    UnderlinedLink(Label13, [this, &c = Label13] { Label1Click(c); });
 
     Place(Label14, 8, 126, 60, 13, "Important:");
     Label14.SetFont(Bold());
@@ -94,9 +91,7 @@ void TForm1::LayOutStartPage() {
     Place(Label16, 8, 196, 20, 13, " ");
     Label16.SetFontColor(ui::clWhite);
     Place(Label18, 330, 196, 124, 13, links::MakerWebPageText);
-    Label18.SetFont(Link());
-    Label18.HandCursor = true;
-    WebLink(Label18);
+    UnderlinedLink(Label18, [this, &c = Label18] { Label1Click(c); });
 
     Place(Bevel2, 8, 210, 446, 2);
     Place(SpeedButton12, 238, ButtonTop, 105, ButtonHeight, "Configuration");
@@ -167,13 +162,9 @@ void TForm1::LayOutFinalPage() {
     WebLink(Label22);
     Place(Bevel4, 8, 180, 446, 26);
     Place(Label33, 14, 187, 200, 13, links::AuthorMailText);
-    Label33.SetFont(Link());
-    Label33.HandCursor = true;
-    Label33.OnClick = [this] { Label33Click(); };
+    UnderlinedLink(Label33, [this] { Label33Click(); });
     Place(Label32, 250, 187, 198, 13, links::DedicationText);
-    Label32.SetFont(Link());
-    Label32.HandCursor = true;
-    Label32.OnClick = [this] { Label32Click(); };
+    UnderlinedLink(Label32, [this] { Label32Click(); });
     Place(SpeedButton4, 341, ButtonTop, 113, ButtonHeight, "Close Quorvex");
     SpeedButton4.Image = ui::Glyph::Done; // shares the picture of "All done"
     SpeedButton4.OnClick = [this] { SpeedButton4Click(); };
@@ -192,9 +183,7 @@ void TForm1::LayOutInformationPage() {
           "pay nothing for the software they enjoy.");
     Place(Label27, 10, 136, 140, 13, "For more, check this page :");
     Place(Label28, 150, 136, 200, 13, links::VendorWebPageText);
-    Label28.SetFont(Link());
-    Label28.HandCursor = true;
-    WebLink(Label28);
+    UnderlinedLink(Label28, [this, &c = Label28] { Label1Click(c); });
     Place(Label29, 10, 160, 200, 13, "make up your own mind...");
     Label29.SetFont(Bold());
     Place(SpeedButton9, 349, ButtonTop, 105, ButtonHeight, "Close ");
