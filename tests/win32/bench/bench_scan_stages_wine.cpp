@@ -1,0 +1,62 @@
+// Times each stage of one scan on the system it runs in, as "Scan my system"
+// runs them, with the headless form: the memory, registry and boot-drive
+// stages and the summary, then the whole scan once more in one piece for
+// comparison. Reads only; the memory stage ends any process of the table.
+// The end-to-end run prints these figures for its planted prefix; by hand:
+//   scripts/wine-run bench_scan_stages_wine.exe
+#include "app/HeadlessServices.h"
+#include "app/MainForm.h"
+#include "bench/BootDriveTiming.h"
+#include "platform/win32/Win32SystemServices.h"
+#include "scan/BootDrive.h"
+#include "scan/ScanMemory.h"
+#include "scan/ScanRegistry.h"
+
+#include <cstdio>
+
+using namespace quorvex;
+
+namespace {
+
+template <typename Stage> double Timed(Stage stage) {
+    const auto start = std::chrono::steady_clock::now();
+    stage();
+    return bench::SecondsSince(start);
+}
+
+} // namespace
+
+int main() {
+    Win32SystemServices windows;
+    HeadlessServices system(windows, [](std::string_view text) {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    });
+
+    ProgramState state;
+    TForm1 form(state, system);
+    state.SystemDir = system.SystemDirectory();
+    state.WindowsDir = system.WindowsDirectory();
+    state.ResetSpywareTable();
+    ScanContext ctx = form.MakeScanContext();
+    SummaryControls summary{form.Flatmemo1,    form.label2,       form.Label4,      form.Image2,
+                            form.SpeedButton2, form.SpeedButton3, form.SpeedButton8};
+
+    const double memory = Timed([&] { ScanMemory(ctx); });
+    const int afterMemory = state.SpywareCount;
+    const double registry = Timed([&] { ScanRegistry(ctx); });
+    const int afterRegistry = state.SpywareCount;
+    const double bootDrive = Timed([&] { ScanBootDrive(ctx); });
+    const double closing = Timed([&] { WriteScanSummary(state, system, summary); });
+    std::printf("memory stage      %7.3f s  %d findings\n", memory, afterMemory);
+    std::printf("registry stage    %7.3f s  %d findings\n", registry, afterRegistry - afterMemory);
+    std::printf("boot-drive stage  %7.3f s  %d findings, %zu folders examined\n", bootDrive,
+                state.SpywareCount - afterRegistry, state.FolderList.size());
+    std::printf("summary           %7.3f s\n", closing);
+    std::printf("stages together   %7.3f s\n", memory + registry + bootDrive + closing);
+
+    ProgramState again;
+    TForm1 whole(again, system);
+    const double wholeScan = Timed([&] { whole.SpeedButton1Click(); });
+    std::printf("whole scan        %7.3f s  (\"Scan my system\" in one piece, %d findings)\n",
+                wholeScan, again.SpywareCount);
+}
