@@ -1,0 +1,178 @@
+# Shared steps of the end-to-end runs: a scratch Wine prefix, the planted
+# traces and decoys, the masked log transcripts and the state checks.
+# Sourced by tests/e2e/*.sh, which take the path of quorvex.exe as $1; the
+# helper programs are built beside it, in tests/.
+
+set -euo pipefail
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+# The scan header's date and time follow the locale; one fixed locale keeps
+# their form known (Wine takes en-US for it).
+export LC_ALL=C.UTF-8
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+step() {
+    echo "--- $*"
+}
+
+# e2e_init QUORVEX_EXE: a fresh prefix, removed again when the script ends.
+e2e_init() {
+    [[ $# -ge 1 && -f $1 ]] || fail "usage: $0 path/to/quorvex.exe"
+    QUORVEX_EXE=$(realpath "$1")
+    HELPERS=$(dirname "$QUORVEX_EXE")/tests
+    for helper in PlantTraces SleepingProcess WindowDriver bench_scan_stages_wine; do
+        [[ -f $HELPERS/$helper.exe ]] || fail "missing helper $HELPERS/$helper.exe"
+    done
+    WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-e2e.XXXXXX")
+    export WINEPREFIX
+    WORK=$WINEPREFIX/e2e-work
+    mkdir -p "$WORK"
+    trap e2e_cleanup EXIT
+    # Wine links the profile's Desktop, Documents... to HOME: keep it inside.
+    export HOME=$WINEPREFIX/home
+    mkdir -p "$HOME"
+    "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+    DRIVE_C=$WINEPREFIX/drive_c
+}
+
+e2e_cleanup() {
+    "$WINESERVER" -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+}
+
+# Traces of all four families and the decoys (PlantTraces), and two folder
+# links, which under Wine only the host can make: one in the walk's way that
+# leads out of the drive, one inside a cache folder.
+plant_traces() {
+    cp "$HELPERS/SleepingProcess.exe" "$DRIVE_C/"
+    "$WINE" "$HELPERS/PlantTraces.exe" plant 'C:\SleepingProcess.exe' || fail "planting failed"
+    LINK_TARGETS=("$WINEPREFIX/outside-walk" "$WINEPREFIX/outside-tree")
+    mkdir -p "${LINK_TARGETS[0]}/Comet" "${LINK_TARGETS[1]}"
+    touch "${LINK_TARGETS[0]}/tsad.dll" "${LINK_TARGETS[0]}/Comet/cursor.ani" \
+        "${LINK_TARGETS[0]}/CD_LOAD.EXE" "${LINK_TARGETS[1]}/keep.dat" \
+        "${LINK_TARGETS[1]}/advert.dll"
+    ln -s "${LINK_TARGETS[0]}" "$DRIVE_C/Program Files/Shared/Linked"
+    CACHE_LINK="$DRIVE_C/Program Files/Common Files/comet/shared"
+    ln -s "${LINK_TARGETS[1]}" "$CACHE_LINK"
+    link_targets_listing >"$WORK/link-targets.planted"
+    local traces
+    mapfile -t traces < <(all_traces)
+    check_state "${traces[@]}"
+}
+
+# Every planted trace, named as check_state names them.
+all_traces() {
+    "$WINE" "$HELPERS/PlantTraces.exe" check | tr -d '\r' | sed -n 's/^trace \(present\|gone\) //p'
+}
+
+# The removal's message about the one planted file that is held open.
+undeletable_message() {
+    printf 'Warning!The following module(s) could neither be deleted nor unloaded:\r\n\r\n%s\r\n\r\n%s' \
+        'C:\windows\system32\amcis.dll (Aureate)' \
+        'Please reboot your system, then run Quorvex again.'
+}
+
+link_targets_listing() {
+    (cd "$WINEPREFIX" && find outside-walk outside-tree | sort)
+}
+
+# check_state [TRACE...]: the named traces are present ("trace present ..."
+# lines of PlantTraces check, after that prefix) and every other trace gone;
+# every decoy, every logged-only entry and the links' targets are intact.
+check_state() {
+    local state=$WORK/state.txt expected actual
+    "$WINE" "$HELPERS/PlantTraces.exe" check >"$state" || fail "PlantTraces check failed"
+    tr -d '\r' <"$state" >"$state.lf"
+    expected=$(printf '%s\n' "$@" | sed '/^$/d')
+    actual=$(sed -n 's/^trace present //p' "$state.lf")
+    if [[ $actual != "$expected" ]]; then
+        diff -u <(echo "$expected") <(echo "$actual") >&2 || true
+        fail "traces present differ from what should remain (- expected, + present)"
+    fi
+    if grep -e '^decoy gone' -e '^logged gone' "$state.lf" >&2; then
+        fail "decoys or logged-only entries were removed"
+    fi
+    if ! diff -u "$WORK/link-targets.planted" <(link_targets_listing) >&2; then
+        fail "the targets of the folder links changed"
+    fi
+}
+
+# check_crlf FILE: every line ends in CR LF, and no other CR or LF occurs.
+check_crlf() {
+    [[ $(tail -c 2 "$1" | od -An -c | tr -d ' ') == '\r\n' ]] || fail "$1 does not end in CR LF"
+    if LC_ALL=C grep -q $'\r.' "$1" || LC_ALL=C grep -v -q $'\r$' "$1"; then
+        fail "$1 has a line without CR LF"
+    fi
+}
+
+# mask_log FILE: the log as LF text, with what varies from run to run masked:
+# - the header's date and time (their form is checked);
+# - among the processes listed, every one but the planted ones and
+#   quorvex.exe itself, shown once as "<other processes>": a bare .exe name,
+#   as Wine's process list gives it, or an empty line for a process that is
+#   still starting (it has no name yet); the others are kept, sorted, as
+#   their order follows process ids;
+# - the number after "Running processes:".
+# Every other line is kept exactly.
+mask_log() {
+    tr -d '\r' <"$1" | awk '
+        function fault(what) { print what > "/dev/stderr"; failed = 1; exit 1 }
+        NR == 1 {
+            if ($0 !~ /^Started scan on [0-9]+\/[0-9]+\/[0-9][0-9][0-9][0-9] at [0-9]+:[0-9][0-9]:[0-9][0-9] [AP]M$/)
+                fault("unexpected header: " $0)
+            print "Started scan on <date> at <time>"; next
+        }
+        inBlock && /^Running processes:[0-9]+$/ {
+            if (count == 0 || block[count] != "") fault("no empty line before " $0)
+            kept = 0
+            for (i = 1; i < count; i++)
+                if (block[i] == "htmdeng.exe" || block[i] == "mycometcursor.exe" || block[i] == "quorvex.exe")
+                    keep[++kept] = block[i]
+                else if (block[i] != "" && block[i] !~ /^[^\\:]+\.exe$/)
+                    fault("unexpected process line: " block[i])
+            for (i = 2; i <= kept; i++)
+                for (j = i; j > 1 && keep[j - 1] > keep[j]; j--)
+                    { t = keep[j]; keep[j] = keep[j - 1]; keep[j - 1] = t }
+            print "<other processes>"
+            for (i = 1; i <= kept; i++) print keep[i]
+            print ""
+            print "Running processes:<count>"
+            inBlock = 0; next
+        }
+        inBlock { block[++count] = $0; next }
+        $0 == "modules found:" { print; inBlock = 1; count = 0; next }
+        { print }
+        END { if (inBlock && !failed) fault("no \"Running processes:\" line") }'
+}
+
+# expect_transcript FILE EXPECTED: FILE, masked, equals tests/e2e/expected/EXPECTED.
+expect_transcript() {
+    check_crlf "$1"
+    mask_log "$1" >"$1.masked" || fail "cannot mask $1"
+    if ! diff -u "$E2E_DIR/expected/$2" "$1.masked" >&2; then
+        fail "$1 differs from expected/$2 (- expected, + printed)"
+    fi
+}
+
+# run_quorvex NAME EXIT_CODE ARGS...: runs quorvex.exe ARGS with its output
+# in $WORK/NAME.out and .err and checks the exit code; prints the seconds taken.
+run_quorvex() {
+    local name=$1 code=$2 status=0 start end
+    shift 2
+    start=$(date +%s.%N)
+    "$WINE" "$QUORVEX_EXE" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err" || status=$?
+    end=$(date +%s.%N)
+    [[ $status == "$code" ]] || {
+        cat "$WORK/$name.err" >&2
+        fail "quorvex.exe $* exited with $status, expected $code"
+    }
+    awk -v a="$start" -v b="$end" 'BEGIN { printf "%.2f\n", b - a }'
+}
