@@ -31,28 +31,12 @@ class ScratchDriveServices : public Win32SystemServices {
     }
 };
 
-std::string UniqueName() {
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return "QuorvexBootDrive-" + std::to_string(GetCurrentProcessId()) + "-" +
-           std::to_string(counter.QuadPart);
-}
-
-std::string TempFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return win32::WideToUtf8(std::wstring(buffer, length));
-}
-
 class BootDriveWineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        scratch_ = TempFolder() + UniqueName();
-        ASSERT_TRUE(MakeFolder(scratch_)) << scratch_;
-        root_ = scratch_ + "\\drive";
+        ASSERT_TRUE(scratch_.Made()) << scratch_.Path();
         ASSERT_TRUE(MakeFolder(root_));
     }
-    void TearDown() override { RemoveTree(scratch_); }
 
     void Make(std::initializer_list<std::string> folders) {
         for (const std::string& folder : folders)
@@ -79,8 +63,8 @@ class BootDriveWineTest : public ::testing::Test {
                                         folders.begin());
     }
 
-    std::string scratch_;
-    std::string root_;
+    const ScratchFolder scratch_{"QuorvexBootDrive"};
+    const std::string root_ = scratch_ / "drive";
     ScratchDriveServices system_;
     ProgramState state_;
     ui::RichLog log_{nullptr, "Flatmemo1"};
@@ -158,17 +142,12 @@ TEST_F(BootDriveWineTest, FindsEverythingFromOneListingPerFolderAndLogsOrdinaryP
 // A link out of the tree to a folder outside the prefix, and a link back to
 // its own ancestor: neither is walked, listed or tested.
 TEST_F(BootDriveWineTest, FolderLinksLeadNeitherOutOfTheTreeNorRoundALoop) {
-    const std::string outside =
-        UnderWine() ? "Z:\\tmp\\" + UniqueName() + "-outside" : scratch_ + "\\outside";
-    ASSERT_TRUE(MakeFolder(outside)) << outside;
-    struct RemoveOutside {
-        const std::string& path;
-        ~RemoveOutside() { RemoveTree(path); }
-    } removeOutside{outside};
-    ASSERT_TRUE(MakeFile(outside + "\\tsad.dll"));
-    ASSERT_TRUE(MakeFolder(outside + "\\COMET"));
+    const ScratchFolder outside("QuorvexBootDrive-outside", UnderWine() ? "Z:\\tmp\\" : TempPath());
+    ASSERT_TRUE(outside.Made()) << outside.Path();
+    ASSERT_TRUE(MakeFile(outside / "tsad.dll"));
+    ASSERT_TRUE(MakeFolder(outside / "COMET"));
     Make({"\\A", "\\A\\Loop"});
-    if (!MakeFolderLink(root_ + "\\A\\ToOutside", outside))
+    if (!MakeFolderLink(root_ + "\\A\\ToOutside", outside.Path()))
         GTEST_SKIP() << "no folder link can be made here";
     ASSERT_TRUE(MakeFolderLink(root_ + "\\A\\Loop\\Back", root_ + "\\A"));
     // Through the links both are really there.

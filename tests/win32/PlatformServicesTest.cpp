@@ -1,23 +1,21 @@
 // The Windows system services against the real registry, process list and
 // file system (run under Wine by scripts/wine-run, in a scratch prefix).
+#include "RawRegistry.h"
+#include "WineFiles.h"
 #include "core/Text.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/LongPath.h"
-#include "platform/win32/WideText.h"
-#include "platform/win32/Win32SystemServices.h"
-#include "platform/win32/WinApi.h"
 
 #include <gtest/gtest.h>
-#include <winioctl.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <set>
 
 namespace quorvex {
 namespace {
 
+using namespace rawregistry;
+using namespace winetree;
 using win32::Utf8ToWide;
 using win32::WideToUtf8;
 
@@ -27,58 +25,27 @@ constexpr const wchar_t* TestKey = L"Software\\QuorvexTest";
 const std::string Greeting = "Gr\xC3\xBC\xC3\x9F"
                              "e"; // "Grüße": text outside the ANSI range
 
-win32::RegKey CreateRawKey(HKEY root, const std::wstring& path, REGSAM view) {
-    win32::RegKey key;
-    RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | view,
-                    nullptr, key.Receive(), nullptr);
-    return key;
-}
-
-bool RawKeyExists(HKEY root, const std::wstring& path, REGSAM view) {
-    win32::RegKey key;
-    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS;
-}
-
-void SetRawValue(HKEY key, const wchar_t* name, DWORD type, const void* data, std::size_t size) {
-    RegSetValueExW(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
-}
-
-void SetRawText(HKEY key, const wchar_t* name, const std::wstring& text, DWORD type = REG_SZ) {
-    SetRawValue(key, name, type, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
-}
-
-// Removes a test key in the given view: RegDeleteTree works below a handle
-// that was opened in that view.
-void DeleteRawTree(HKEY root, const std::wstring& parent, const std::wstring& name, REGSAM view) {
-    win32::RegKey key;
-    if (RegOpenKeyExW(root, parent.c_str(), 0, KEY_ALL_ACCESS | view, key.Receive()) ==
-        ERROR_SUCCESS)
-        RegDeleteTreeW(key.Get(), name.c_str());
-}
-
 const std::vector<std::uint8_t> Blob = {1, 2, 3, 0, 255};
 
 class RegistryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        DeleteRawTree(HKEY_CURRENT_USER, L"Software", L"QuorvexTest", KEY_WOW64_32KEY);
-        win32::RegKey key = CreateRawKey(HKEY_CURRENT_USER, TestKey, KEY_WOW64_32KEY);
+        DeleteTree(HKEY_CURRENT_USER, TestKey, KEY_WOW64_32KEY);
+        win32::RegKey key = CreateKey(HKEY_CURRENT_USER, TestKey, KEY_WOW64_32KEY);
         ASSERT_TRUE(key);
-        SetRawText(key.Get(), L"", L"default text");
-        SetRawText(key.Get(), L"Text", Utf8ToWide(Greeting));
-        SetRawText(key.Get(), L"Expand", L"%TEMP%\\x", REG_EXPAND_SZ);
+        SetText(key.Get(), L"", L"default text");
+        SetText(key.Get(), L"Text", Utf8ToWide(Greeting));
+        SetText(key.Get(), L"Expand", L"%TEMP%\\x", REG_EXPAND_SZ);
         DWORD number = 0x12345678;
-        SetRawValue(key.Get(), L"Number", REG_DWORD, &number, sizeof number);
-        SetRawValue(key.Get(), L"Blob", REG_BINARY, Blob.data(), Blob.size());
+        SetValue(key.Get(), L"Number", REG_DWORD, &number, sizeof number);
+        SetValue(key.Get(), L"Blob", REG_BINARY, Blob.data(), Blob.size());
         const wchar_t multi[] = L"one\0two\0";
-        SetRawValue(key.Get(), L"Multi", REG_MULTI_SZ, multi, sizeof multi);
+        SetValue(key.Get(), L"Multi", REG_MULTI_SZ, multi, sizeof multi);
         // Created out of order: the registry enumerates its own way.
         for (const wchar_t* sub : {L"Zeta", L"Alpha", L"Mid\\Deep\\Deeper", L"Mid\\Side"})
-            ASSERT_TRUE(CreateRawKey(key.Get(), sub, KEY_WOW64_32KEY));
+            ASSERT_TRUE(CreateKey(key.Get(), sub, KEY_WOW64_32KEY));
     }
-    void TearDown() override {
-        DeleteRawTree(HKEY_CURRENT_USER, L"Software", L"QuorvexTest", KEY_WOW64_32KEY);
-    }
+    void TearDown() override { DeleteTree(HKEY_CURRENT_USER, TestKey, KEY_WOW64_32KEY); }
 
     std::unique_ptr<Registry> OpenTestKey(RegAccess access) {
         auto registry = services_.CreateRegistry(access);
@@ -214,8 +181,8 @@ TEST_F(RegistryTest, DeletesAKeyWithAllItsSubKeys) {
     auto registry = services_.CreateRegistry(RegAccess::ReadWrite);
     registry->SetRoot(RegRoot::CurrentUser);
     EXPECT_TRUE(registry->DeleteKey("Software\\QuorvexTest\\Mid"));
-    EXPECT_FALSE(RawKeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid", 0));
-    EXPECT_TRUE(RawKeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Alpha", 0));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid", 0));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Alpha", 0));
     EXPECT_FALSE(registry->DeleteKey("Software\\QuorvexTest\\Mid"));
     EXPECT_FALSE(registry->DeleteKey("Software\\Nowhere\\Mid"));
 }
@@ -223,8 +190,8 @@ TEST_F(RegistryTest, DeletesAKeyWithAllItsSubKeys) {
 TEST_F(RegistryTest, DeletesKeysRelativeToTheOpenKey) {
     auto registry = OpenTestKey(RegAccess::ReadWrite);
     EXPECT_TRUE(registry->DeleteKey("Mid\\Deep"));
-    EXPECT_FALSE(RawKeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid\\Deep", 0));
-    EXPECT_TRUE(RawKeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid\\Side", 0));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid\\Deep", 0));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid\\Side", 0));
     EXPECT_FALSE(registry->DeleteKey("")); // never the open key itself
 }
 
@@ -234,14 +201,12 @@ class RegistryViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
         TearDown();
-        ASSERT_TRUE(
-            CreateRawKey(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest\\A\\B", KEY_WOW64_32KEY));
-        ASSERT_TRUE(
-            CreateRawKey(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest64Only", KEY_WOW64_64KEY));
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest\\A\\B", KEY_WOW64_32KEY));
+        ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest64Only", KEY_WOW64_64KEY));
     }
     void TearDown() override {
-        DeleteRawTree(HKEY_LOCAL_MACHINE, L"Software", L"QuorvexTest", KEY_WOW64_32KEY);
-        DeleteRawTree(HKEY_LOCAL_MACHINE, L"Software", L"QuorvexTest64Only", KEY_WOW64_64KEY);
+        DeleteTree(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest", KEY_WOW64_32KEY);
+        DeleteTree(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest64Only", KEY_WOW64_64KEY);
     }
     Win32SystemServices services_;
 };
@@ -261,67 +226,17 @@ TEST_F(RegistryViewTest, CreatesAndDeletesInThe32BitView) {
     auto registry = services_.CreateRegistry(RegAccess::ReadWrite);
     registry->SetRoot(RegRoot::LocalMachine);
     ASSERT_TRUE(registry->OpenKey("Software\\QuorvexTest\\Created", true));
-    EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, L"Software\\Wow6432Node\\QuorvexTest\\Created",
-                             KEY_WOW64_64KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Wow6432Node\\QuorvexTest\\Created",
+                          KEY_WOW64_64KEY));
 
     registry->SetRoot(RegRoot::LocalMachine);
     EXPECT_TRUE(registry->DeleteKey("Software\\QuorvexTest"));
-    EXPECT_FALSE(RawKeyExists(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest", KEY_WOW64_32KEY));
+    EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest", KEY_WOW64_32KEY));
     EXPECT_FALSE(registry->DeleteKey("Software\\QuorvexTest64Only"));
-    EXPECT_TRUE(RawKeyExists(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest64Only", KEY_WOW64_64KEY));
+    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest64Only", KEY_WOW64_64KEY));
 }
 
 // ------------------------------------------------------------------ files
-
-std::wstring TempPath() {
-    wchar_t buffer[MAX_PATH + 1];
-    DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return std::wstring(buffer, length);
-}
-
-// A fresh folder under the temporary folder, deleted again with the fixture.
-class TempFolder {
-  public:
-    TempFolder() {
-        static int counter = 0;
-        path_ = WideToUtf8(TempPath()) + "QuorvexTest-" + std::to_string(GetCurrentProcessId()) +
-                "-" + std::to_string(++counter);
-        CreateDirectoryW(Utf8ToWide(path_).c_str(), nullptr);
-    }
-    ~TempFolder() { Win32SystemServices().DeleteTree(path_); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const std::string& Path() const { return path_; }
-    std::string operator/(std::string_view name) const { return path_ + "\\" + std::string(name); }
-
-  private:
-    std::string path_;
-};
-
-std::wstring LongForm(const std::string& path) {
-    return L"\\\\?\\" + Utf8ToWide(path);
-}
-
-void MakeFolder(const std::string& path) {
-    ASSERT_TRUE(CreateDirectoryW(LongForm(path).c_str(), nullptr)) << path;
-}
-
-void MakeFile(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
-    win32::FileHandle file(CreateFileW(LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_ALWAYS, attributes, nullptr));
-    ASSERT_TRUE(file) << path;
-    DWORD written = 0;
-    WriteFile(file.Get(), "data", 4, &written, nullptr);
-}
-
-DWORD RawAttributes(const std::string& path) {
-    return GetFileAttributesW(LongForm(path).c_str());
-}
-
-bool Exists(const std::string& path) {
-    return RawAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
 
 std::vector<FindData> ListAll(SystemServices& services, const std::string& pattern) {
     std::vector<FindData> entries;
@@ -344,15 +259,15 @@ const FindData* Named(const std::vector<FindData>& entries, std::string_view nam
 class FilesTest : public ::testing::Test {
   protected:
     Win32SystemServices services_;
-    TempFolder folder_;
+    const ScratchFolder folder_{"QuorvexTest"};
 };
 
 TEST_F(FilesTest, FindFirstListsEveryEntryWithItsAttributes) {
-    MakeFile(folder_ / "plain.txt");
-    MakeFile(folder_ / "hidden.dat", FILE_ATTRIBUTE_HIDDEN);
-    MakeFile(folder_ / "system.sys", FILE_ATTRIBUTE_SYSTEM);
-    MakeFile(folder_ / "readonly.txt", FILE_ATTRIBUTE_READONLY);
-    MakeFolder(folder_ / "Sub");
+    ASSERT_TRUE(MakeFile(folder_ / "plain.txt"));
+    ASSERT_TRUE(MakeFile(folder_ / "hidden.dat", FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(MakeFile(folder_ / "system.sys", FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(MakeFile(folder_ / "readonly.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(MakeFolder(folder_ / "Sub"));
 
     auto entries = ListAll(services_, folder_ / "*.*");
     std::set<std::string> names;
@@ -370,8 +285,8 @@ TEST_F(FilesTest, FindFirstListsEveryEntryWithItsAttributes) {
 }
 
 TEST_F(FilesTest, NameLookupIgnoresLetterCase) {
-    MakeFile(folder_ / "CD_Load.exe");
-    MakeFolder(folder_ / "COMET.DLL");
+    ASSERT_TRUE(MakeFile(folder_ / "CD_Load.exe"));
+    ASSERT_TRUE(MakeFolder(folder_ / "COMET.DLL"));
     FindData data;
     ASSERT_TRUE(services_.FindFirst(folder_ / "cd_load.EXE", data));
     EXPECT_EQ(data.Name, "CD_Load.exe");
@@ -383,8 +298,8 @@ TEST_F(FilesTest, NameLookupIgnoresLetterCase) {
 }
 
 TEST_F(FilesTest, FindFirstGivesShortNamesOfLongNames) {
-    MakeFile(folder_ / "A Long File Name.text");
-    MakeFile(folder_ / "SHORT.TXT");
+    ASSERT_TRUE(MakeFile(folder_ / "A Long File Name.text"));
+    ASSERT_TRUE(MakeFile(folder_ / "SHORT.TXT"));
     FindData data;
     ASSERT_TRUE(services_.FindFirst(folder_ / "a long file name.text", data));
     EXPECT_FALSE(data.AlternateName.empty());
@@ -399,8 +314,8 @@ TEST_F(FilesTest, FindFirstGivesShortNamesOfLongNames) {
 }
 
 TEST_F(FilesTest, TellsFilesFromFolders) {
-    MakeFile(folder_ / "file.txt");
-    MakeFolder(folder_ / "Sub");
+    ASSERT_TRUE(MakeFile(folder_ / "file.txt"));
+    ASSERT_TRUE(MakeFolder(folder_ / "Sub"));
     struct Case {
         std::string Path;
         bool IsFile;
@@ -418,11 +333,11 @@ TEST_F(FilesTest, TellsFilesFromFolders) {
 }
 
 TEST_F(FilesTest, DeletesFilesAndEmptyFoldersOnly) {
-    MakeFile(folder_ / "file.txt");
-    MakeFile(folder_ / "readonly.txt", FILE_ATTRIBUTE_READONLY);
-    MakeFolder(folder_ / "Empty");
-    MakeFolder(folder_ / "Full");
-    MakeFile(folder_ / "Full\\inside.txt");
+    ASSERT_TRUE(MakeFile(folder_ / "file.txt"));
+    ASSERT_TRUE(MakeFile(folder_ / "readonly.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(MakeFolder(folder_ / "Empty"));
+    ASSERT_TRUE(MakeFolder(folder_ / "Full"));
+    ASSERT_TRUE(MakeFile(folder_ / "Full\\inside.txt"));
 
     EXPECT_TRUE(services_.DeleteFile(folder_ / "file.txt"));
     EXPECT_FALSE(Exists(folder_ / "file.txt"));
@@ -441,12 +356,12 @@ TEST_F(FilesTest, HandlesPathsLongerThanMaxPath) {
     std::string top;
     while (deep.size() <= 300) {
         deep += "\\" + std::string(40, 'd') + std::to_string(deep.size());
-        MakeFolder(deep);
+        ASSERT_TRUE(MakeFolder(deep));
         if (top.empty())
             top = deep;
     }
     std::string file = deep + "\\deep file.txt";
-    MakeFile(file);
+    ASSERT_TRUE(MakeFile(file));
 
     EXPECT_TRUE(services_.DirectoryExists(deep));
     EXPECT_TRUE(services_.FileExists(file));
@@ -456,7 +371,7 @@ TEST_F(FilesTest, HandlesPathsLongerThanMaxPath) {
     EXPECT_TRUE(services_.DeleteFile(file));
     EXPECT_FALSE(services_.FileExists(file));
 
-    MakeFile(file);
+    ASSERT_TRUE(MakeFile(file));
     EXPECT_TRUE(services_.DeleteTree(top));
     EXPECT_FALSE(Exists(top));
 }
@@ -511,20 +426,20 @@ TEST(LongPathTest, FileCallsGetTheLongFormAndCallersTheUsualOne) {
 class DeleteTreeTest : public ::testing::Test {
   protected:
     Win32SystemServices services_;
-    TempFolder folder_;
+    const ScratchFolder folder_{"QuorvexTest"};
 };
 
 TEST_F(DeleteTreeTest, DeletesNestedTreeWithProtectedEntries) {
     std::string tree = folder_ / "Tree";
-    MakeFolder(tree);
-    MakeFile(tree + "\\a.txt");
-    MakeFile(tree + "\\readonly.txt", FILE_ATTRIBUTE_READONLY);
-    MakeFile(tree + "\\hidden.sys", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
-    MakeFolder(tree + "\\Sub");
-    MakeFolder(tree + "\\Sub\\Nested");
-    MakeFile(tree + "\\Sub\\Nested\\deep.txt", FILE_ATTRIBUTE_READONLY);
-    MakeFolder(tree + "\\Sub\\Locked");
-    MakeFile(tree + "\\Sub\\Locked\\x.txt");
+    ASSERT_TRUE(MakeFolder(tree));
+    ASSERT_TRUE(MakeFile(tree + "\\a.txt"));
+    ASSERT_TRUE(MakeFile(tree + "\\readonly.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(MakeFile(tree + "\\hidden.sys", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    ASSERT_TRUE(MakeFolder(tree + "\\Sub"));
+    ASSERT_TRUE(MakeFolder(tree + "\\Sub\\Nested"));
+    ASSERT_TRUE(MakeFile(tree + "\\Sub\\Nested\\deep.txt", FILE_ATTRIBUTE_READONLY));
+    ASSERT_TRUE(MakeFolder(tree + "\\Sub\\Locked"));
+    ASSERT_TRUE(MakeFile(tree + "\\Sub\\Locked\\x.txt"));
     SetFileAttributesW(LongForm(tree + "\\Sub\\Locked").c_str(), FILE_ATTRIBUTE_READONLY);
 
     EXPECT_TRUE(services_.DeleteTree(tree));
@@ -533,7 +448,7 @@ TEST_F(DeleteTreeTest, DeletesNestedTreeWithProtectedEntries) {
 }
 
 TEST_F(DeleteTreeTest, RefusesWhatIsNoFolder) {
-    MakeFile(folder_ / "file.txt");
+    ASSERT_TRUE(MakeFile(folder_ / "file.txt"));
     EXPECT_FALSE(services_.DeleteTree(folder_ / "file.txt"));
     EXPECT_TRUE(Exists(folder_ / "file.txt"));
     EXPECT_FALSE(services_.DeleteTree(folder_ / "Missing"));
@@ -541,8 +456,8 @@ TEST_F(DeleteTreeTest, RefusesWhatIsNoFolder) {
 
 TEST_F(DeleteTreeTest, ReportsAFileThatCannotBeDeleted) {
     std::string tree = folder_ / "Tree";
-    MakeFolder(tree);
-    MakeFile(tree + "\\free.txt");
+    ASSERT_TRUE(MakeFolder(tree));
+    ASSERT_TRUE(MakeFile(tree + "\\free.txt"));
     win32::FileHandle held(CreateFileW(LongForm(tree + "\\held.txt").c_str(), GENERIC_WRITE, 0,
                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
@@ -551,128 +466,19 @@ TEST_F(DeleteTreeTest, ReportsAFileThatCannotBeDeleted) {
     EXPECT_FALSE(Exists(tree + "\\free.txt"));
 }
 
-// Folder links as this system allows them. Wine's CreateSymbolicLinkW only
-// reports success and creates nothing, and FSCTL_SET_REPARSE_POINT fails there
-// (measured under Wine 8); Wine's own folder links are symbolic links of the
-// host, which a Windows program under Wine can make with the host's ln.
-bool IsFolderLink(const std::string& path) {
-    DWORD attributes = RawAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-           (attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
-
-bool MakeSymbolicLink(const std::string& link, const std::string& target) {
-    CreateSymbolicLinkW(Utf8ToWide(link).c_str(), Utf8ToWide(target).c_str(),
-                        SYMBOLIC_LINK_FLAG_DIRECTORY | 0x2 /* unprivileged create */);
-    return IsFolderLink(link);
-}
-
-bool MakeJunction(const std::string& link, const std::string& target) {
-    if (!CreateDirectoryW(LongForm(link).c_str(), nullptr))
-        return false;
-    win32::FileHandle handle(
-        CreateFileW(LongForm(link).c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    std::wstring substitute = L"\\??\\" + Utf8ToWide(target);
-    std::wstring print = Utf8ToWide(target);
-    // REPARSE_DATA_BUFFER for a mount point: header, four offsets/lengths, both names.
-    std::vector<BYTE> buffer(8 + 8 + (substitute.size() + print.size() + 2) * sizeof(wchar_t));
-    auto put16 = [&](std::size_t at, std::size_t value) {
-        WORD word = static_cast<WORD>(value);
-        std::memcpy(buffer.data() + at, &word, sizeof word);
-    };
-    DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
-    std::memcpy(buffer.data(), &tag, sizeof tag);
-    put16(4, buffer.size() - 8);
-    put16(8, 0);
-    put16(10, substitute.size() * sizeof(wchar_t));
-    put16(12, (substitute.size() + 1) * sizeof(wchar_t));
-    put16(14, print.size() * sizeof(wchar_t));
-    std::memcpy(buffer.data() + 16, substitute.c_str(), (substitute.size() + 1) * sizeof(wchar_t));
-    std::memcpy(buffer.data() + 16 + (substitute.size() + 1) * sizeof(wchar_t), print.c_str(),
-                (print.size() + 1) * sizeof(wchar_t));
-    DWORD returned = 0;
-    if (handle &&
-        DeviceIoControl(handle.Get(), FSCTL_SET_REPARSE_POINT, buffer.data(),
-                        static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr))
-        return IsFolderLink(link);
-    handle.Reset();
-    RemoveDirectoryW(LongForm(link).c_str());
-    return false;
-}
-
-// Under Wine only: the host path of a Windows path, empty elsewhere.
-std::string HostPath(const std::string& path) {
-    using UnixFileName = char*(CDECL*)(const wchar_t*);
-    auto unixFileName = reinterpret_cast<UnixFileName>(reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
-    if (!unixFileName)
-        return {};
-    char* name = unixFileName(Utf8ToWide(path).c_str());
-    if (!name)
-        return {};
-    std::string hostPath = name;
-    HeapFree(GetProcessHeap(), 0, name);
-    return hostPath;
-}
-
-// Starts a host program under Wine, which runs host executables by path. Its
-// process handle cannot be waited on there, so callers poll for the result.
-bool StartHostCommand(const std::wstring& program, std::wstring commandLine) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &info))
-        return false;
-    CloseHandle(info.hProcess);
-    CloseHandle(info.hThread);
-    return true;
-}
-
-template <typename Condition> bool WaitUntil(Condition condition) {
-    for (int waited = 0; waited < 10000; waited += 20) {
-        if (condition())
-            return true;
-        Sleep(20);
-    }
-    return condition();
-}
-
-bool MakeHostLink(const std::string& link, const std::string& target) {
-    std::string hostTarget = HostPath(target);
-    std::string hostParent = HostPath(link.substr(0, link.rfind('\\')));
-    if (hostTarget.empty() || hostParent.empty())
-        return false;
-    std::string hostLink = hostParent + "/" + link.substr(link.rfind('\\') + 1);
-    return StartHostCommand(L"Z:\\bin\\ln",
-                            Utf8ToWide("ln -s \"" + hostTarget + "\" \"" + hostLink + "\"")) &&
-           WaitUntil([&] { return IsFolderLink(link); });
-}
-
-void RemoveHostLink(const std::string& link) {
-    std::string hostLink = HostPath(link);
-    if (!hostLink.empty() &&
-        StartHostCommand(L"Z:\\bin\\rm", Utf8ToWide("rm \"" + hostLink + "\"")))
-        WaitUntil([&] { return !Exists(link); });
-}
-
 TEST_F(DeleteTreeTest, NeverDescendsIntoAFolderLink) {
     std::string outside = folder_ / "Outside";
-    MakeFolder(outside);
-    MakeFile(outside + "\\keep.txt");
-    MakeFolder(outside + "\\Inner");
-    MakeFile(outside + "\\Inner\\keep too.txt", FILE_ATTRIBUTE_READONLY);
+    ASSERT_TRUE(MakeFolder(outside));
+    ASSERT_TRUE(MakeFile(outside + "\\keep.txt"));
+    ASSERT_TRUE(MakeFolder(outside + "\\Inner"));
+    ASSERT_TRUE(MakeFile(outside + "\\Inner\\keep too.txt", FILE_ATTRIBUTE_READONLY));
     std::string tree = folder_ / "Tree";
-    MakeFolder(tree);
-    MakeFile(tree + "\\plain.txt");
-    MakeFolder(tree + "\\Sub");
+    ASSERT_TRUE(MakeFolder(tree));
+    ASSERT_TRUE(MakeFile(tree + "\\plain.txt"));
+    ASSERT_TRUE(MakeFolder(tree + "\\Sub"));
     std::string link = tree + "\\Sub\\Link";
 
-    const char* kind = MakeSymbolicLink(link, outside) ? "symbolic link"
-                       : MakeJunction(link, outside)   ? "junction"
-                       : MakeHostLink(link, outside)   ? "host symbolic link (Wine)"
-                                                       : nullptr;
+    const char* kind = MakeFolderLink(link, outside);
     if (!kind)
         GTEST_SKIP() << "no kind of folder link can be made here";
     std::printf("[ measured ] folder link made as: %s\n", kind);
@@ -690,7 +496,6 @@ TEST_F(DeleteTreeTest, NeverDescendsIntoAFolderLink) {
     if (IsFolderLink(link)) { // the system keeps the link (Wine does)
         EXPECT_FALSE(deleted);
         EXPECT_TRUE(Exists(tree + "\\Sub"));
-        RemoveHostLink(link);
     } else {
         EXPECT_TRUE(deleted);
         EXPECT_FALSE(Exists(tree));
@@ -738,7 +543,7 @@ class ProcessTest : public ::testing::Test {
     }
 
     Win32SystemServices services_;
-    TempFolder folder_;
+    const ScratchFolder folder_{"QuorvexTest"};
     std::string copy_;
     win32::ProcessHandle process_;
     std::uint32_t processId_ = 0;

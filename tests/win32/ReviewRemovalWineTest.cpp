@@ -2,7 +2,8 @@
 // with a sub-tree, a read-only file and a link out of the tree, registry keys
 // and values in the 32-bit view. Exactly the findings go; what stands beside
 // them stays.
-#include "BootDriveWineTree.h"
+#include "RawRegistry.h"
+#include "WineFiles.h"
 #include "core/ScanLog.h"
 #include "review/Removal.h"
 #include "review/ResultListPage.h"
@@ -13,6 +14,7 @@
 namespace quorvex {
 namespace {
 
+using namespace rawregistry;
 using namespace winetree;
 
 // The real system, with the text of the error message kept instead of shown.
@@ -25,59 +27,11 @@ class RecordingServices : public Win32SystemServices {
 const std::wstring TestKey = L"Software\\QuorvexReviewTest";
 const std::wstring TestClass = L"QuorvexReviewTest.Ad";
 
-win32::RegKey CreateKey(HKEY root, const std::wstring& path, REGSAM view) {
-    win32::RegKey key;
-    RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS | view,
-                    nullptr, key.Receive(), nullptr);
-    return key;
-}
-
-bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
-    win32::RegKey key;
-    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS;
-}
-
-bool ValueExists(HKEY root, const std::wstring& path, const wchar_t* name) {
-    win32::RegKey key;
-    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, key.Receive()) ==
-               ERROR_SUCCESS &&
-           RegQueryValueExW(key.Get(), name, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-}
-
-void SetText(HKEY key, const wchar_t* name) {
-    const wchar_t text[] = L"x";
-    RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), sizeof text);
-}
-
-// RegDeleteTree works in the view of the handle it is given.
-void DeleteKeyTree(HKEY root, const std::wstring& path, REGSAM view) {
-    const std::size_t slash = path.rfind(L'\\');
-    win32::RegKey parent;
-    if (slash == std::wstring::npos) {
-        RegDeleteTreeW(root, path.c_str()); // below a root, no view to choose
-        return;
-    }
-    if (RegOpenKeyExW(root, path.substr(0, slash).c_str(), 0, KEY_ALL_ACCESS | view,
-                      parent.Receive()) == ERROR_SUCCESS)
-        RegDeleteTreeW(parent.Get(), path.substr(slash + 1).c_str());
-}
-
-std::string ScratchFolder() {
-    wchar_t buffer[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
-    return win32::WideToUtf8(std::wstring(buffer, length)) + "QuorvexReview-" +
-           std::to_string(GetCurrentProcessId());
-}
-
-bool Exists(const std::string& path) {
-    return RawAttributes(path) != INVALID_FILE_ATTRIBUTES;
-}
-
 class RemovalUnderWine : public ::testing::Test {
   protected:
     void SetUp() override {
         DeleteTestKeys();
-        ASSERT_TRUE(MakeFolder(root_)) << root_;
+        ASSERT_TRUE(root_.Made()) << root_.Path();
         state_.ResetSpywareTable();
         state_.markallbydefault = true;
         main_.SetBounds(0, 0, 575, 250);
@@ -85,21 +39,18 @@ class RemovalUnderWine : public ::testing::Test {
         progressWindow_ = std::make_unique<ui::win32::NativeForm>(form4_, mainWindow_->Handle());
         system_.SetOwnerWindow(mainWindow_->Handle());
     }
-    void TearDown() override {
-        RemoveTree(root_);
-        DeleteTestKeys();
-    }
+    void TearDown() override { DeleteTestKeys(); }
     static void DeleteTestKeys() {
         for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY})
-            DeleteKeyTree(HKEY_LOCAL_MACHINE, TestKey, view);
-        DeleteKeyTree(HKEY_CLASSES_ROOT, TestClass, KEY_WOW64_32KEY);
+            DeleteTree(HKEY_LOCAL_MACHINE, TestKey, view);
+        DeleteTree(HKEY_CLASSES_ROOT, TestClass, KEY_WOW64_32KEY);
     }
 
-    std::string Path(const std::string& relative) const { return root_ + "\\" + relative; }
+    std::string Path(const std::string& relative) const { return root_ / relative; }
     void File(const std::string& relative, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
         const std::string path = Path(relative);
-        for (std::size_t slash = path.find('\\', root_.size() + 1); slash != std::string::npos;
-             slash = path.find('\\', slash + 1))
+        for (std::size_t slash = path.find('\\', root_.Path().size() + 1);
+             slash != std::string::npos; slash = path.find('\\', slash + 1))
             MakeFolder(path.substr(0, slash));
         ASSERT_TRUE(MakeFile(path, attributes)) << path;
     }
@@ -113,7 +64,7 @@ class RemovalUnderWine : public ::testing::Test {
         RemoveSelected(ctx);
     }
 
-    const std::string root_ = ScratchFolder();
+    const ScratchFolder root_{"QuorvexReview"};
     RecordingServices system_;
     ProgramState state_;
     ui::RichLog log_{nullptr, "Flatmemo1"};
@@ -149,8 +100,8 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\Neighbour", KEY_WOW64_32KEY));
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_64KEY));
         win32::RegKey run = CreateKey(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", KEY_WOW64_32KEY);
-        SetText(run.Get(), L"Cydoor");
-        SetText(run.Get(), L"Keep");
+        SetText(run.Get(), L"Cydoor", L"x");
+        SetText(run.Get(), L"Keep", L"x");
         ASSERT_TRUE(CreateKey(HKEY_CLASSES_ROOT, TestClass + L"\\CLSID", KEY_WOW64_32KEY));
     }
     const std::string key = win32::WideToUtf8(TestKey);
@@ -187,8 +138,8 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Neighbour", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_64KEY))
         << "the 64-bit view is not the product's";
-    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Cydoor"));
-    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Keep"));
+    EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Cydoor", KEY_WOW64_32KEY));
+    EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Keep", KEY_WOW64_32KEY));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, TestClass, KEY_WOW64_32KEY));
     EXPECT_FALSE(form4_.Visible());
 }

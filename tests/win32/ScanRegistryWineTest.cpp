@@ -2,9 +2,9 @@
 // realistic set of the families' keys and values, planted where their 32-bit
 // installers write them, is found through the Win32 services, and the stage
 // changes nothing in the registry.
+#include "RawRegistry.h"
 #include "core/Text.h"
 #include "fakes/LogText.h"
-#include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "scan/ScanRegistry.h"
@@ -19,6 +19,7 @@
 namespace quorvex {
 namespace {
 
+using namespace rawregistry;
 using win32::RegKey;
 using win32::Utf8ToWide;
 using win32::WideToUtf8;
@@ -26,11 +27,6 @@ using Lines = std::vector<std::string>;
 
 constexpr REGSAM View32 = KEY_WOW64_32KEY;
 constexpr REGSAM View64 = KEY_WOW64_64KEY;
-
-bool KeyExists(HKEY root, const std::wstring& path, REGSAM view) {
-    RegKey key;
-    return RegOpenKeyExW(root, path.c_str(), 0, KEY_READ | view, key.Receive()) == ERROR_SUCCESS;
-}
 
 // Plants keys and values and takes them out again, so that a prefix shared
 // with other tests is left as it was found.
@@ -40,18 +36,11 @@ class Planted {
     Planted(const Planted&) = delete;
     Planted& operator=(const Planted&) = delete;
     ~Planted() {
-        for (auto it = values_.rbegin(); it != values_.rend(); ++it) {
-            RegKey key;
-            if (RegOpenKeyExW(it->Root, it->Key.c_str(), 0, KEY_ALL_ACCESS | it->View,
-                              key.Receive()) == ERROR_SUCCESS)
+        for (auto it = values_.rbegin(); it != values_.rend(); ++it)
+            if (const RegKey key = OpenKey(it->Root, it->Key, KEY_ALL_ACCESS | it->View))
                 RegDeleteValueW(key.Get(), it->Name.c_str());
-        }
-        for (auto it = keys_.rbegin(); it != keys_.rend(); ++it) {
-            RegKey parent;
-            if (RegOpenKeyExW(it->Root, it->Key.c_str(), 0, KEY_ALL_ACCESS | it->View,
-                              parent.Receive()) == ERROR_SUCCESS)
-                RegDeleteTreeW(parent.Get(), it->Name.c_str());
-        }
+        for (auto it = keys_.rbegin(); it != keys_.rend(); ++it)
+            DeleteTree(it->Root, it->Key, it->View);
     }
 
     // Creates root\path, remembering the topmost key that was missing.
@@ -59,30 +48,22 @@ class Planted {
         for (std::size_t end = path.find(L'\\'); true; end = path.find(L'\\', end + 1)) {
             std::wstring prefix = path.substr(0, end);
             if (!KeyExists(root, prefix, view)) {
-                std::size_t cut = prefix.rfind(L'\\');
-                keys_.push_back(
-                    {root, cut == std::wstring::npos ? std::wstring() : prefix.substr(0, cut),
-                     cut == std::wstring::npos ? prefix : prefix.substr(cut + 1), view});
+                keys_.push_back({root, prefix, {}, view});
                 break;
             }
             if (end == std::wstring::npos)
                 break;
         }
-        RegKey key;
-        RegCreateKeyExW(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                        KEY_ALL_ACCESS | view, nullptr, key.Receive(), nullptr);
-        return key;
+        return CreateKey(root, path, view);
     }
 
     void Value(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type,
                const void* data, std::size_t size) {
         RegKey key = Key(root, path);
         ASSERT_TRUE(key);
-        if (RegQueryValueExW(key.Get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) !=
-            ERROR_SUCCESS)
+        if (!ValueExists(root, path, name.c_str(), View32))
             values_.push_back({root, path, name, View32});
-        RegSetValueExW(key.Get(), name.c_str(), 0, type, static_cast<const BYTE*>(data),
-                       static_cast<DWORD>(size));
+        SetValue(key.Get(), name.c_str(), type, data, size);
     }
 
     void Text(HKEY root, const std::wstring& path, const std::wstring& name,
@@ -94,8 +75,8 @@ class Planted {
   private:
     struct Place {
         HKEY Root;
-        std::wstring Key; // a value's key, or a created key's parent
-        std::wstring Name;
+        std::wstring Key;  // a value's key, or the created key
+        std::wstring Name; // the value's
         REGSAM View;
     };
     std::vector<Place> keys_;
@@ -105,8 +86,8 @@ class Planted {
 // Every key below a key with its last-write time, and every value with its
 // type and data, one line each.
 void Dump(HKEY parent, const std::wstring& path, REGSAM view, std::vector<std::string>& out) {
-    RegKey key;
-    if (RegOpenKeyExW(parent, path.c_str(), 0, KEY_READ | view, key.Receive()) != ERROR_SUCCESS)
+    const RegKey key = OpenKey(parent, path, KEY_READ | view);
+    if (!key)
         return;
     DWORD subKeys = 0, maxSubKey = 0, values = 0, maxName = 0, maxData = 0;
     FILETIME written{};

@@ -7,8 +7,7 @@
 #include "bench/BootDriveTiming.h"
 #include "scan/KnownFiles.h"
 
-#include "win32/BootDriveWineTree.h"
-#include <cstring>
+#include "win32/WineFiles.h"
 
 using namespace quorvex;
 
@@ -43,14 +42,8 @@ bool MakeTree() {
     if (!winetree::UnderWine())
         return false;
     const std::string script = "C:\\QuorvexBench.sh";
-    {
-        win32::FileHandle file(CreateFileW(winetree::LongForm(script).c_str(), GENERIC_WRITE, 0,
-                                           nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        if (!file || !WriteFile(file.Get(), TreeScript, static_cast<DWORD>(std::strlen(TreeScript)),
-                                &written, nullptr))
-            return false;
-    }
+    if (!winetree::MakeFile(script, FILE_ATTRIBUTE_NORMAL, TreeScript))
+        return false;
     const std::string hostRoot = winetree::HostPath("C:\\") + "QuorvexBench";
     winetree::StartHostCommand("Z:\\bin\\bash", "bash " +
                                                     winetree::Quoted(winetree::HostPath(script)) +
