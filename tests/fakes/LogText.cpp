@@ -19,9 +19,10 @@ std::vector<std::string> StyledLines(const ui::RichLog& log) {
             style = '2';
         else if (line.Colour == ui::clRed && line.Bold)
             style = '3';
-        std::string s = std::string("<") + style + ">" + line.Text;
+        std::string s(1, '<');
+        s.append(1, style).append(1, '>').append(line.Text);
         if (line.Size != 8)
-            s += "@" + std::to_string(line.Size);
+            s.append(1, '@').append(std::to_string(line.Size));
         out.push_back(s);
     }
     return out;
