@@ -9,6 +9,10 @@ void Form::MoveFrame(const Bounds& frame) {
 }
 
 bool Form::Close() {
+    return nativeClose_ ? nativeClose_() : CloseForm();
+}
+
+bool Form::CloseForm() {
     if (OnCloseQuery && !OnCloseQuery())
         return false;
     if (OnClose)

@@ -22,9 +22,17 @@ class Form : public Control {
     std::function<void()> OnClose;
     // Asks the form to close as the close box does. True when it closed.
     bool Close();
+    // Runs the close handlers and hides the form; what Close does without a
+    // native window, and what the native window does before it goes.
+    bool CloseForm();
+    // For the native window: takes over Close, so that the window goes too.
+    void SetNativeClose(std::function<bool()> nativeClose) {
+        nativeClose_ = std::move(nativeClose);
+    }
 
   private:
     Bounds frame_;
+    std::function<bool()> nativeClose_;
 };
 
 } // namespace ui

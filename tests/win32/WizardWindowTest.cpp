@@ -108,7 +108,7 @@ TEST(Wizard, WalksThroughEveryPageByItsButtons) {
     EXPECT_EQ(GetFileAttributesW(L"C:\\QuorvexWizard\\Comet"), INVALID_FILE_ATTRIBUTES);
     Photograph(w, "final-page");
     Press(w, L"Close Quorvex");
-    EXPECT_FALSE(IsWindow(w) && IsWindowVisible(w));
+    EXPECT_FALSE(IsWindow(w)) << "closing the main window ends the program";
     RemoveDirectoryW(L"C:\\QuorvexWizard");
 }
 

@@ -87,11 +87,13 @@ NativeForm::NativeForm(Form& form, HWND owner) : form_(form) {
     ApplyBounds();
     CreatePeers(form_);
     form_.AttachPeer(this);
+    form_.SetNativeClose([this] { return RequestClose(); });
     if (form_.Visible())
         ShowWindow(hwnd_, SW_SHOW);
 }
 
 NativeForm::~NativeForm() {
+    form_.SetNativeClose(nullptr);
     form_.AttachPeer(nullptr);
     peers_.clear();
     if (IsWindow(hwnd_)) {
@@ -180,15 +182,16 @@ void NativeForm::RunHandler(Control& control) {
         DestroyWindow(hwnd_);
 }
 
-void NativeForm::RequestClose() {
-    if (!form_.Close())
-        return;
+bool NativeForm::RequestClose() {
+    if (!form_.CloseForm())
+        return false;
     // A scan still running in a handler finishes on a hidden window; the
     // window goes when the handler returns.
     if (handlerDepth_ > 0)
         destroyPending_ = true;
     else
         DestroyWindow(hwnd_);
+    return true;
 }
 
 LRESULT CALLBACK NativeForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {

@@ -35,7 +35,8 @@ class NativeForm : public ControlPeer {
     void ReportFrame();
     // Runs an event handler; a close asked for inside it waits for its end.
     void RunHandler(Control& control);
-    void RequestClose();
+    // Closes as the close box does; the window goes once no handler runs.
+    bool RequestClose();
 
     Form& form_;
     HWND hwnd_ = nullptr;
