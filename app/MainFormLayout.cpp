@@ -201,12 +201,8 @@ void TForm1::LayOutSettingsPage() {
     Place(Edit1, 12, 88, 289, 21);
     Place(Button1, 304, 88, 17, 21, "...");
     Place(Button2, 326, 88, 83, 21, "Default settings");
-    CheckBox1.TabOrder = 0;
-    CheckBox2.TabOrder = 1;
-    CheckBox3.TabOrder = 2;
-    Edit1.TabOrder = 3;
-    Button1.TabOrder = 4;
-    Button2.TabOrder = 5;
+    // The tab order is the order of creation: the three boxes, the edit box,
+    // "...", "Default settings".
     Button1.OnClick = [this] { Button1Click(); };
     Button2.OnClick = [this] { Button2Click(); };
     Place(Bevel6, 8, 120, 446, 2);

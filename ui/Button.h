@@ -7,7 +7,6 @@ namespace ui {
 class Button : public Control {
   public:
     using Control::Control;
-    int TabOrder = 0;
 };
 
 } // namespace ui

@@ -8,7 +8,6 @@ class CheckBox : public Control {
     using Control::Control;
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);
-    int TabOrder = 0;
 
   private:
     bool checked_ = false;

@@ -7,7 +7,6 @@ namespace ui {
 class Edit : public Control {
   public:
     using Control::Control;
-    int TabOrder = 0;
 };
 
 } // namespace ui

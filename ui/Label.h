@@ -7,7 +7,6 @@ namespace ui {
 class Label : public Control {
   public:
     using Control::Control;
-    bool Transparent = true;
 };
 
 // A label drawn twice: a shadow offset to the lower right, then the text.

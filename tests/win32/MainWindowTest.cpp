@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include "platform/win32/WinApi.h"
 
 namespace quorvex {
@@ -48,6 +50,17 @@ TEST_F(MainWindow, ShowsTheStartPageAtItsDesignedSize) {
     HWND saveReport = ChildWithText(window.Handle(), L"Save report");
     ASSERT_NE(saveReport, nullptr);
     EXPECT_FALSE(IsWindowVisible(saveReport)) << "scan log page is not in view";
+}
+
+TEST_F(MainWindow, ControlsWithAHintShowItAsATooltip) {
+    HWND tips = nullptr;
+    for (HWND w = FindWindowExW(nullptr, nullptr, TOOLTIPS_CLASSW, nullptr); w;
+         w = FindWindowExW(nullptr, w, TOOLTIPS_CLASSW, nullptr))
+        if (GetWindow(w, GW_OWNER) == window.Handle())
+            tips = w;
+    ASSERT_NE(tips, nullptr);
+    // "Save report", the final page's picture and the result list.
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 3);
 }
 
 TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {

@@ -16,6 +16,8 @@
 #include "ui/win32/ListViewPeer.h"
 #include "ui/win32/RichLogPeer.h"
 
+#include <commctrl.h>
+
 namespace ui::win32 {
 
 namespace {
@@ -86,6 +88,7 @@ NativeForm::NativeForm(Form& form, HWND owner) : form_(form) {
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeForm::WindowProc));
     ApplyBounds();
     CreatePeers(form_);
+    AddToolTips();
     form_.AttachPeer(this);
     form_.SetNativeClose([this] { return RequestClose(); });
     if (form_.Visible())
@@ -112,6 +115,26 @@ void NativeForm::CreatePeers(Control& parent) {
             peers_.push_back(std::move(peer));
         }
         CreatePeers(*child);
+    }
+}
+
+void NativeForm::AddToolTips() {
+    for (const auto& peer : peers_) {
+        const std::string& hint = peer->Target().Hint;
+        if (hint.empty())
+            continue;
+        if (!toolTips_)
+            toolTips_ =
+                CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        std::wstring text = quorvex::win32::Utf8ToWide(hint);
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V1_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(peer->Handle());
+        tool.lpszText = text.data();
+        SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     }
 }
 
@@ -242,6 +265,10 @@ LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
 int NativeForm::RunMessageLoop() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // Tab and the arrow keys move between the controls of the active window.
+        HWND active = GetActiveWindow();
+        if (active && IsDialogMessageW(active, &msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }

@@ -29,6 +29,8 @@ class NativeForm : public ControlPeer {
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void CreatePeers(Control& parent);
+    // Tool tips for the controls that have a hint.
+    void AddToolTips();
     WindowPeer* PeerOf(HWND child) const;
     void ApplyBounds();
     // Tells the portable form where its window now is.
@@ -41,6 +43,7 @@ class NativeForm : public ControlPeer {
     Form& form_;
     HWND hwnd_ = nullptr;
     std::vector<std::unique_ptr<WindowPeer>> peers_;
+    HWND toolTips_ = nullptr; // destroyed with the form's window, its owner
     int handlerDepth_ = 0;
     bool destroyPending_ = false;
 };
