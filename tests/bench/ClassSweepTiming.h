@@ -3,6 +3,7 @@
 // registry stage's class sweep over them, against a bare loop that makes the
 // same three registry calls per class. Shared by the native benchmark and
 // the one under Wine.
+#include "fakes/ScanPageControls.h"
 #include "scan/RegistryStage.h"
 
 #include <chrono>
@@ -88,18 +89,15 @@ inline std::size_t BareClassReads(SystemServices& system) {
 inline SweepRound TimeClassSweep(SystemServices& system, const std::string& systemDir) {
     ProgramState state;
     state.SystemDir = systemDir;
-    ui::RichLog log(nullptr, "Flatmemo1");
-    ui::ShadowLabel label2(nullptr, "label2");
-    ui::Gauge gau1(nullptr, "gau1");
-    ui::Label Label17(nullptr, "Label17");
-    ScanContext ctx{state, system, {log, label2, gau1, Label17}};
+    fakes::ScanPageControls page;
+    ScanContext ctx{state, system, page.Controls()};
     RegistryStage stage(ctx);
 
     SweepRound round;
     auto start = std::chrono::steady_clock::now();
     SweepClassRegistrations(stage);
     round.SweepSeconds = SecondsSince(start);
-    round.HitLines = log.Lines().size();
+    round.HitLines = page.log.Lines().size();
     round.Findings = state.SpywareCount;
 
     start = std::chrono::steady_clock::now();

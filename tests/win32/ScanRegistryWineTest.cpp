@@ -5,6 +5,7 @@
 #include "RawRegistry.h"
 #include "core/Text.h"
 #include "fakes/LogText.h"
+#include "fakes/ScanPageControls.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "scan/ScanRegistry.h"
@@ -168,11 +169,8 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
     ProgramState state;
     state.ResetSpywareTable();
     state.SystemDir = systemDir;
-    ui::RichLog log(nullptr, "Flatmemo1");
-    ui::ShadowLabel label2(nullptr, "label2");
-    ui::Gauge gau1(nullptr, "gau1");
-    ui::Label Label17(nullptr, "Label17");
-    ScanContext ctx{state, system, {log, label2, gau1, Label17}};
+    fakes::ScanPageControls page;
+    ScanContext ctx{state, system, page.Controls()};
     ScanRegistry(ctx);
 
     const std::string sharedDlls = "Software\\Microsoft\\windows\\currentversion\\shareddlls";
@@ -195,7 +193,7 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
         "<3>",
         "<3>WARNING:14 spyware key(s) found.",
     };
-    const Lines all = fakes::StyledLines(log);
+    const Lines all = fakes::StyledLines(page.log);
     EXPECT_EQ(Lines(all.begin() + 5, all.end()), expected);
     ASSERT_EQ(state.SpywareCount, 14);
     EXPECT_EQ(state.SpywareTable[12].ItemPath, "software\\classes\\Clsid\\" + clsid);
