@@ -78,8 +78,6 @@ std::string UsageText() {
            "back, 3 something was skipped because it exists, 2 no backup to restore.\r\n";
 }
 
-namespace {
-
 int ListBackupsTo(SystemServices& system, Console& console) {
     std::vector<BackupSummary> backups = ListBackups(system);
     if (backups.empty())
@@ -90,8 +88,7 @@ int ListBackupsTo(SystemServices& system, Console& console) {
     return ExitNothingFound;
 }
 
-int RestoreTo(const CommandLine& line, SystemServices& system, Console& console) {
-    std::string folder = line.RestoreFolder;
+int RestoreTo(std::string folder, SystemServices& system, Console& console) {
     if (folder.empty()) {
         std::vector<BackupSummary> backups = ListBackups(system);
         if (backups.empty()) {
@@ -112,8 +109,6 @@ int RestoreTo(const CommandLine& line, SystemServices& system, Console& console)
     return result.Skipped.empty() ? ExitNothingFound : ExitRestartNeeded;
 }
 
-} // namespace
-
 int RunHeadless(const CommandLine& line, SystemServices& system, Console& console) {
     if (line.Help) {
         console.Out(UsageText());
@@ -123,7 +118,7 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         if (line.ListBackups)
             return ListBackupsTo(system, console);
         if (line.Restore)
-            return RestoreTo(line, system, console);
+            return RestoreTo(line.RestoreFolder, system, console);
         HeadlessConsole output(line, console, system);
         const UtcTime started = system.CurrentUtcTime();
         // The removal's message lists every item still in place, with its reason.

@@ -54,4 +54,9 @@ struct Console {
 // is a console. Or the backups: list or restore.
 int RunHeadless(const CommandLine& line, SystemServices& system, Console& console);
 
+// The backups with their dates and item counts, on standard output.
+int ListBackupsTo(SystemServices& system, Console& console);
+// Puts the backup in folder back (the newest when empty); the exit code.
+int RestoreTo(std::string folder, SystemServices& system, Console& console);
+
 } // namespace quorvex

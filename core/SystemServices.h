@@ -6,6 +6,7 @@
 #include "core/RemovalOutcome.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +141,16 @@ class SystemServices {
 
     // Registry.
     virtual std::unique_ptr<Registry> CreateRegistry(RegAccess access) = 0;
+    // Writes registry changes the system holds back (the hive files of an
+    // installation that is not running); the running registry holds nothing
+    // back. Each changed file is first offered to keepOriginal as it still
+    // is; a file it cannot keep, or that cannot be written, keeps none of
+    // its changes. False when some were dropped.
+    virtual bool
+    CommitRegistryChanges(const std::function<bool(const std::string& file)>& keepOriginal) {
+        (void)keepOriginal;
+        return true;
+    }
 
     // Processes. nullptr when no snapshot can be taken.
     virtual std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() = 0;
@@ -188,6 +199,10 @@ class SystemServices {
     // The machine-wide application data folder (ProgramData; All Users'
     // Application Data on older Windows).
     virtual std::string CommonAppDataDirectory() = 0;
+    // The command that puts the backup in that folder back.
+    virtual std::string RestoreCommand(std::string_view backupFolder) {
+        return "quorvex.exe --restore \"" + std::string(backupFolder) + "\"";
+    }
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
 

@@ -134,13 +134,24 @@ std::string Backup::NextItemFolder() {
     return "items\\" + std::to_string(++items_);
 }
 
+// The path with its last name as the file system stores it: the scan spells
+// some names its own way ("amcdl" for "AMCDL"), and a restore is to bring
+// back the name as it was.
+std::string Backup::StoredPath(const std::string& path) {
+    FindData entry;
+    if (!system_.FindFirst(path, entry) || entry.Name.empty())
+        return path;
+    return path.substr(0, path.size() - LastSegment(path).size()) + entry.Name;
+}
+
 ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
     if (!Open())
         return SurvivalReason::NotSaved;
+    const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
-    std::string stored = itemFolder + "\\" + LastSegment(path);
+    std::string stored = itemFolder + "\\" + LastSegment(origin);
     if (!system_.CreateFolder(folder_ + "\\" + itemFolder) ||
-        !Add({std::string(kind), "moved", stored, path, {}, {}}))
+        !Add({std::string(kind), "moved", stored, origin, {}, {}}))
         return SurvivalReason::NotSaved;
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
     if (!moved)
@@ -149,14 +160,23 @@ ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
 }
 
 ChangeResult Backup::CopyIn(const std::string& path) {
+    return CopyIn("file", path);
+}
+
+bool Backup::KeepRegistryFile(const std::string& path) {
+    return static_cast<bool>(CopyIn("hive", path));
+}
+
+ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
     if (!Open())
         return SurvivalReason::NotSaved;
+    const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
-    std::string stored = itemFolder + "\\" + LastSegment(path);
+    std::string stored = itemFolder + "\\" + LastSegment(origin);
     if (!system_.CreateFolder(folder_ + "\\" + itemFolder))
         return SurvivalReason::NotSaved;
     ChangeResult copied = system_.CopyFileVerified(path, folder_ + "\\" + stored);
-    if (copied && !Add({"file", "copied", stored, path, {}, {}}))
+    if (copied && !Add({std::string(kind), "copied", stored, origin, {}, {}}))
         return SurvivalReason::NotSaved;
     return copied;
 }
@@ -188,8 +208,9 @@ bool Backup::ExportValue(Registry& registry, std::string_view rootName, const st
     registry.CloseKey();
     if (!value || !RegFileCanName(name) || !RegFileCanName(keyPath))
         return false;
-    BackupEntry entry{"value", "exported", std::string(RegistryFileName),
-                      std::string(root) + "\\" + keyPath, name, {}};
+    BackupEntry entry{
+        "value", "exported", std::string(RegistryFileName), std::string(root) + "\\" + keyPath,
+        name,    {}};
     RegFileKey key{entry.Origin, {}};
     key.Values.push_back({name, std::move(*value)});
     entry.Registry.push_back(std::move(key));
@@ -236,13 +257,14 @@ bool Backup::WriteFiles() {
     return system_.WriteBinaryFile(folder_ + "\\" + std::string(RegistryFileName),
                                    EncodeRegFile(FormatRegFile(keys))) &&
            system_.WriteBinaryFile(folder_ + "\\" + std::string(ManifestName),
-                                   FormatManifest(folder_, entries_));
+                                   FormatManifest(system_.RestoreCommand(folder_), entries_));
 }
 
-std::string FormatManifest(const std::string& folder, const std::vector<BackupEntry>& entries) {
+std::string FormatManifest(const std::string& restoreCommand,
+                           const std::vector<BackupEntry>& entries) {
     std::string text(Utf8Bom);
     text += "Quorvex backup: what one removal took away, and where it is kept.\r\n";
-    text += "To put it all back: quorvex.exe --restore \"" + folder + "\"\r\n\r\n";
+    text += "To put it all back: " + restoreCommand + "\r\n\r\n";
     text += std::string(ColumnsLine) + "\r\n";
     for (const BackupEntry& e : entries)
         text +=

@@ -15,7 +15,9 @@
 namespace quorvex {
 
 struct BackupEntry {
-    std::string Kind;   // "file", "folder", "key", "value"
+    // "file", "folder", "key", "value"; "hive": a registry file as it was
+    // before the removal wrote its changes, kept for putting back by hand.
+    std::string Kind;
     std::string How;    // "moved", "copied" (the original goes at restart), "exported"
     std::string Stored; // inside the backup folder: "items\3\tsad.dll", "registry.reg"
     std::string Origin; // a path, or a key with its root
@@ -39,6 +41,8 @@ class Backup {
     ChangeResult MoveIn(std::string_view kind, const std::string& path);
     // Copies a file that is in use into the backup.
     ChangeResult CopyIn(const std::string& path);
+    // Copies a registry file, as it is, before the removal's changes replace it.
+    bool KeepRegistryFile(const std::string& path);
     // Writes a key with everything below it, or one value, into registry.reg.
     bool ExportKey(Registry& registry, std::string_view rootName, const std::string& path);
     bool ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
@@ -54,6 +58,8 @@ class Backup {
     void DiscardIfEmpty();
 
   private:
+    ChangeResult CopyIn(std::string_view kind, const std::string& path);
+    std::string StoredPath(const std::string& path);
     bool Add(BackupEntry entry);
     bool WriteFiles();
     std::string NextItemFolder();
@@ -65,7 +71,8 @@ class Backup {
 };
 
 // The manifest's text and back.
-std::string FormatManifest(const std::string& folder, const std::vector<BackupEntry>& entries);
+std::string FormatManifest(const std::string& restoreCommand,
+                           const std::vector<BackupEntry>& entries);
 std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text);
 
 } // namespace quorvex

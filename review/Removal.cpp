@@ -46,8 +46,12 @@ class RowRemover {
         }
     }
 
-    // Every item reported as removed is looked for once more.
+    // Every item reported as removed is looked for once more, after the
+    // registry changes the system held back are written (each registry
+    // file kept in the backup first): what could not be written is found.
     RemovalReport Finish() {
+        ctx_.System.CommitRegistryChanges(
+            [this](const std::string& file) { return backup_.KeepRegistryFile(file); });
         for (FindingOutcome& outcome : outcomes_)
             if (outcome.Fate == RemovalFate::Removed && StillThere(Finding(outcome))) {
                 outcome.Fate = RemovalFate::Survived;

@@ -43,18 +43,44 @@ void RestoreItem(SystemServices& system, const std::string& folder, const Backup
         result.Skipped.push_back(origin + ": " + SurvivalReasonText(moved.Failure));
 }
 
-void RestoreKey(Registry& registry, const RegFileKey& key, RestoreResult& result) {
+struct WrittenValue {
+    const RegFileKey& Key;
+    std::string Name;
+};
+
+struct KeyPlace {
+    std::optional<RegRoot> Root; // nullopt: a root key of no known name
+    std::string Path;
+};
+
+KeyPlace PlaceOf(const RegFileKey& key) {
     std::size_t slash = key.Path.find('\\');
     std::string rootName = key.Path.substr(0, slash);
     std::string path = slash == std::string::npos ? std::string() : key.Path.substr(slash + 1);
     const RegRoot root = RootKeyFromName(rootName);
     // Any other name would be taken for the classes root.
-    if (root == RegRoot::ClassesRoot && !SameTextAscii(rootName, "HKEY_CLASSES_ROOT")) {
+    if (root == RegRoot::ClassesRoot && !SameTextAscii(rootName, "HKEY_CLASSES_ROOT"))
+        return {std::nullopt, path};
+    return {root, path};
+}
+
+bool ValueThere(Registry& registry, const WrittenValue& value) {
+    KeyPlace place = PlaceOf(value.Key);
+    registry.SetRoot(*place.Root);
+    bool there = registry.OpenKey(place.Path, false) && registry.ValueExists(value.Name);
+    registry.CloseKey();
+    return there;
+}
+
+void RestoreKey(Registry& registry, const RegFileKey& key, RestoreResult& result,
+                std::vector<WrittenValue>& written) {
+    KeyPlace place = PlaceOf(key);
+    if (!place.Root) {
         result.Skipped.push_back(key.Path + ": unknown root key");
         return;
     }
-    registry.SetRoot(root);
-    if (!registry.OpenKey(path, true)) {
+    registry.SetRoot(*place.Root);
+    if (!registry.OpenKey(place.Path, true)) {
         result.Skipped.push_back(key.Path + ": cannot be created");
         return;
     }
@@ -62,9 +88,10 @@ void RestoreKey(Registry& registry, const RegFileKey& key, RestoreResult& result
         std::string name = key.Path + ", value \"" + value.Name + "\"";
         if (registry.ValueExists(value.Name))
             result.Skipped.push_back(name + ": exists");
-        else if (registry.WriteValue(value.Name, value.Value))
+        else if (registry.WriteValue(value.Name, value.Value)) {
             ++result.Restored;
-        else
+            written.push_back({key, value.Name});
+        } else
             result.Skipped.push_back(name + ": cannot be written");
     }
     registry.CloseKey();
@@ -87,8 +114,18 @@ RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
         if (entry->Kind == "file" || entry->Kind == "folder")
             RestoreItem(system, folder, *entry, result);
     auto registry = system.CreateRegistry(RegAccess::ReadWrite);
+    std::vector<WrittenValue> written;
     for (const RegFileKey& key : *keys)
-        RestoreKey(*registry, key, result);
+        RestoreKey(*registry, key, result, written);
+    // A value counts as put back once the system keeps it: changes it holds
+    // back may still fail to be written.
+    if (!system.CommitRegistryChanges([](const std::string&) { return true; }))
+        for (const WrittenValue& value : written)
+            if (!ValueThere(*registry, value)) {
+                --result.Restored;
+                result.Skipped.push_back(value.Key.Path + ", value \"" + value.Name +
+                                         "\": cannot be written");
+            }
     return result;
 }
 
@@ -102,8 +139,12 @@ std::vector<BackupSummary> ListBackups(SystemServices& system) {
             entry.Name == "." || entry.Name == "..")
             continue;
         std::string folder = root + "\\" + entry.Name;
+        // The registry files kept beside the items are no items of their own.
         if (auto entries = ReadManifest(system, folder))
-            backups.push_back({folder, entry.Name, static_cast<int>(entries->size())});
+            backups.push_back({folder, entry.Name,
+                               static_cast<int>(std::count_if(
+                                   entries->begin(), entries->end(),
+                                   [](const BackupEntry& e) { return e.Kind != "hive"; }))});
     }
     std::sort(backups.begin(), backups.end(),
               [](const BackupSummary& a, const BackupSummary& b) { return a.Name < b.Name; });

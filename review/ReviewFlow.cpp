@@ -20,7 +20,7 @@ void RemoveCheckedRows(ReviewContext& ctx) {
 
 // The result block of the direct road: the cleaned verdict only when nothing
 // is left, otherwise how many items are left and why; then where the backup is.
-void WriteRemovalResult(ui::RichLog& log, const ProgramState& state) {
+void WriteRemovalResult(ui::RichLog& log, const ProgramState& state, SystemServices& system) {
     const RemovalReport& report = state.LastRemoval;
     log.SetSelSize(8);
     LogLine(log, StyleHeading, "\r\nResult:");
@@ -44,7 +44,7 @@ void WriteRemovalResult(ui::RichLog& log, const ProgramState& state) {
         LogLine(log, StylePlain, "");
         LogLine(log, StylePlain, "Removed items are saved in " + report.BackupFolder);
         LogLine(log, StylePlain,
-                "To put them back, run: quorvex.exe --restore \"" + report.BackupFolder + "\"");
+                "To put them back, run: " + system.RestoreCommand(report.BackupFolder));
     }
 }
 
@@ -66,7 +66,7 @@ void ContinueFromScanLogPage(ReviewContext& ctx) {
     RemoveCheckedRows(ctx);
     page.Label4.Hide();
     page.Image2.Hide();
-    WriteRemovalResult(page.Flatmemo1, ctx.State);
+    WriteRemovalResult(page.Flatmemo1, ctx.State, ctx.System);
     page.SpeedButton2.Hide();
     page.SpeedButton3.Show();
 }

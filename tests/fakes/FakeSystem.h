@@ -65,10 +65,19 @@ class FakeSystem : public SystemServices {
     std::function<void()> OnProcessMessages;
     std::function<void()> OnPlayWaveFile;
     std::function<void(std::string_view pattern)> OnFindFirst;
+    // Registry changes held back until committed, as the hive files of an
+    // installation that is not running hold them: when set, a commit is
+    // this (which may drop the changes and answer false).
+    std::function<bool(const std::function<bool(const std::string&)>& keepOriginal)>
+        OnCommitRegistryChanges;
 
     FakeProcess& AddProcess(std::string exeFile);
 
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
+    bool CommitRegistryChanges(
+        const std::function<bool(const std::string& file)>& keepOriginal) override {
+        return !OnCommitRegistryChanges || OnCommitRegistryChanges(keepOriginal);
+    }
     std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override;
     std::string NoProcessesReason() override { return NoProcesses; }
     bool TerminateProcessById(std::uint32_t processId) override;

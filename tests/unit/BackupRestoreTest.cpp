@@ -228,6 +228,23 @@ TEST_F(Backups, KeepNamesAsTheRegistrySpellsThem) {
     EXPECT_EQ(RegistryTree(), planted);
 }
 
+// The scan spells some file names its own way too ("amcdl" for "AMCDL"):
+// the backup keeps the name as the drive has it, and so does a restore.
+TEST_F(Backups, KeepFileNamesAsTheDriveSpellsThem) {
+    sys.Files.AddFile("C:\\WINDOWS\\AMCDL\\queue\\ad0002.dat").Content = "ad";
+    sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\TSAD.DLL").Content = "MZ";
+    Add(FamilyAureate, KindFolder, "", "C:\\WINDOWS\\amcdl");
+    Add(FamilyTimeSink, KindFile, "", "C:\\WINDOWS\\SYSTEM\\tsad.dll");
+    const Lines planted = DriveC();
+    FillAndRemove();
+
+    EXPECT_EQ(ManifestLines(FirstBackup),
+              (Lines{"folder moved items\\1\\AMCDL C:\\WINDOWS\\AMCDL",
+                     "file moved items\\2\\TSAD.DLL C:\\WINDOWS\\SYSTEM\\TSAD.DLL"}));
+    RestoreBackup(sys, FirstBackup);
+    EXPECT_EQ(DriveC(), planted);
+}
+
 TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {
     RemoveOneFile("C:\\a\\amcis.dll", {2026, 12, 13, 19, 30, 5});
     RemoveOneFile("C:\\b\\amcis.dll", {2026, 12, 13, 19, 30, 5});

@@ -269,5 +269,65 @@ TEST_F(RemovalResults, CleanReportsEverySurvivorAndExitsWithThree) {
     }
 }
 
+// Where the system holds registry changes back (the hive files of an
+// installation that is not running), each file is kept in the backup before
+// it is written; a file that cannot be kept or written keeps its entries,
+// and those are reported as still there.
+TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept) {
+    constexpr const char* Hive = "C:\\WINDOWS\\SYSTEM32\\CONFIG\\SOFTWARE";
+    struct Case {
+        const char* Why;
+        bool HiveThere; // else it cannot be kept
+        bool WriteFails;
+        RemovalFate Fate;
+    } cases[] = {
+        {"written", true, false, RemovalFate::Removed},
+        {"file not kept", false, false, RemovalFate::Survived},
+        {"not written", true, true, RemovalFate::Survived},
+    };
+    for (const Case& c : cases) {
+        sys = fakes::FakeSystem();
+        state.ResetSpywareTable();
+        auto plant = [this] {
+            sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Aureate", "Id", "1");
+        };
+        plant();
+        if (c.HiveThere)
+            sys.Files.AddFile(Hive).Content = "regf as it was";
+        std::vector<std::string> offered;
+        sys.OnCommitRegistryChanges = [&](const std::function<bool(const std::string&)>& keep) {
+            offered.push_back(Hive);
+            if (keep(Hive) && !c.WriteFails)
+                return true;
+            plant(); // the changes are dropped
+            return false;
+        };
+        Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\Aureate");
+
+        FillAndRemove();
+
+        EXPECT_EQ(offered, Lines{Hive}) << c.Why;
+        const FindingOutcome& o = Outcome("Software\\Aureate");
+        EXPECT_EQ(o.Fate, c.Fate) << c.Why;
+        EXPECT_EQ(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\Aureate") != nullptr,
+                  c.Fate == RemovalFate::Survived)
+            << c.Why;
+        Lines manifest{"key exported registry.reg HKEY_LOCAL_MACHINE\\Software\\Aureate"};
+        if (c.HiveThere) {
+            manifest.push_back(std::string("hive copied items\\1\\SOFTWARE ") + Hive);
+            EXPECT_EQ(FileTree(std::string(FirstBackup) + "\\items\\1\\SOFTWARE"), FileTree(Hive))
+                << c.Why;
+        }
+        EXPECT_EQ(ManifestLines(FirstBackup), manifest) << c.Why;
+        // The hive's copy is no item of its own: it is never put back by itself.
+        ASSERT_EQ(ListBackups(sys).size(), 1u) << c.Why;
+        EXPECT_EQ(ListBackups(sys)[0].Items, 1) << c.Why;
+        const Lines message{std::string(Warning) +
+                            "\r\nHKEY_LOCAL_MACHINE\\Software\\Aureate (Aureate): not removed\r\n" +
+                            "\r\n" + Reboot};
+        EXPECT_EQ(sys.ErrorMessages, c.Fate == RemovalFate::Survived ? message : Lines{}) << c.Why;
+    }
+}
+
 } // namespace
 } // namespace quorvex
