@@ -5,6 +5,7 @@
 #include "platform/offline/Utf16.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +58,30 @@ std::optional<HiveHeader> ReadHiveHeader(const std::string& path) {
     return header;
 }
 
+namespace {
+
+hive_h* OpenHiveFile(const std::string& path, HiveAccess access) {
+    return hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
+}
+
+} // namespace
+
 std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
-    hive_h* hive = hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
+    hive_h* hive = OpenHiveFile(path, access);
     if (!hive)
         return nullptr;
-    return std::unique_ptr<Hive>(new Hive(hive, path));
+    return std::unique_ptr<Hive>(new Hive(hive, path, access));
+}
+
+bool Hive::DropChanges() {
+    hive_h* fresh = OpenHiveFile(path_, access_);
+    if (!fresh)
+        return false;
+    hivex_close(hive_);
+    hive_ = fresh;
+    indexes_.clear();
+    changed_ = false;
+    return true;
 }
 
 Hive::~Hive() {
@@ -211,6 +231,13 @@ bool Hive::Save() {
     UniqueFd fd(mkostemp(fresh.data(), O_CLOEXEC));
     if (!fd)
         return false;
+    // The new file takes the old one's place with its owner and mode, where
+    // the mount keeps them.
+    struct stat original;
+    if (stat(path_.c_str(), &original) == 0) {
+        (void)!fchown(fd.Get(), original.st_uid, original.st_gid);
+        (void)!fchmod(fd.Get(), original.st_mode & 07777);
+    }
     const std::string throughFd = "/proc/self/fd/" + std::to_string(fd.Get());
     if (hivex_commit(hive_, throughFd.c_str(), 0) != 0 || fsync(fd.Get()) != 0 ||
         std::rename(fresh.c_str(), path_.c_str()) != 0) {

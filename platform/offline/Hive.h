@@ -75,14 +75,24 @@ class Hive {
     // False, and the original untouched, when the new file cannot be
     // written in full or put in its place.
     bool Save();
+    // Reads the file again, forgetting every change not saved; false when it
+    // can no longer be read (the hive then keeps its changes in memory).
+    bool DropChanges();
+
+    // The file's path as the installation's Windows writes it, where known.
+    const std::string& WindowsPath() const { return windowsPath_; }
+    void SetWindowsPath(std::string path) { windowsPath_ = std::move(path); }
 
   private:
-    Hive(hive_h* hive, std::string path) : hive_(hive), path_(std::move(path)) {}
+    Hive(hive_h* hive, std::string path, HiveAccess access)
+        : hive_(hive), path_(std::move(path)), access_(access) {}
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;
     const ChildIndex& IndexOf(hive_node_h node);
 
     hive_h* hive_;
     std::string path_;
+    HiveAccess access_;
+    std::string windowsPath_;
     // Sub-keys by upper-case name, for keys with many of them: the class
     // sweep looks up every class of a key that holds tens of thousands.
     std::unordered_map<hive_node_h, ChildIndex> indexes_;

@@ -46,9 +46,17 @@ class Opener {
             return Fail("The hive " + *local + " cannot be read: " + std::strerror(errno) + ".");
         if (!header->IsHive)
             return Fail("The hive " + *local + " is damaged: it is no registry hive.");
+        if (!header->CleanlyClosed() && access_ == HiveAccess::ReadWrite)
+            return Fail("The hive " + *local +
+                        " was not closed cleanly (Windows was hibernated, shut down with fast "
+                        "startup, or stopped): its newest changes may still be in its log files, "
+                        "and changing it now could lose them. Nothing was changed. Start that "
+                        "Windows, shut it down fully (hold Shift while choosing Shut down), then "
+                        "try again.");
         hive = Hive::Open(*local, access_);
         if (!hive)
             return Fail("The hive " + *local + " is damaged: hivex cannot read it.");
+        hive->SetWindowsPath(path);
         if (!header->CleanlyClosed())
             result_.Warnings.push_back(
                 "The hive " + *local +
@@ -124,6 +132,7 @@ bool OpenProfiles(Installation& installation, Opener& opener, std::vector<std::s
         if (!path)
             continue;
         Profile profile;
+        profile.Sid = sid;
         profile.Folder = ExpandProfilePath(*path, drive.DriveLetter(), installation.WindowsDir);
         profile.Name = profile.Folder.substr(profile.Folder.find_last_of('\\') + 1);
         if (!drive.DirectoryExists(profile.Folder)) {
@@ -208,14 +217,21 @@ OpenedInstallation OpenInstallation(const std::string& mountPoint, HiveAccess ac
     return result;
 }
 
-std::vector<std::string> SaveChangedHives(Installation& installation) {
+std::vector<std::string>
+CommitChangedHives(Installation& installation,
+                   const std::function<bool(const std::string&)>& keepOriginal) {
     std::vector<Hive*> hives{installation.Software.get(), installation.Default.get()};
     for (Profile& profile : installation.Profiles)
         hives.insert(hives.end(), {profile.User.get(), profile.Classes.get()});
     std::vector<std::string> failed;
-    for (Hive* hive : hives)
-        if (hive && hive->Changed() && !hive->Save())
-            failed.push_back(hive->Path());
+    for (Hive* hive : hives) {
+        if (!hive || !hive->Changed())
+            continue;
+        if (!keepOriginal(hive->WindowsPath()) || !hive->Save()) {
+            hive->DropChanges();
+            failed.push_back(hive->WindowsPath());
+        }
+    }
     return failed;
 }
 

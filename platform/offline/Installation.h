@@ -5,6 +5,7 @@
 #include "platform/offline/Hive.h"
 #include "platform/offline/MountedDrive.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 namespace quorvex::offline {
 
 struct Profile {
+    std::string Sid;               // its key in the profile list: S-1-5-21-...
     std::string Name;              // the profile folder's name
     std::string Folder;            // as Windows writes it: C:\Users\alice
     std::unique_ptr<Hive> User;    // NTUSER.DAT: HKEY_CURRENT_USER
@@ -46,8 +48,11 @@ struct OpenedInstallation {
 OpenedInstallation OpenInstallation(const std::string& mountPoint,
                                     HiveAccess access = HiveAccess::Read);
 
-// Saves every hive with changes; returns the files that could not be saved
-// (each left as it was).
-std::vector<std::string> SaveChangedHives(Installation& installation);
+// Saves every hive with changes, each after keepOriginal took its file (by
+// its Windows path) as it still is. Returns the hives that were not saved:
+// their files are left as they were and their changes are dropped.
+std::vector<std::string>
+CommitChangedHives(Installation& installation,
+                   const std::function<bool(const std::string&)>& keepOriginal);
 
 } // namespace quorvex::offline

@@ -3,6 +3,7 @@
 #include "core/Text.h"
 
 #include <fcntl.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,6 +156,11 @@ std::optional<MountedDrive::Entry> MountedDrive::Lookup(int folder, const std::s
         return std::nullopt;
     entry.Name = std::move(*real);
     return entry;
+}
+
+bool MountedDrive::ReadOnly() const {
+    struct statvfs status;
+    return fstatvfs(root_.Get(), &status) == 0 && (status.f_flag & ST_RDONLY) != 0;
 }
 
 int MountedDrive::OpenFolders(const std::vector<std::string>& parts, std::size_t count) {

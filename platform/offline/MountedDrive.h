@@ -25,6 +25,8 @@ class MountedDrive {
     static std::unique_ptr<MountedDrive> Open(const std::string& mountPoint);
 
     const std::string& MountPoint() const { return mountPoint_; }
+    // Mounted read-only, or on a file system that cannot be written.
+    bool ReadOnly() const;
     // The drive the installation calls its system drive ("C:"); paths on
     // other drives are not found.
     void SetDriveLetter(std::string drive) { drive_ = std::move(drive); }

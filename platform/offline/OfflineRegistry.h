@@ -2,7 +2,7 @@
 // A registry access object on the hives of a mounted installation, through
 // one view (machine or profile). Changes reach only hives opened for
 // writing, through an object made for writing; they are made in memory and
-// the installation saves them (SaveChangedHives).
+// the installation saves them (CommitChangedHives).
 #include "core/SystemServices.h"
 #include "platform/offline/RegistryView.h"
 

@@ -22,6 +22,14 @@ std::tm LocalNow() {
     return local;
 }
 
+// One word for a POSIX shell, whatever the path holds ($, `, spaces, ').
+std::string ShellQuoted(std::string_view text) {
+    std::string quoted = "'";
+    for (char c : text)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
 std::string Now(const char* format) {
     const std::tm local = LocalNow();
     char text[32];
@@ -32,6 +40,24 @@ std::string Now(const char* format) {
 
 std::unique_ptr<Registry> OfflineSystemServices::CreateRegistry(RegAccess access) {
     return std::make_unique<OfflineRegistry>(RegistryView(installation_, profile_), access);
+}
+
+bool OfflineSystemServices::CommitRegistryChanges(
+    const std::function<bool(const std::string& file)>& keepOriginal) {
+    return CommitChangedHives(installation_, keepOriginal).empty();
+}
+
+std::string OfflineSystemServices::RestoreCommand(std::string_view backupFolder) {
+    // Absolute, so that the command works from any folder.
+    auto absolute = [](const std::string& path) {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(path, error);
+        return error ? path : full.lexically_normal().string();
+    };
+    std::string folder =
+        installation_.Drive->LocalPath(backupFolder).value_or(std::string(backupFolder));
+    return "quorvex-offline --restore " + ShellQuoted(absolute(folder)) + " " +
+           ShellQuoted(absolute(installation_.Drive->MountPoint()));
 }
 
 std::string OfflineSystemServices::NoProcessesReason() {
@@ -134,7 +160,10 @@ std::string OfflineSystemServices::ComputerName() {
 }
 
 void OfflineSystemServices::ShowErrorMessage(std::string_view text) {
-    std::cerr << text << '\n';
+    if (showError_)
+        showError_(text);
+    else
+        std::cerr << text << '\n';
 }
 
 } // namespace quorvex::offline

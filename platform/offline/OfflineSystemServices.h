@@ -5,13 +5,18 @@
 #include "core/SystemServices.h"
 #include "platform/offline/Installation.h"
 
+#include <functional>
 #include <optional>
 
 namespace quorvex::offline {
 
 class OfflineSystemServices : public SystemServices {
   public:
-    explicit OfflineSystemServices(Installation& installation) : installation_(installation) {}
+    // showError takes the messages a window would show; without it they go
+    // to standard error.
+    explicit OfflineSystemServices(Installation& installation,
+                                   std::function<void(std::string_view)> showError = {})
+        : installation_(installation), showError_(std::move(showError)) {}
 
     // Whose registry the access objects made from now on show: the
     // machine's, or one profile's (an index into the installation's profiles).
@@ -19,6 +24,9 @@ class OfflineSystemServices : public SystemServices {
     void ViewProfile(std::size_t index) { profile_ = index; }
 
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
+    // Saves the changed hives, each after keepOriginal took its file.
+    bool CommitRegistryChanges(
+        const std::function<bool(const std::string& file)>& keepOriginal) override;
 
     std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override { return nullptr; }
     std::string NoProcessesReason() override;
@@ -47,6 +55,9 @@ class OfflineSystemServices : public SystemServices {
     // be deleted now cannot be deleted at a restart either.
     ChangeResult DeleteAtRestart(std::string_view) override { return SurvivalReason::Other; }
     std::string CommonAppDataDirectory() override { return installation_.CommonAppData; }
+    // quorvex-offline's own, with the backup's and the mount point's paths
+    // on this machine.
+    std::string RestoreCommand(std::string_view backupFolder) override;
     std::string ExecutablePath() override;
     std::string FullPath(std::string_view fileName) override { return std::string(fileName); }
 
@@ -72,6 +83,7 @@ class OfflineSystemServices : public SystemServices {
 
   private:
     Installation& installation_;
+    std::function<void(std::string_view)> showError_;
     std::optional<std::size_t> profile_;
 };
 

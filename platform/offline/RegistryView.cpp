@@ -133,6 +133,19 @@ std::optional<HiveKeyPath> RegistryView::UserClasses(std::vector<std::string> be
     return HiveKeyPath{classes, std::move(below)};
 }
 
+std::optional<HiveKeyPath>
+RegistryView::ProfileUnderUsers(const std::vector<std::string>& parts) const {
+    for (std::size_t i = 0; i < installation_.Profiles.size(); ++i) {
+        const std::string& sid = installation_.Profiles[i].Sid;
+        RegistryView profile(installation_, i);
+        if (SameTextAscii(parts[0], sid))
+            return profile.Locate(RegRoot::CurrentUser, Rest(parts, 1));
+        if (SameTextAscii(parts[0], sid + "_Classes"))
+            return profile.Locate(RegRoot::ClassesRoot, Rest(parts, 1));
+    }
+    return std::nullopt;
+}
+
 std::optional<HiveKeyPath> RegistryView::Locate(RegRoot root,
                                                 const std::vector<std::string>& parts) const {
     if (!profile_) {
@@ -145,9 +158,11 @@ std::optional<HiveKeyPath> RegistryView::Locate(RegRoot root,
         case RegRoot::ClassesRoot:
             return MachineSoftware(Prefixed({"Classes"}, parts));
         case RegRoot::Users:
-            if (parts.empty() || !SameTextAscii(parts[0], ".DEFAULT"))
+            if (parts.empty())
                 return std::nullopt;
-            return HiveKeyPath{installation_.Default.get(), Rest(parts, 1)};
+            if (SameTextAscii(parts[0], ".DEFAULT"))
+                return HiveKeyPath{installation_.Default.get(), Rest(parts, 1)};
+            return ProfileUnderUsers(parts);
         case RegRoot::CurrentUser:
             return std::nullopt;
         }

@@ -5,7 +5,9 @@
 // registry or one profile's, so that every key is met in exactly one of
 // them and a finding can tell whose it is:
 //   machine:  HKLM\Software (SOFTWARE), HKU\.DEFAULT (DEFAULT), and the
-//             classes root of HKLM\Software\Classes;
+//             classes root of HKLM\Software\Classes; and each profile as
+//             Windows shows a loaded one: HKU\<SID> and HKU\<SID>_Classes,
+//             the names a removal and a restore use for a profile's keys;
 //   profile:  HKCU (NTUSER.DAT), HKCU\Software\Classes and the classes
 //             root of UsrClass.dat.
 // Windows shows a user the classes root as both merged, the user's keys
@@ -37,6 +39,8 @@ class RegistryView {
   private:
     std::optional<HiveKeyPath> MachineSoftware(std::vector<std::string> belowSoftware) const;
     std::optional<HiveKeyPath> UserClasses(std::vector<std::string> belowClasses) const;
+    // HKU\<SID>\... and HKU\<SID>_Classes\... of a profile.
+    std::optional<HiveKeyPath> ProfileUnderUsers(const std::vector<std::string>& parts) const;
 
     Installation& installation_;
     std::optional<std::size_t> profile_;

@@ -43,6 +43,8 @@ struct Editing : ::testing::Test {
 };
 
 TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
     const std::string original = Bytes(path);
     auto hive = Hive::Open(path, HiveAccess::ReadWrite);
     ASSERT_TRUE(hive);
@@ -57,6 +59,9 @@ TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
 
     ASSERT_TRUE(hive->Save());
     EXPECT_FALSE(hive->Changed());
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read)
+        << "the new file keeps the old one's mode";
     hive.reset();
     auto saved = Hive::Open(path);
     ASSERT_TRUE(saved);

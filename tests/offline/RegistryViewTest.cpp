@@ -4,6 +4,7 @@
 #include "platform/offline/OfflineSystemServices.h"
 
 #include "offline/support/FixtureInstallation.h"
+#include "offline/support/OfflineRun.h"
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -94,7 +95,16 @@ INSTANTIATE_TEST_SUITE_P(
         Case{WindowsKind::Windows10, false, CR, "VistaClass", false},
         Case{WindowsKind::Windows10, false, CR, "UserClass", false},
         Case{WindowsKind::Windows10, false, US, ".default\\Software\\DefaultKey", true},
-        Case{WindowsKind::Windows10, false, US, "S-1-5-21-1-2-3-1001\\Software\\UserKey", false},
+        // Each profile as Windows shows it loaded, for removal and restore.
+        Case{WindowsKind::Windows10, false, US, "S-1-5-21-1-2-3-1001\\Software\\UserKey", true},
+        Case{WindowsKind::Windows10, false, US,
+             "S-1-5-21-1-2-3-1001\\Software\\Classes\\CLSID\\{User32}", true},
+        Case{WindowsKind::Windows10, false, US, "S-1-5-21-1-2-3-1001_Classes\\UserClass", true},
+        Case{WindowsKind::Windows10, false, US, "s-1-5-21-1-2-3-1001_classes\\CLSID\\{User32}",
+             true},
+        Case{WindowsKind::Windows10, false, US, "S-1-5-21-1-2-3-1001_Classes\\CLSID\\{User64}",
+             false},
+        Case{WindowsKind::Windows10, false, US, "S-1-5-21-1-2-3-1002\\Software\\UserKey", false},
         Case{WindowsKind::Windows10, false, LM, "System\\Select", false},
         Case{WindowsKind::Windows10, false, CU, "Software\\UserKey", false},
         Case{WindowsKind::Windows10, true, CU, "Software\\UserKey", true},
@@ -188,7 +198,8 @@ TEST(OfflineRegistry, DeletionsFollowTheViewAndReachTheHivesWhenSaved) {
         EXPECT_FALSE(user->ValueExists("Run"));
         user->SetRoot(CR);
         EXPECT_TRUE(user->DeleteKey("CLSID\\{User32}"));
-        EXPECT_TRUE(SaveChangedHives(*opened.Found).empty());
+        EXPECT_TRUE(
+            CommitChangedHives(*opened.Found, [](const std::string&) { return true; }).empty());
     }
     auto software = Hive::Open(folder.Path() + "/" + fixture.SoftwareHiveFile());
     ASSERT_TRUE(software);
@@ -203,6 +214,40 @@ TEST(OfflineRegistry, DeletionsFollowTheViewAndReachTheHivesWhenSaved) {
     auto user = Hive::Open(folder.Path() + "/" + fixture.UserHiveFile("alice"));
     ASSERT_TRUE(user);
     EXPECT_EQ(user->Text({"Software", "UserKey"}, "Run"), std::nullopt);
+}
+
+// Only a hive whose file was kept as it was is written; the others keep
+// their files and drop their changes, so that what is read afterwards is
+// what the files hold.
+TEST(OfflineRegistry, AHiveWhoseFileIsNotKeptIsNotWritten) {
+    fixtures::TempFolder folder;
+    FixtureInstallation fixture(folder.Path(), WindowsKind::Windows10);
+    PlantMarkers(fixture);
+    const auto before = fixtures::FolderState(folder.Path());
+    OpenedInstallation opened = OpenInstallation(folder.Path(), HiveAccess::ReadWrite);
+    ASSERT_TRUE(opened.Found) << opened.Error;
+    OfflineSystemServices system(*opened.Found);
+    auto reg = system.CreateRegistry(RegAccess::ReadWrite);
+    reg->SetRoot(LM);
+    ASSERT_TRUE(reg->DeleteKey("Software\\Marker32"));
+    reg->SetRoot(US);
+    ASSERT_TRUE(reg->DeleteKey(".DEFAULT\\Software\\DefaultKey"));
+
+    std::vector<std::string> offered;
+    EXPECT_EQ(CommitChangedHives(*opened.Found,
+                                 [&](const std::string& file) {
+                                     offered.push_back(file);
+                                     return false;
+                                 }),
+              (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
+                                        "C:\\Windows\\System32\\config\\DEFAULT"}));
+    EXPECT_EQ(offered, (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
+                                                 "C:\\Windows\\System32\\config\\DEFAULT"}));
+    EXPECT_EQ(fixtures::FolderState(folder.Path()), before);
+    reg->SetRoot(LM);
+    EXPECT_TRUE(reg->KeyExists("Software\\Marker32")) << "the change is dropped";
+    reg->SetRoot(US);
+    EXPECT_TRUE(reg->KeyExists(".DEFAULT\\Software\\DefaultKey"));
 }
 
 TEST(OfflineRegistry, KeysAndValuesArePutBackWhereTheViewLeads) {
@@ -226,7 +271,8 @@ TEST(OfflineRegistry, KeysAndValuesArePutBackWhereTheViewLeads) {
         EXPECT_EQ(reg->ReadInteger("counter"), 7u);
         EXPECT_EQ(reg->ReadValue(""),
                   (RegValue{hive_t_REG_SZ, {'t', 0, 'e', 0, 'x', 0, 't', 0, 0, 0}}));
-        EXPECT_TRUE(SaveChangedHives(*opened.Found).empty());
+        EXPECT_TRUE(
+            CommitChangedHives(*opened.Found, [](const std::string&) { return true; }).empty());
     }
     auto software = Hive::Open(folder.Path() + "/" + fixture.SoftwareHiveFile());
     ASSERT_TRUE(software);
