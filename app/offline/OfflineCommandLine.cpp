@@ -1,59 +1,159 @@
 #include "app/offline/OfflineCommandLine.h"
 
 #include "app/offline/OfflineScan.h"
+#include "core/BackupLocation.h"
+#include "platform/offline/OfflineSystemServices.h"
 
 #include <exception>
+#include <filesystem>
 #include <fstream>
 
 namespace quorvex::offline {
 
+namespace {
+
+constexpr std::pair<const char*, OfflineAction> Actions[] = {
+    {"--scan", OfflineAction::Scan},
+    {"--clean", OfflineAction::Clean},
+    {"--restore", OfflineAction::Restore},
+    {"--list-backups", OfflineAction::ListBackups},
+};
+
+// A backup folder as the installation names it: a path on this machine
+// below the mount point, a Windows path, or a name in the backup folder.
+// nullopt for a path on this machine outside the drive.
+std::optional<std::string> BackupFolderOnDrive(const std::string& asked, Installation& installation,
+                                               SystemServices& system) {
+    namespace fs = std::filesystem;
+    if (asked.empty() || (asked.size() >= 2 && asked[1] == ':'))
+        return asked;
+    if (asked.find('/') == std::string::npos && asked.find('\\') == std::string::npos)
+        return BackupRoot(system) + "\\" + asked;
+    std::error_code error;
+    const fs::path root = fs::weakly_canonical(installation.Drive->MountPoint(), error);
+    const fs::path relative = fs::weakly_canonical(asked, error).lexically_relative(root);
+    if (error || relative.empty() || *relative.begin() == "..")
+        return std::nullopt;
+    std::string windows = installation.Drive->DriveLetter();
+    for (const fs::path& part : relative)
+        if (part != ".")
+            windows += "\\" + part.string();
+    return windows;
+}
+
+int Restore(const OfflineCommandLine& line, Installation& installation, Console& console) {
+    OfflineSystemServices system(installation);
+    std::optional<std::string> folder =
+        BackupFolderOnDrive(line.RestoreFolder, installation, system);
+    if (!folder) {
+        console.Err("quorvex-offline: " + line.RestoreFolder + " is not on the drive mounted at " +
+                    line.WindowsRoot + ": a backup is put back on the drive it was made on.\r\n");
+        return ExitFailure;
+    }
+    return RestoreTo(*folder, system, console);
+}
+
+int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Console& console) {
+    const bool clean = line.Action == OfflineAction::Clean;
+    // The removal's message: every item still in place, with its reason.
+    OfflineScanResult result = ScanInstallation(installation, clean, [&](std::string_view text) {
+        console.Err(std::string(text) + "\r\n");
+    });
+    console.Out(result.Report);
+    int code = result.Findings == 0   ? ExitNothingFound
+               : result.ItemsLeft > 0 ? ExitRestartNeeded
+                                      : ExitFound;
+    if (line.ReportFile) {
+        std::ofstream file(*line.ReportFile, std::ios::binary | std::ios::trunc);
+        if (!file.write(result.Report.data(), static_cast<std::streamsize>(result.Report.size())) ||
+            !file.flush()) {
+            console.Err("Cannot create file " + *line.ReportFile + "\r\n");
+            code = ExitFailure;
+        }
+    }
+    return code;
+}
+
+} // namespace
+
 ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>& args) {
     OfflineCommandLine line;
-    bool scan = false;
+    int actions = 0;
+    std::vector<std::string> folders;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        bool isAction = false;
+        for (auto [name, action] : Actions)
+            if (arg == name) {
+                line.Action = action;
+                ++actions;
+                isAction = true;
+            }
+        if (isAction)
+            continue;
         if (arg == "--help" || arg == "-h") {
             line.Help = true;
-        } else if (arg == "--scan") {
-            scan = true;
         } else if (arg == "--report") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return {std::nullopt, "--report needs a file name"};
             line.ReportFile = args[++i];
         } else if (arg.rfind("-", 0) == 0) {
             return {std::nullopt, "unknown argument: " + arg};
-        } else if (!line.WindowsRoot.empty()) {
-            return {std::nullopt, "one Windows folder only: " + arg};
         } else {
-            line.WindowsRoot = arg;
+            folders.push_back(arg);
         }
     }
     if (line.Help)
         return {line, {}};
-    if (!scan)
-        return {std::nullopt, "--scan is missing"};
-    if (line.WindowsRoot.empty())
+    if (actions == 0)
+        return {std::nullopt, "--scan, --clean, --restore or --list-backups is missing"};
+    if (actions > 1)
+        return {std::nullopt, "one of --scan, --clean, --restore and --list-backups only"};
+    const bool restore = line.Action == OfflineAction::Restore;
+    if (line.ReportFile && (restore || line.Action == OfflineAction::ListBackups))
+        return {std::nullopt, "--report goes with --scan or --clean"};
+    if (folders.empty())
         return {std::nullopt, "the Windows folder is missing"};
+    if (const std::size_t allowed = restore ? 2 : 1; folders.size() > allowed)
+        return {std::nullopt, "one Windows folder only: " + folders[allowed]};
+    line.WindowsRoot = folders.back();
+    if (folders.size() == 2)
+        line.RestoreFolder = folders.front();
     return {line, {}};
 }
 
 std::string OfflineUsageText() {
     return "Usage: quorvex-offline --scan [--report FILE] WINDOWS_ROOT\r\n"
+           "       quorvex-offline --clean [--report FILE] WINDOWS_ROOT\r\n"
+           "       quorvex-offline --restore [BACKUP] WINDOWS_ROOT\r\n"
+           "       quorvex-offline --list-backups WINDOWS_ROOT\r\n"
            "       quorvex-offline --help\r\n"
            "\r\n"
-           "Scans a Windows installation that is not running, from its mounted system\r\n"
-           "drive: WINDOWS_ROOT is the folder that holds Windows\\ (or WINNT\\) and\r\n"
-           "Users\\ (or Documents and Settings\\). Windows 2000 and later; a read-only\r\n"
-           "mount is enough, nothing on it is changed.\r\n"
+           "Scans and cleans a Windows installation that is not running, from its\r\n"
+           "mounted system drive: WINDOWS_ROOT is the folder that holds Windows\\ (or\r\n"
+           "WINNT\\) and Users\\ (or Documents and Settings\\). Windows 2000 and later.\r\n"
+           "A scan changes nothing: a read-only mount is enough. To clean or restore,\r\n"
+           "mount the drive read-write, and shut that Windows down fully first (not\r\n"
+           "hibernated, no fast startup).\r\n"
            "\r\n"
            "  --scan          scan the registry (the machine's part and every user\r\n"
            "                  profile's) and every folder of the drive, and print the\r\n"
            "                  scan log to standard output\r\n"
+           "  --clean         scan, then remove every finding; each is saved first in a\r\n"
+           "                  backup folder on the drive (ProgramData\\Quorvex\\Backup, on\r\n"
+           "                  2000/XP under All Users\\Application Data), and so is each\r\n"
+           "                  registry hive file before it is changed\r\n"
            "  --report FILE   also save the scan log to FILE\r\n"
+           "  --restore [BACKUP]  put a backup back (the newest without BACKUP: its\r\n"
+           "                  folder or its name); nothing that exists is overwritten\r\n"
+           "  --list-backups  list the backups with their dates and item counts\r\n"
            "  --help          show this text\r\n"
            "\r\n"
-           "Exit codes: 0 nothing found, 1 spyware found, 2 bad usage, an installation\r\n"
-           "that cannot be read, or another failure (explained on standard error).\r\n";
+           "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n"
+           "2 bad usage, an installation that cannot be read or must not be changed,\r\n"
+           "or another failure (explained on standard error), 3 spyware found and\r\n"
+           "something could not be removed. --restore: 0 all put back, 3 something was\r\n"
+           "skipped because it exists, 2 no backup to restore.\r\n";
 }
 
 int RunOffline(const OfflineCommandLine& line, Console& console) {
@@ -62,25 +162,35 @@ int RunOffline(const OfflineCommandLine& line, Console& console) {
         return ExitNothingFound;
     }
     try {
-        OpenedInstallation opened = OpenInstallation(line.WindowsRoot);
+        const bool changes =
+            line.Action == OfflineAction::Clean || line.Action == OfflineAction::Restore;
+        OpenedInstallation opened =
+            OpenInstallation(line.WindowsRoot, changes ? HiveAccess::ReadWrite : HiveAccess::Read);
         if (!opened.Found) {
             console.Err("quorvex-offline: " + opened.Error + "\r\n");
             return ExitFailure;
         }
+        Installation& installation = *opened.Found;
+        if (changes && installation.Drive->ReadOnly()) {
+            console.Err("quorvex-offline: " + line.WindowsRoot +
+                        " is mounted read-only. Nothing was changed. Mount it read-write to "
+                        "clean it or to put a backup back (see quorvex-offline --help).\r\n");
+            return ExitFailure;
+        }
         for (const std::string& warning : opened.Warnings)
             console.Err("quorvex-offline: warning: " + warning + "\r\n");
-        OfflineScanResult result = ScanInstallation(*opened.Found);
-        console.Out(result.Report);
-        if (line.ReportFile) {
-            std::ofstream file(*line.ReportFile, std::ios::binary | std::ios::trunc);
-            if (!file.write(result.Report.data(),
-                            static_cast<std::streamsize>(result.Report.size())) ||
-                !file.flush()) {
-                console.Err("Cannot create file " + *line.ReportFile + "\r\n");
-                return ExitFailure;
-            }
+        switch (line.Action) {
+        case OfflineAction::Restore:
+            return Restore(line, installation, console);
+        case OfflineAction::ListBackups: {
+            OfflineSystemServices system(installation);
+            return ListBackupsTo(system, console);
         }
-        return result.Findings > 0 ? ExitFound : ExitNothingFound;
+        case OfflineAction::Scan:
+        case OfflineAction::Clean:
+            break;
+        }
+        return ScanOrClean(line, installation, console);
     } catch (const std::exception& e) {
         console.Err(std::string("quorvex-offline failed: ") + e.what() + "\r\n");
         return ExitFailure;

@@ -1,6 +1,7 @@
 #pragma once
-// quorvex-offline's command line: one scan of a Windows installation mounted
-// on Linux, reported as quorvex.exe --scan reports it.
+// quorvex-offline's command line: a scan or a clean of a Windows installation
+// mounted on Linux, reported as quorvex.exe --scan and --clean report it, and
+// its backups listed or put back.
 #include "app/CommandLine.h"
 
 #include <optional>
@@ -9,9 +10,15 @@
 
 namespace quorvex::offline {
 
+enum class OfflineAction { Scan, Clean, Restore, ListBackups };
+
 struct OfflineCommandLine {
     bool Help = false;
+    OfflineAction Action = OfflineAction::Scan;
     std::optional<std::string> ReportFile;
+    // --restore: a backup folder, by its path on this machine, its Windows
+    // path or its name; empty for the newest.
+    std::string RestoreFolder;
     std::string WindowsRoot; // the mount point of the system drive
 };
 
@@ -23,10 +30,10 @@ struct ParsedOfflineCommandLine {
 ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>& args);
 std::string OfflineUsageText();
 
-// The scan: the log to standard output, the report file when asked,
-// messages on standard error; returns the exit code (0, 1 or 2 as
-// quorvex.exe gives them). An installation that cannot be read is named on
-// standard error with exit code 2, and nothing is written.
+// The run: the log to standard output, the report file when asked,
+// messages on standard error; returns the exit code as quorvex.exe gives
+// it. An installation that cannot be read, or must not be changed, is named
+// on standard error with exit code 2, and nothing is written.
 int RunOffline(const OfflineCommandLine& line, Console& console);
 
 } // namespace quorvex::offline

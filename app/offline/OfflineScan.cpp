@@ -1,7 +1,10 @@
 #include "app/offline/OfflineScan.h"
 
 #include "app/Report.h"
+#include "core/Text.h"
 #include "platform/offline/OfflineSystemServices.h"
+#include "review/Removal.h"
+#include "review/ReviewFlow.h"
 #include "scan/BootDrive.h"
 #include "scan/ScanMemory.h"
 #include "scan/ScanRegistry.h"
@@ -24,6 +27,40 @@ struct ScanPage {
     ui::SpeedButton SpeedButton3{nullptr, "SpeedButton3"};
     ui::SpeedButton SpeedButton8{nullptr, "SpeedButton8"};
 };
+
+// What the removal drives: the result list it removes the checked rows of,
+// its progress window, and the window they stand in.
+struct ReviewPage {
+    explicit ReviewPage(const ProgramState& state)
+        : ResultList(Pages.AddPage("TabSheet6"), state) {}
+
+    ui::Form MainWindow{"Form1"};
+    ui::PageControl Pages{&MainWindow, "PageControl1"};
+    ResultListPage ResultList;
+    TForm4 Form4;
+    ui::Label LabelBackup{nullptr, "LabelBackup"};
+};
+
+// A profile's keys as Windows names them when the profile is loaded
+// (HKU\<SID>, HKU\<SID>_Classes), so that removing them, and putting them
+// back, reaches this profile's hives and no other's. The log keeps the
+// names it was written with.
+void NameKeysByProfile(ProgramState& state, int firstFinding, const Profile& profile) {
+    for (int i = firstFinding; i <= state.SpywareCount; ++i) {
+        spyware& finding = state.SpywareTable[static_cast<std::size_t>(i)];
+        if (finding.Kind != KindRegistry)
+            continue;
+        std::string hive;
+        if (SameTextAscii(finding.RootKey, "HKEY_CURRENT_USER"))
+            hive = profile.Sid;
+        else if (SameTextAscii(finding.RootKey, "HKEY_CLASSES_ROOT"))
+            hive = profile.Sid + "_Classes";
+        else
+            continue;
+        finding.RootKey = "HKEY_USERS";
+        finding.ItemPath = hive + "\\" + finding.ItemPath;
+    }
+}
 
 // The Aureate user id lives in a profile; each registry stage run starts
 // without one. The summary names the first profile's id that was found.
@@ -53,8 +90,9 @@ std::string ProfilePartLine(const Profile& profile) {
     return "User profile " + profile.Name + " (" + profile.Folder + ")";
 }
 
-OfflineScanResult ScanInstallation(Installation& installation) {
-    OfflineSystemServices system(installation);
+OfflineScanResult ScanInstallation(Installation& installation, bool removeAll,
+                                   std::function<void(std::string_view)> showError) {
+    OfflineSystemServices system(installation, std::move(showError));
     ProgramState state;
     ScanPage page;
     state.SystemDir = system.SystemDirectory();
@@ -68,15 +106,34 @@ OfflineScanResult ScanInstallation(Installation& installation) {
     ScanRegistry(ctx, MachinePartLine());
     for (std::size_t i = 0; i < installation.Profiles.size(); ++i) {
         system.ViewProfile(i);
+        const int firstFinding = state.SpywareCount + 1;
         ScanRegistry(ctx, ProfilePartLine(installation.Profiles[i]));
+        NameKeysByProfile(state, firstFinding, installation.Profiles[i]);
         userId.KeepFirst(state);
     }
     userId.PutBack(state);
+    system.ViewMachine();
     ScanBootDrive(ctx);
     SummaryControls summary{page.Flatmemo1,    page.label2,       page.Label4,      page.Image2,
                             page.SpeedButton2, page.SpeedButton3, page.SpeedButton8};
     WriteScanSummary(state, system, summary);
-    return {ReportText(page.Flatmemo1), state.SpywareCount};
+    int itemsLeft = 0;
+    if (removeAll && state.SpywareCount > 0) {
+        state.showlist = false; // the direct road: every finding goes, no list
+        ReviewPage review(state);
+        ReviewContext reviewCtx{state,
+                                system,
+                                review.MainWindow,
+                                review.Pages,
+                                {page.label2, page.Label4, page.Image2, page.SpeedButton2,
+                                 page.SpeedButton3, page.Flatmemo1},
+                                review.ResultList,
+                                review.Form4,
+                                review.LabelBackup};
+        ContinueFromScanLogPage(reviewCtx);
+        itemsLeft = ItemsLeft(state.LastRemoval);
+    }
+    return {ReportText(page.Flatmemo1), state.SpywareCount, itemsLeft};
 }
 
 } // namespace quorvex::offline

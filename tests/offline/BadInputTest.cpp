@@ -94,15 +94,19 @@ TEST_P(Unreadable, IsNamedAndNothingIsWritten) {
     GetParam().Make(drive);
     const auto before = FolderState(folder.Path());
     const std::string report = folder.Path() + "/report.txt";
-
-    OfflineRun run = RunQuorvexOffline({"--scan", "--report", report, drive});
-
-    EXPECT_EQ(run.ExitCode, 2);
     std::string message = GetParam().Message;
     message.replace(message.find("<root>"), 6, drive);
-    EXPECT_EQ(run.Err, "quorvex-offline: " + message + "\r\n");
-    EXPECT_EQ(run.Out, "");
-    EXPECT_EQ(FolderState(folder.Path()), before);
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--scan", "--report", report, drive},
+          {"--clean", "--report", report, drive},
+          {"--restore", drive}}) {
+        OfflineRun run = RunQuorvexOffline(args);
+        EXPECT_EQ(run.ExitCode, 2) << args[0];
+        EXPECT_EQ(run.Err, "quorvex-offline: " + message + "\r\n") << args[0];
+        EXPECT_EQ(run.Out, "") << args[0];
+        EXPECT_EQ(FolderState(folder.Path()), before) << args[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Offline, Unreadable, ::testing::ValuesIn(BadInputs()),
@@ -135,10 +139,14 @@ TEST(CommandLine, UsageMistakesAreNamed) {
         std::string Error;
     } cases[] = {
         {{"--scan"}, "the Windows folder is missing"},
-        {{"/mnt/win"}, "--scan is missing"},
+        {{"/mnt/win"}, "--scan, --clean, --restore or --list-backups is missing"},
         {{"--scan", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
-        {{"--scan", "--clean", "/mnt/a"}, "unknown argument: --clean"},
+        {{"--restore", "/backup", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
+        {{"--scan", "--clean", "/mnt/a"},
+         "one of --scan, --clean, --restore and --list-backups only"},
         {{"--scan", "/mnt/a", "--report"}, "--report needs a file name"},
+        {{"--restore", "--report", "r.txt", "/mnt/a"}, "--report goes with --scan or --clean"},
+        {{"--list-backups", "/backup", "/mnt/a"}, "one Windows folder only: /mnt/a"},
     };
     for (const Case& c : cases) {
         OfflineRun run = RunQuorvexOffline(c.Args);

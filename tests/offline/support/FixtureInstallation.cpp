@@ -39,6 +39,20 @@ FixtureInstallation::FixtureInstallation(std::string root, WindowsKind kind)
                                "%SystemRoot%\\system32\\config\\systemprofile",
                                hive_t_REG_EXPAND_SZ),
             "list the system profile");
+    // Where the machine's application data lies: named in the profile list
+    // from Vista on, in the shell folders before.
+    if (xp) {
+        Folder("Documents and Settings/All Users/Application Data");
+        Require(software.SetString("Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders",
+                                   "Common AppData",
+                                   "C:\\Documents and Settings\\All Users\\Application Data"),
+                "write Common AppData");
+    } else {
+        Folder("ProgramData");
+        Require(software.SetString(CurrentVersion + "\\ProfileList", "ProgramData",
+                                   "%SystemDrive%\\ProgramData", hive_t_REG_EXPAND_SZ),
+                "write ProgramData");
+    }
     Default();
 }
 

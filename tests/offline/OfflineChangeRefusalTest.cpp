@@ -1,0 +1,155 @@
+// What quorvex-offline refuses to change: a drive mounted read-only, and a
+// hive Windows did not finish writing (a scan goes on after a warning; a
+// clean or a restore could lose the changes still in its log files). Each
+// gets its message and exit code 2, and the drive stays as it was, byte for
+// byte. And where a restore cannot find what it is asked to put back.
+#include "offline/support/HiveDamage.h"
+#include "offline/support/OfflineRun.h"
+#include "offline/support/PlantedInstallations.h"
+#include "offline/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace quorvex::offline::fixtures {
+namespace {
+
+struct PlantedDrive : ::testing::Test {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string outside = folder.Path() + "/outside";
+    FixtureInstallation installation{drive, WindowsKind::Windows10};
+
+    void SetUp() override {
+        FillOutside(outside);
+        PlantWindows10(installation, outside);
+    }
+};
+
+TEST_F(PlantedDrive, AHiveNotClosedCleanlyIsNeitherCleanedNorRestored) {
+    const std::string hive = drive + "/" + installation.UserHiveFile("bob");
+    MarkNotCleanlyClosed(hive);
+    const auto before = FolderState(folder.Path());
+
+    for (const char* action : {"--clean", "--restore"}) {
+        OfflineRun run = RunQuorvexOffline({action, drive});
+        EXPECT_EQ(run.ExitCode, 2) << action;
+        EXPECT_EQ(run.Err, "quorvex-offline: The hive " + hive +
+                               " was not closed cleanly (Windows was hibernated, shut down with "
+                               "fast startup, or stopped): its newest changes may still be in "
+                               "its log files, and changing it now could lose them. Nothing was "
+                               "changed. Start that Windows, shut it down fully (hold Shift "
+                               "while choosing Shut down), then try again.\r\n")
+            << action;
+        EXPECT_EQ(run.Out, "") << action;
+        EXPECT_EQ(FolderState(folder.Path()), before) << action;
+    }
+}
+
+// Runs quorvex-offline in a child process that sees the drive mounted
+// read-only (a mount namespace of its own); nullopt where this machine
+// gives none.
+std::optional<OfflineRun> RunOnReadOnlyMount(const std::string& drive,
+                                             const std::vector<std::string>& args) {
+    const std::string result = drive + ".run";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount(drive.c_str(), drive.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            mount(nullptr, drive.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            _exit(77);
+        OfflineRun run = RunQuorvexOffline(args);
+        std::ofstream(result, std::ios::binary) << run.ExitCode << '\n'
+                                                << run.Out << '\0' << run.Err;
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    std::ifstream file(result, std::ios::binary);
+    OfflineRun run;
+    file >> run.ExitCode;
+    file.get();
+    std::getline(file, run.Out, '\0');
+    std::getline(file, run.Err, '\0');
+    std::remove(result.c_str());
+    return run;
+}
+
+TEST_F(PlantedDrive, AReadOnlyMountIsScannedButNeitherCleanedNorRestored) {
+    const auto before = FolderState(folder.Path());
+    std::optional<OfflineRun> scan = RunOnReadOnlyMount(drive, {"--scan", drive});
+    if (!scan)
+        GTEST_SKIP() << "this machine gives the test no mount namespace to mount the drive "
+                        "read-only in";
+    EXPECT_EQ(scan->ExitCode, 1);
+
+    for (const char* action : {"--clean", "--restore"}) {
+        std::optional<OfflineRun> run = RunOnReadOnlyMount(drive, {action, drive});
+        ASSERT_TRUE(run);
+        EXPECT_EQ(run->ExitCode, 2) << action;
+        EXPECT_EQ(run->Err, "quorvex-offline: " + drive +
+                                " is mounted read-only. Nothing was changed. Mount it read-write "
+                                "to clean it or to put a backup back (see quorvex-offline "
+                                "--help).\r\n")
+            << action;
+        EXPECT_EQ(run->Out, "") << action;
+    }
+    EXPECT_EQ(FolderState(folder.Path()), before);
+}
+
+TEST_F(PlantedDrive, ARestoreNamesWhatItCannotFind) {
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Error;
+    } cases[] = {
+        {{"--restore", drive}, "There is no backup in C:\\ProgramData\\Quorvex\\Backup\r\n"},
+        {{"--restore", "2026-12-14 01.02.03", drive},
+         "No backup can be read in C:\\ProgramData\\Quorvex\\Backup\\2026-12-14 01.02.03\r\n"},
+        {{"--restore", outside, drive},
+         "quorvex-offline: " + outside + " is not on the drive mounted at " + drive +
+             ": a backup is put back on the drive it was made on.\r\n"},
+    };
+    const auto before = FolderState(folder.Path());
+    for (const Case& c : cases) {
+        OfflineRun run = RunQuorvexOffline(c.Args);
+        EXPECT_EQ(run.ExitCode, 2) << c.Args[1];
+        EXPECT_EQ(run.Err, c.Error);
+    }
+    EXPECT_EQ(FolderState(folder.Path()), before);
+}
+
+// A backup can be named by its folder on this machine, its Windows path or
+// its name alone.
+TEST_F(PlantedDrive, ABackupIsFoundByEachOfItsNames) {
+    const std::string root = "C:\\ProgramData\\Quorvex\\Backup\\";
+    for (int form = 0; form < 3; ++form) {
+        ASSERT_EQ(RunQuorvexOffline({"--clean", drive}).ExitCode, 1);
+        OfflineRun list = RunQuorvexOffline({"--list-backups", drive});
+        ASSERT_EQ(list.ExitCode, 0);
+        // "2026-12-14 02.30.00  41 items  C:\ProgramData\Quorvex\Backup\2026-12-14 02.30.00"
+        const std::string name =
+            list.Out.substr(list.Out.rfind(root) + root.size(),
+                            list.Out.size() - 2 - list.Out.rfind(root) - root.size());
+        EXPECT_NE(list.Out.find(name + "  41 items  " + root + name + "\r\n"), std::string::npos)
+            << list.Out;
+        const std::string asked = form == 0   ? drive + "/ProgramData/Quorvex/Backup/" + name
+                                  : form == 1 ? root + name
+                                              : name;
+        OfflineRun restore = RunQuorvexOffline({"--restore", asked, drive});
+        EXPECT_EQ(restore.ExitCode, 0) << asked << "\n" << restore.Err;
+        EXPECT_EQ(restore.Out, "Restored from " + root + name + ": 24 put back.\r\n");
+    }
+}
+
+} // namespace
+} // namespace quorvex::offline::fixtures
