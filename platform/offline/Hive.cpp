@@ -238,6 +238,9 @@ bool Hive::Save() {
         (void)!fchown(fd.Get(), original.st_uid, original.st_gid);
         (void)!fchmod(fd.Get(), original.st_mode & 07777);
     }
+    // hivex raises both sequence numbers as it writes, so the new file reads
+    // as cleanly closed, to Windows and to a later clean (seen: a restore
+    // right after a clean opens every hive it wrote for changes).
     const std::string throughFd = "/proc/self/fd/" + std::to_string(fd.Get());
     if (hivex_commit(hive_, throughFd.c_str(), 0) != 0 || fsync(fd.Get()) != 0 ||
         std::rename(fresh.c_str(), path_.c_str()) != 0) {

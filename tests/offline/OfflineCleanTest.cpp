@@ -7,8 +7,7 @@
 #include "core/Text.h"
 #include "offline/support/DriveChanges.h"
 #include "offline/support/HiveDamage.h"
-#include "offline/support/OfflineRun.h"
-#include "offline/support/PlantedInstallations.h"
+#include "offline/support/PlantedCases.h"
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -18,27 +17,13 @@
 namespace quorvex::offline::fixtures {
 namespace {
 
-struct Case {
-    const char* Name;
-    WindowsKind Kind;
-    void (*Plant)(FixtureInstallation&, const std::string&);
-};
-
 // A backup is named by the time it was made.
 std::string WithoutBackupNames(const std::string& text) {
     static const std::regex name(R"((Backup[\\/])\d{4}-\d\d-\d\d \d\d\.\d\d\.\d\d)");
     return std::regex_replace(WithoutDateAndTime(text), name, "$1<backup>");
 }
 
-void ExpectText(const std::string& expectedFile, const std::string& actual,
-                const std::string& root) {
-    const std::string expected = ExpectedText(expectedFile, root);
-    EXPECT_EQ(actual, expected) << expectedFile;
-    if (actual != expected)
-        KeepActual(expectedFile, actual, root);
-}
-
-class PlantedClean : public ::testing::TestWithParam<Case> {
+class PlantedClean : public ::testing::TestWithParam<PlantedCase> {
   protected:
     void SetUp() override {
         FillOutside(outside);
@@ -103,11 +88,7 @@ TEST_P(PlantedClean, RemovesEveryFindingIntoABackupAndRestoresThePlantedState) {
     ExpectText(Expected("scan"), WithoutDateAndTime(scanAgain.Out), drive);
 }
 
-INSTANTIATE_TEST_SUITE_P(Installations, PlantedClean,
-                         ::testing::Values(Case{"xp", WindowsKind::Xp, PlantWindowsXp},
-                                           Case{"windows10", WindowsKind::Windows10,
-                                                PlantWindows10}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Installations, PlantedClean, PlantedCases(), PlantedCaseName);
 
 } // namespace
 } // namespace quorvex::offline::fixtures
