@@ -29,10 +29,10 @@ std::optional<std::string> BackupFolderOnDrive(const std::string& asked, Install
         return asked;
     if (asked.find('/') == std::string::npos && asked.find('\\') == std::string::npos)
         return BackupRoot(system) + "\\" + asked;
-    std::error_code error;
-    const fs::path root = fs::weakly_canonical(installation.Drive->MountPoint(), error);
-    const fs::path relative = fs::weakly_canonical(asked, error).lexically_relative(root);
-    if (error || relative.empty() || *relative.begin() == "..")
+    std::error_code rootError, askedError;
+    const fs::path root = fs::weakly_canonical(installation.Drive->MountPoint(), rootError);
+    const fs::path relative = fs::weakly_canonical(asked, askedError).lexically_relative(root);
+    if (rootError || askedError || relative.empty() || *relative.begin() == "..")
         return std::nullopt;
     std::string windows = installation.Drive->DriveLetter();
     for (const fs::path& part : relative)
