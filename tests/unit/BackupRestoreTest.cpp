@@ -245,6 +245,28 @@ TEST_F(Backups, KeepFileNamesAsTheDriveSpellsThem) {
     EXPECT_EQ(DriveC(), planted);
 }
 
+// Where the system holds registry changes back, a value counts as put back
+// only once they are written.
+TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
+    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Run", "Aureate", "adimage");
+    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Run", "Sound", "mixer");
+    Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\Run", "Aureate");
+    FillAndRemove();
+    sys.OnCommitRegistryChanges = [this](const auto&) {
+        // The write fails and the change is dropped.
+        std::erase_if(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\Run")->Values,
+                      [](const fakes::FakeValue& v) { return v.Name == "Aureate"; });
+        return false;
+    };
+
+    RestoreResult result = RestoreBackup(sys, FirstBackup);
+
+    EXPECT_TRUE(result.Readable);
+    EXPECT_EQ(result.Restored, 0);
+    EXPECT_EQ(result.Skipped,
+              Lines{"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Aureate\": cannot be written"});
+}
+
 TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {
     RemoveOneFile("C:\\a\\amcis.dll", {2026, 12, 13, 19, 30, 5});
     RemoveOneFile("C:\\b\\amcis.dll", {2026, 12, 13, 19, 30, 5});
