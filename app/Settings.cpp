@@ -1,5 +1,7 @@
 #include "app/Settings.h"
 
+#include "core/Text.h"
+
 namespace quorvex {
 
 namespace {
@@ -29,9 +31,7 @@ std::unique_ptr<Registry> OpenSettingsKey(SystemServices& system) {
 } // namespace
 
 std::string DefaultSoundFile(SystemServices& system) {
-    std::string exe = system.ExecutablePath();
-    std::size_t slash = exe.find_last_of('\\');
-    return (slash == std::string::npos ? std::string() : exe.substr(0, slash)) + "\\alert.wave";
+    return ExtractFileDir(system.ExecutablePath()) + "\\alert.wave";
 }
 
 void ShowSettings(const ProgramState& state, SettingsControls& page) {

@@ -60,4 +60,14 @@ std::string ExtractFileDrive(std::string_view path) {
     return {};
 }
 
+std::string ExtractFileName(std::string_view path) {
+    const std::size_t slash = path.find_last_of('\\');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string ExtractFileDir(std::string_view path) {
+    const std::size_t slash = path.find_last_of('\\');
+    return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash));
+}
+
 } // namespace quorvex

@@ -15,5 +15,11 @@ std::vector<std::string_view> SplitPath(std::string_view path);
 // The drive part of a path: "C:" for "C:\WINDOWS", "\\server\share" for a
 // network path, empty otherwise.
 std::string ExtractFileDrive(std::string_view path);
+// The part after the last "\": "tsad.dll" for "C:\WINDOWS\tsad.dll"; the
+// whole path when it has none.
+std::string ExtractFileName(std::string_view path);
+// The part before the last "\": "C:\WINDOWS" for "C:\WINDOWS\tsad.dll";
+// empty when it has none.
+std::string ExtractFileDir(std::string_view path);
 
 } // namespace quorvex

@@ -33,11 +33,6 @@ std::string FolderName(const LocalTime& t) {
     return name;
 }
 
-std::string LastSegment(std::string_view path) {
-    std::size_t slash = path.find_last_of('\\');
-    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
-}
-
 std::string JoinKey(std::string_view parent, std::string_view name) {
     return parent.empty() ? std::string(name) : std::string(parent) + "\\" + std::string(name);
 }
@@ -141,7 +136,7 @@ std::string Backup::StoredPath(const std::string& path) {
     FindData entry;
     if (!system_.FindFirst(path, entry) || entry.Name.empty())
         return path;
-    return path.substr(0, path.size() - LastSegment(path).size()) + entry.Name;
+    return path.substr(0, path.size() - ExtractFileName(path).size()) + entry.Name;
 }
 
 ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
@@ -149,7 +144,7 @@ ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
         return SurvivalReason::NotSaved;
     const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
-    std::string stored = itemFolder + "\\" + LastSegment(origin);
+    std::string stored = itemFolder + "\\" + ExtractFileName(origin);
     if (!system_.CreateFolder(folder_ + "\\" + itemFolder) ||
         !Add({std::string(kind), "moved", stored, origin, {}, {}}))
         return SurvivalReason::NotSaved;
@@ -172,7 +167,7 @@ ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
         return SurvivalReason::NotSaved;
     const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
-    std::string stored = itemFolder + "\\" + LastSegment(origin);
+    std::string stored = itemFolder + "\\" + ExtractFileName(origin);
     if (!system_.CreateFolder(folder_ + "\\" + itemFolder))
         return SurvivalReason::NotSaved;
     ChangeResult copied = system_.CopyFileVerified(path, folder_ + "\\" + stored);

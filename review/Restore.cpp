@@ -11,11 +11,6 @@ namespace quorvex {
 
 namespace {
 
-std::string ParentFolder(const std::string& path) {
-    std::size_t slash = path.find_last_of('\\');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash);
-}
-
 std::optional<std::vector<BackupEntry>> ReadManifest(SystemServices& system,
                                                      const std::string& folder) {
     auto text = system.ReadBinaryFile(folder + "\\" + std::string(ManifestName));
@@ -34,7 +29,7 @@ void RestoreItem(SystemServices& system, const std::string& folder, const Backup
         result.Skipped.push_back(origin + ": not in the backup (restored already?)");
         return;
     }
-    std::string parent = ParentFolder(origin);
+    std::string parent = ExtractFileDir(origin);
     if (!parent.empty() && !system.DirectoryExists(parent))
         system.CreateFolder(parent);
     if (ChangeResult moved = system.MovePath(stored, origin); moved)

@@ -38,6 +38,10 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+hive_h* OpenHiveFile(const std::string& path, HiveAccess access) {
+    return hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
+}
+
 std::uint32_t Le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24);
 }
@@ -57,14 +61,6 @@ std::optional<HiveHeader> ReadHiveHeader(const std::string& path) {
     header.Sequence2 = Le32(bytes + 8);
     return header;
 }
-
-namespace {
-
-hive_h* OpenHiveFile(const std::string& path, HiveAccess access) {
-    return hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
-}
-
-} // namespace
 
 std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
     hive_h* hive = OpenHiveFile(path, access);

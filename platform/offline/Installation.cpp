@@ -134,7 +134,7 @@ bool OpenProfiles(Installation& installation, Opener& opener, std::vector<std::s
         Profile profile;
         profile.Sid = sid;
         profile.Folder = ExpandProfilePath(*path, drive.DriveLetter(), installation.WindowsDir);
-        profile.Name = profile.Folder.substr(profile.Folder.find_last_of('\\') + 1);
+        profile.Name = ExtractFileName(profile.Folder);
         if (!drive.DirectoryExists(profile.Folder)) {
             warnings.push_back("The profile " + profile.Folder + " (" + sid +
                                ") is in the profile list but not on the drive: skipped.");

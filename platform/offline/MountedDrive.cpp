@@ -15,6 +15,18 @@ namespace {
 
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
+using Listing = std::unique_ptr<DIR, DirCloser>;
+
+// The entries of an open folder, read through a descriptor of their own:
+// the folder's keeps no reading position. nullptr when it cannot be listed.
+Listing ListingOf(int folder) {
+    UniqueFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Listing dir(listing ? fdopendir(listing.Get()) : nullptr);
+    if (dir)
+        listing.Release();
+    return dir;
+}
+
 bool IsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
@@ -132,13 +144,9 @@ std::optional<std::vector<std::string>> MountedDrive::Parts(std::string_view pat
 }
 
 std::optional<std::string> MountedDrive::MatchingName(int folder, const std::string& name) {
-    UniqueFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing)
-        return std::nullopt;
-    std::unique_ptr<DIR, DirCloser> dir(fdopendir(listing.Get()));
+    Listing dir = ListingOf(folder);
     if (!dir)
         return std::nullopt;
-    listing.Release();
     while (dirent* entry = readdir(dir.get()))
         if (SameTextAscii(entry->d_name, name))
             return std::string(entry->d_name);
@@ -235,14 +243,9 @@ std::unique_ptr<FileFind> MountedDrive::FindFirst(std::string_view pattern, Find
     const int folder = OpenFolders(*parts, parts->size() - 1);
     if (folder < 0)
         return nullptr;
-    // A listing of its own: the chain's descriptor keeps no reading position.
-    UniqueFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!listing)
-        return nullptr;
-    std::unique_ptr<DIR, DirCloser> dir(fdopendir(listing.Get()));
+    Listing dir = ListingOf(folder);
     if (!dir)
         return nullptr;
-    listing.Release();
     auto find = std::make_unique<MountedFileFind>(dir.get(), parts->back(), device_);
     if (!find->Next(first))
         return nullptr;
@@ -314,11 +317,9 @@ bool MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
         // Listed in full before anything goes, so no deletion disturbs the listing.
         std::vector<std::string> others;
         {
-            UniqueFd listing(openat(level.Fd.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-            std::unique_ptr<DIR, DirCloser> dir(listing ? fdopendir(listing.Get()) : nullptr);
+            Listing dir = ListingOf(level.Fd.Get());
             if (!dir)
                 return std::nullopt;
-            listing.Release();
             while (dirent* child = readdir(dir.get())) {
                 if (IsDotEntry(child->d_name))
                     continue;

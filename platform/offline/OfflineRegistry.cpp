@@ -31,13 +31,17 @@ void OfflineRegistry::SetRoot(RegRoot root) {
     root_ = root;
 }
 
-std::optional<OfflineRegistry::OpenedKey> OfflineRegistry::Resolve(std::string_view path) const {
-    // Redirection depends on the whole path from the root, so a path below
-    // the open key is resolved from the root again.
+std::vector<std::string> OfflineRegistry::PathFromRoot(std::string_view path) const {
     std::vector<std::string> parts = open_ ? open_->Path : std::vector<std::string>();
     for (std::string_view part : SplitPath(path))
         parts.emplace_back(part);
-    return Locate(std::move(parts));
+    return parts;
+}
+
+std::optional<OfflineRegistry::OpenedKey> OfflineRegistry::Resolve(std::string_view path) const {
+    // Redirection depends on the whole path from the root, so a path below
+    // the open key is resolved from the root again.
+    return Locate(PathFromRoot(path));
 }
 
 std::optional<OfflineRegistry::OpenedKey>
@@ -52,9 +56,7 @@ OfflineRegistry::Locate(std::vector<std::string> parts) const {
 }
 
 std::optional<OfflineRegistry::OpenedKey> OfflineRegistry::Create(std::string_view path) {
-    std::vector<std::string> parts = open_ ? open_->Path : std::vector<std::string>();
-    for (std::string_view part : SplitPath(path))
-        parts.emplace_back(part);
+    std::vector<std::string> parts = PathFromRoot(path);
     std::optional<HiveKeyPath> located = view_.Locate(root_, parts);
     if (!located || !located->In)
         return std::nullopt;

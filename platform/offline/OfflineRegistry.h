@@ -42,6 +42,8 @@ class OfflineRegistry : public Registry {
         hive_node_h Node;
     };
 
+    // The parts below the root of a path relative to the open key (or the root).
+    std::vector<std::string> PathFromRoot(std::string_view path) const;
     // The path relative to the open key (or the root), resolved to its key.
     std::optional<OpenedKey> Resolve(std::string_view path) const;
     std::optional<OpenedKey> Locate(std::vector<std::string> parts) const;

@@ -1,12 +1,12 @@
 #include "offline/support/DriveChanges.h"
 
-#include <hivex.h>
+#include "platform/offline/Hive.h"
+
+#include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <regex>
-#include <unistd.h>
 #include <vector>
 
 namespace quorvex::offline::fixtures {
@@ -15,16 +15,11 @@ namespace {
 
 constexpr const char* BackupFolder = "Quorvex/Backup/";
 
-struct FreeDeleter {
-    void operator()(void* p) const { std::free(p); }
-};
-template <typename T> using Freed = std::unique_ptr<T, FreeDeleter>;
-
-std::string Hex(const char* bytes, std::size_t size) {
+std::string Hex(const std::string& bytes) {
     std::string text;
     char pair[4];
-    for (std::size_t i = 0; i < size; ++i) {
-        std::snprintf(pair, sizeof pair, "%02x", static_cast<unsigned char>(bytes[i]));
+    for (unsigned char byte : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", byte);
         text += pair;
     }
     return text;
@@ -40,31 +35,22 @@ void AddHive(const std::string& name, const std::string& bytes,
     const bool written =
         write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
     close(fd);
-    hive_h* hive = written ? hivex_open(path, 0) : nullptr;
+    std::unique_ptr<Hive> hive = written ? Hive::Open(path) : nullptr;
     unlink(path);
     if (!hive)
         return;
-    std::vector<std::pair<hive_node_h, std::string>> pending{{hivex_root(hive), name + "::"}};
+    std::vector<std::pair<hive_node_h, std::string>> pending{{hive->Root(), name + "::"}};
     while (!pending.empty()) {
         auto [node, key] = pending.back();
         pending.pop_back();
         state[key] = "key";
-        Freed<hive_value_h> values(hivex_node_values(hive, node));
-        for (hive_value_h* value = values.get(); value && *value; ++value) {
-            Freed<char> valueName(hivex_value_key(hive, *value));
-            hive_type type{};
-            std::size_t size = 0;
-            Freed<char> data(hivex_value_value(hive, *value, &type, &size));
-            state[key + " > " + valueName.get()] =
-                std::to_string(type) + ":" + Hex(data.get(), size);
-        }
-        Freed<hive_node_h> children(hivex_node_children(hive, node));
-        for (hive_node_h* child = children.get(); child && *child; ++child) {
-            Freed<char> childName(hivex_node_name(hive, *child));
-            pending.push_back({*child, key + "\\" + childName.get()});
-        }
+        for (const std::string& valueName : hive->ValueNames(node))
+            if (std::optional<HiveValueData> data = hive->Data(hive->Value(node, valueName)))
+                state[key + " > " + valueName] =
+                    std::to_string(data->Type) + ":" + Hex(data->Bytes);
+        for (const std::string& child : hive->ChildNames(node))
+            pending.push_back({hive->Child(node, child), key + "\\" + child});
     }
-    hivex_close(hive);
 }
 
 // The folder, key or value that holds an entry; empty at the top.

@@ -13,7 +13,7 @@
 //                                     save dialog
 //
 // Exit code 0 when done, 1 with a message on standard error otherwise.
-#include <windows.h>
+#include "WindowTestSupport.h"
 
 #include <commctrl.h>
 
@@ -24,6 +24,10 @@
 #include <vector>
 
 namespace {
+
+using quorvex::testing::DialogOf;
+using quorvex::testing::MessageBoxText;
+using quorvex::testing::TextOf;
 
 const wchar_t* const MainWindowTitle = L"Tarnwick Quorvex v3.3";
 constexpr DWORD DefaultWaitSeconds = 60;
@@ -45,16 +49,6 @@ std::string Narrow(const std::wstring& text) {
     for (wchar_t c : text)
         narrow += c < 256 ? static_cast<char>(c) : '?';
     return narrow;
-}
-
-std::wstring TextOf(HWND window) {
-    // WM_GETTEXT, unlike GetWindowText, reaches controls of other processes.
-    const auto length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
-    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    const auto copied =
-        SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    text.resize(static_cast<std::size_t>(copied));
-    return text;
 }
 
 std::wstring ClassOf(HWND window) {
@@ -308,17 +302,9 @@ bool WriteLog(const std::string& path) {
 
 // A top-level dialog of the program's process with the given caption.
 HWND ProgramDialog(const wchar_t* caption) {
-    HWND main = MainWindow();
     DWORD programId = 0;
-    GetWindowThreadProcessId(main, &programId);
-    for (HWND window = FindWindowExW(nullptr, nullptr, L"#32770", caption); window;
-         window = FindWindowExW(nullptr, window, L"#32770", caption)) {
-        DWORD processId = 0;
-        GetWindowThreadProcessId(window, &processId);
-        if (processId == programId && IsWindowVisible(window))
-            return window;
-    }
-    return nullptr;
+    GetWindowThreadProcessId(MainWindow(), &programId);
+    return DialogOf(programId, caption);
 }
 
 HWND WaitForDialog(const wchar_t* caption) {
@@ -332,15 +318,7 @@ bool DismissError(const std::string& path) {
     HWND box = WaitForDialog(L"Error");
     if (!box)
         return false;
-    // The message is the longest static text; the icon is a static too.
-    std::wstring message;
-    for (HWND child : Descendants(box))
-        if (lstrcmpiW(ClassOf(child).c_str(), L"Static") == 0) {
-            std::wstring text = TextOf(child);
-            if (text.size() > message.size())
-                message = text;
-        }
-    const bool written = WriteFileText(path, message);
+    const bool written = WriteFileText(path, MessageBoxText(box));
     PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
     return written && (WaitFor([&] { return !IsWindow(box); }, DefaultWaitSeconds) ||
                        Fail("the error box stayed"));
