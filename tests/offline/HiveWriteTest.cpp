@@ -4,26 +4,20 @@
 
 #include "offline/support/HiveFiller.h"
 #include "offline/support/HiveImage.h"
+#include "offline/support/OfflineRun.h"
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace quorvex::offline {
 namespace {
 
-namespace fs = std::filesystem;
+using fixtures::FileBytes;
 
-std::string Bytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    return bytes.str();
-}
+namespace fs = std::filesystem;
 
 struct Editing : ::testing::Test {
     fixtures::TempFolder folder;
@@ -45,7 +39,7 @@ struct Editing : ::testing::Test {
 TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read);
-    const std::string original = Bytes(path);
+    const std::string original = FileBytes(path);
     auto hive = Hive::Open(path, HiveAccess::ReadWrite);
     ASSERT_TRUE(hive);
     const hive_node_h aureate = hive->Find(hive->Root(), {"software", "AUREATE"});
@@ -55,7 +49,7 @@ TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
     EXPECT_FALSE(hive->DeleteValue(aureate, "drop")) << "already gone";
     EXPECT_FALSE(hive->DeleteKey(hive->Root()));
     EXPECT_TRUE(hive->Changed());
-    EXPECT_EQ(Bytes(path), original);
+    EXPECT_EQ(FileBytes(path), original);
 
     ASSERT_TRUE(hive->Save());
     EXPECT_FALSE(hive->Changed());
@@ -84,7 +78,7 @@ TEST_F(Editing, AHiveOpenedForReadingIsNotChanged) {
 }
 
 TEST_F(Editing, AFailedSaveChangesNoFileAndLeavesNothingBehind) {
-    const std::string original = Bytes(path);
+    const std::string original = FileBytes(path);
     auto hive = Hive::Open(path, HiveAccess::ReadWrite);
     ASSERT_TRUE(hive);
     ASSERT_TRUE(hive->DeleteKey(hive->Find(hive->Root(), {"Software", "Aureate"})));
@@ -98,7 +92,7 @@ TEST_F(Editing, AFailedSaveChangesNoFileAndLeavesNothingBehind) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"NTUSER.DAT", "moved"}));
-    EXPECT_EQ(Bytes(folder.Path() + "/moved"), original);
+    EXPECT_EQ(FileBytes(folder.Path() + "/moved"), original);
 }
 
 } // namespace

@@ -6,9 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace quorvex::offline::fixtures {
 namespace {
 
@@ -31,10 +28,7 @@ TEST_P(PlantedScan, PrintsTheExpectedTranscriptAndChangesNothing) {
     ExpectText(std::string(c.Name) + "-scan.txt", WithoutDateAndTime(run.Out), drive);
     ExpectText(std::string(c.Name) + "-scan.err", run.Err, drive);
 
-    std::ifstream file(report, std::ios::binary);
-    std::ostringstream saved;
-    saved << file.rdbuf();
-    EXPECT_EQ(saved.str(), run.Out) << "the report file differs from the log";
+    EXPECT_EQ(FileBytes(report), run.Out) << "the report file differs from the log";
     auto after = FolderState(folder.Path());
     after.erase("report.txt");
     EXPECT_EQ(after, before) << "the scan changed the drive";

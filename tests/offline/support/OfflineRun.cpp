@@ -37,6 +37,13 @@ OfflineRun RunQuorvexOffline(const std::vector<std::string>& args) {
     return run;
 }
 
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
 std::map<std::string, std::string> FolderState(const std::string& root) {
     std::map<std::string, std::string> state;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
@@ -47,21 +54,16 @@ std::map<std::string, std::string> FolderState(const std::string& root) {
         } else if (it->is_directory()) {
             state[relative] = "folder";
         } else {
-            std::ifstream file(it->path(), std::ios::binary);
-            std::ostringstream bytes;
-            bytes << file.rdbuf();
-            state[relative] = bytes.str();
+            state[relative] = FileBytes(it->path());
         }
     }
     return state;
 }
 
 std::string ExpectedText(const std::string& name, const std::string& root) {
-    std::ifstream file(std::string(QUORVEX_OFFLINE_EXPECTED_DIR) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
+    const std::string text = FileBytes(std::string(QUORVEX_OFFLINE_EXPECTED_DIR) + "/" + name);
     // Kept with LF line ends in the repository; the program writes CR LF.
-    return Replaced(Replaced(text.str(), "\n", "\r\n"), "<root>", root);
+    return Replaced(Replaced(text, "\n", "\r\n"), "<root>", root);
 }
 
 std::string WithoutDateAndTime(std::string text) {

@@ -16,6 +16,9 @@ struct OfflineRun {
 
 OfflineRun RunQuorvexOffline(const std::vector<std::string>& args);
 
+// A file's bytes; empty when it cannot be read.
+std::string FileBytes(const std::string& path);
+
 // Every file's bytes, every link's target and every folder, by relative path.
 std::map<std::string, std::string> FolderState(const std::string& root);
 
