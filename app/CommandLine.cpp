@@ -75,7 +75,9 @@ std::string UsageText() {
            "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n"
            "2 bad usage or a failure of the program, 3 spyware found and something could\r\n"
            "not be removed (restart Windows and run Quorvex again). --restore: 0 all put\r\n"
-           "back, 3 something was skipped because it exists, 2 no backup to restore.\r\n";
+           "back, 3 something was skipped because it exists, 2 no backup to restore.\r\n"
+           "Backups live where only SYSTEM and the Administrators may change them: a\r\n"
+           "backup folder that others could change is neither written nor restored (exit 2).\r\n";
 }
 
 int ListBackupsTo(SystemServices& system, Console& console) {
@@ -98,6 +100,12 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
         folder = backups.back().Folder;
     }
     RestoreResult result = RestoreBackup(system, folder);
+    if (!result.Refusal.empty()) {
+        console.Err(result.Refusal + "\r\n");
+        return ExitFailure;
+    }
+    if (!result.Note.empty())
+        console.Out(result.Note + "\r\n");
     if (!result.Readable) {
         console.Err("No backup can be read in " + folder + "\r\n");
         return ExitFailure;
@@ -139,6 +147,8 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         }
         output.ClearStatus();
         int code = !found ? ExitNothingFound : removalFailed ? ExitRestartNeeded : ExitFound;
+        if (!state.LastRemoval.Refusal.empty())
+            code = ExitFailure; // nothing was removed: the backup could not be kept safely
         if (line.ReportFile &&
             !system.WriteReportFile(*line.ReportFile, ReportText(form.Flatmemo1))) {
             output.Error("Cannot create file " + *line.ReportFile + "\r\n");

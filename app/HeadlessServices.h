@@ -51,6 +51,19 @@ class HeadlessServices : public SystemServices {
         return inner_.ReadBinaryFile(path);
     }
     bool CreateFolder(std::string_view path) override { return inner_.CreateFolder(path); }
+    ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override {
+        return inner_.ReplaceWholeFile(path, bytes);
+    }
+    bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override {
+        return inner_.CreatePrivateFolder(path, descriptor);
+    }
+    bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override {
+        return inner_.SetFolderSecurity(path, descriptor);
+    }
+    SecurityReading ReadSecurity(std::string_view path) override {
+        return inner_.ReadSecurity(path);
+    }
+    std::string RunningUserSid() override { return inner_.RunningUserSid(); }
     ChangeResult MovePath(std::string_view from, std::string_view to) override {
         return inner_.MovePath(from, to);
     }
@@ -77,9 +90,7 @@ class HeadlessServices : public SystemServices {
         if (OnProgress)
             OnProgress();
     }
-    void ShowErrorMessage(std::string_view text) override {
-        writeError_(text);
-    }
+    void ShowErrorMessage(std::string_view text) override { writeError_(text); }
     std::optional<std::string> ChooseFileToOpen(const FileDialogOptions&) override {
         return std::nullopt;
     }

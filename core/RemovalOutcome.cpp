@@ -14,6 +14,8 @@ const char* SurvivalReasonText(SurvivalReason reason) {
         return "link that the system cannot remove";
     case SurvivalReason::NotSaved:
         return "could not be saved";
+    case SurvivalReason::DiskFull:
+        return "could not be saved: the disk is full";
     case SurvivalReason::None:
     case SurvivalReason::Other:
         break;

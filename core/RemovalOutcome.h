@@ -20,6 +20,7 @@ enum class SurvivalReason {
     PathTooLong,      // longer than this system can reach
     LinkNotRemovable, // a folder link the system cannot remove
     NotSaved,         // the backup could not take it, so it was left in place
+    DiskFull,         // the same, because the disk is full
     Other,
 };
 
@@ -33,11 +34,18 @@ struct FindingOutcome {
 struct RemovalReport {
     bool Ran = false;
     std::string BackupFolder; // empty when nothing needed saving
+    // Why nothing was removed: the backup could not be kept safely.
+    std::string Refusal;
+    // The backup could not be written on: the removal stopped there.
+    bool Stopped = false;
+    // Said once in the log: a drive that keeps no Windows permissions.
+    std::string Note;
     std::vector<FindingOutcome> Outcomes; // checked rows, in removal order
 };
 
 // "in use", "access denied", "path too long for this system",
-// "link that the system cannot remove", "could not be saved", "not removed".
+// "link that the system cannot remove", "could not be saved",
+// "could not be saved: the disk is full", "not removed".
 const char* SurvivalReasonText(SurvivalReason reason);
 
 } // namespace quorvex

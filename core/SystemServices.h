@@ -114,6 +114,20 @@ struct ChangeResult {
     explicit operator bool() const { return Failure == SurvivalReason::None; }
 };
 
+// What the file system says about a file's or folder's security.
+struct SecurityReading {
+    enum class State {
+        Missing,    // nothing there
+        Unreadable, // there, but its descriptor cannot be read
+        NotKept,    // the file system keeps no Windows security (a plain Linux folder)
+        Known,
+    };
+    State Status = State::Missing;
+    bool ReparsePoint = false; // a link, junction or other reparse point
+    bool Directory = false;
+    std::string Descriptor; // self-relative bytes, when Known
+};
+
 struct LocalTime {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
@@ -184,8 +198,24 @@ class SystemServices {
     // Creates or replaces a file with these bytes, flushed to the disk.
     virtual bool WriteBinaryFile(std::string_view path, std::string_view bytes) = 0;
     virtual std::optional<std::string> ReadBinaryFile(std::string_view path) = 0;
+    // Writes the bytes to a new file beside path, flushes it and puts it in
+    // the place of path in one rename, so that path holds a whole file, the
+    // old one or the new one, whenever the program is stopped.
+    virtual ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) = 0;
     // Creates a folder and any missing parent folders.
     virtual bool CreateFolder(std::string_view path) = 0;
+    // Creates one folder, whose parent exists, with this self-relative
+    // security descriptor from the start. False when it exists already or
+    // cannot be made; a system that keeps no security makes a plain folder.
+    virtual bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) = 0;
+    // Gives an existing folder this descriptor's owner and access list,
+    // inheriting nothing from above; what it holds keeps its own.
+    virtual bool SetFolderSecurity(std::string_view path, std::string_view descriptor) = 0;
+    // Never follows a link: a link reads as a reparse point.
+    virtual SecurityReading ReadSecurity(std::string_view path) = 0;
+    // The SID of the user this program runs as ("S-1-5-21-..."); empty
+    // where no Windows user runs it.
+    virtual std::string RunningUserSid() = 0;
     // Moves a file or a folder tree to a path that must not exist yet: a
     // rename on the same volume; a file on another volume is copied, compared
     // and then deleted. A link is refused (LinkNotRemovable): Wine renames

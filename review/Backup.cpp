@@ -1,5 +1,6 @@
 #include "review/Backup.h"
 
+#include "core/SecurityDescriptor.h"
 #include "core/Text.h"
 #include "scan/ScanRegistry.h"
 
@@ -113,16 +114,33 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 bool Backup::Open() {
     if (!folder_.empty())
         return true;
+    if (stopped_)
+        return false;
     std::string root = BackupRoot(system_);
     std::string base = root + "\\" + FolderName(system_.CurrentLocalTime());
     // Two removals in one second get folders of their own.
     std::string folder = base;
     for (int n = 2; system_.DirectoryExists(folder) || system_.FileExists(folder); ++n)
         folder = base + " (" + std::to_string(n) + ")";
-    if (!system_.CreateFolder(folder))
+    // Private from its first moment: nobody else may put anything in it.
+    if (!system_.CreatePrivateFolder(folder, FormatSecurityDescriptor(PrivateFolderDescriptor()))) {
+        Stop(SurvivalReason::NotSaved);
         return false;
+    }
     folder_ = folder;
     return WriteFiles();
+}
+
+void Backup::Stop(SurvivalReason reason) {
+    if (!stopped_)
+        stopped_ = reason == SurvivalReason::DiskFull ? reason : SurvivalReason::NotSaved;
+}
+
+bool Backup::CreateItemFolder(const std::string& itemFolder) {
+    if (system_.CreateFolder(folder_ + "\\" + itemFolder))
+        return true;
+    Stop(SurvivalReason::NotSaved);
+    return false;
 }
 
 std::string Backup::NextItemFolder() {
@@ -141,16 +159,17 @@ std::string Backup::StoredPath(const std::string& path) {
 
 ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
     if (!Open())
-        return SurvivalReason::NotSaved;
+        return stopped_.value_or(SurvivalReason::NotSaved);
     const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
     std::string stored = itemFolder + "\\" + ExtractFileName(origin);
-    if (!system_.CreateFolder(folder_ + "\\" + itemFolder) ||
-        !Add({std::string(kind), "moved", stored, origin, {}, {}}))
-        return SurvivalReason::NotSaved;
+    if (!CreateItemFolder(itemFolder) || !Add({std::string(kind), "moved", stored, origin, {}, {}}))
+        return stopped_.value_or(SurvivalReason::NotSaved);
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
     if (!moved)
         DropLast();
+    if (moved.Failure == SurvivalReason::DiskFull)
+        Stop(moved.Failure);
     return moved;
 }
 
@@ -164,15 +183,17 @@ bool Backup::KeepRegistryFile(const std::string& path) {
 
 ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
     if (!Open())
-        return SurvivalReason::NotSaved;
+        return stopped_.value_or(SurvivalReason::NotSaved);
     const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
     std::string stored = itemFolder + "\\" + ExtractFileName(origin);
-    if (!system_.CreateFolder(folder_ + "\\" + itemFolder))
-        return SurvivalReason::NotSaved;
+    if (!CreateItemFolder(itemFolder))
+        return stopped_.value_or(SurvivalReason::NotSaved);
     ChangeResult copied = system_.CopyFileVerified(path, folder_ + "\\" + stored);
+    if (copied.Failure == SurvivalReason::DiskFull)
+        Stop(copied.Failure);
     if (copied && !Add({std::string(kind), "copied", stored, origin, {}, {}}))
-        return SurvivalReason::NotSaved;
+        return stopped_.value_or(SurvivalReason::NotSaved);
     return copied;
 }
 
@@ -245,14 +266,23 @@ bool Backup::Add(BackupEntry entry) {
     return false;
 }
 
+// Each file is replaced whole, never rewritten in place: stopped at any
+// moment, the backup parses and lists every item that has left its place.
+// The registry file goes first, so that the manifest never lists a key or
+// value that it lacks. A failure stops the backup: nothing more is taken.
 bool Backup::WriteFiles() {
     std::vector<RegFileKey> keys;
     for (const BackupEntry& entry : entries_)
         keys.insert(keys.end(), entry.Registry.begin(), entry.Registry.end());
-    return system_.WriteBinaryFile(folder_ + "\\" + std::string(RegistryFileName),
-                                   EncodeRegFile(FormatRegFile(keys))) &&
-           system_.WriteBinaryFile(folder_ + "\\" + std::string(ManifestName),
-                                   FormatManifest(system_.RestoreCommand(folder_), entries_));
+    ChangeResult written = system_.ReplaceWholeFile(folder_ + "\\" + std::string(RegistryFileName),
+                                                    EncodeRegFile(FormatRegFile(keys)));
+    if (written)
+        written =
+            system_.ReplaceWholeFile(folder_ + "\\" + std::string(ManifestName),
+                                     FormatManifest(system_.RestoreCommand(folder_), entries_));
+    if (!written)
+        Stop(written.Failure);
+    return static_cast<bool>(written);
 }
 
 std::string FormatManifest(const std::string& restoreCommand,

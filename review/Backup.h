@@ -3,7 +3,7 @@
 // ("Quorvex\Backup\<yyyy-mm-dd hh.mm.ss>") into which files and folders are
 // moved, "registry.reg" with every key and value removed, and "manifest.txt"
 // listing each item, where it came from and how it was saved. Both files are
-// written and flushed before the item they name goes.
+// written, flushed and put in place before the item they name goes.
 #include "core/BackupLocation.h"
 #include "core/SystemServices.h"
 #include "review/RegFile.h"
@@ -56,18 +56,25 @@ class Backup {
     // Takes the folder away again when every item resisted, so that it never
     // stands for the newest backup.
     void DiscardIfEmpty();
+    // The backup could not be written on (its folder, its files, a full
+    // disk): nothing more may be taken, since nothing more can be saved.
+    // Why: DiskFull or NotSaved.
+    std::optional<SurvivalReason> Stopped() const { return stopped_; }
 
   private:
     ChangeResult CopyIn(std::string_view kind, const std::string& path);
     std::string StoredPath(const std::string& path);
     bool Add(BackupEntry entry);
     bool WriteFiles();
+    bool CreateItemFolder(const std::string& itemFolder);
     std::string NextItemFolder();
+    void Stop(SurvivalReason reason);
 
     SystemServices& system_;
     std::string folder_;
     std::vector<BackupEntry> entries_;
     int items_ = 0;
+    std::optional<SurvivalReason> stopped_;
 };
 
 // The manifest's text and back.

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 #include "review/Backup.h"
+#include "review/BackupTrust.h"
 #include "scan/ScanRegistry.h"
 
 #include <string>
@@ -60,6 +61,7 @@ class RowRemover {
         backup_.DiscardIfEmpty();
         RemovalReport report;
         report.Ran = true;
+        report.Stopped = backup_.Stopped().has_value();
         if (!backup_.Empty())
             report.BackupFolder = backup_.Folder();
         report.Outcomes = std::move(outcomes_);
@@ -85,6 +87,14 @@ class RowRemover {
                ctx_.System.DirectoryExists(finding.ItemPath);
     }
 
+    // After the backup stopped, what is still in place stays there.
+    bool LeftForStoppedBackup(int index) {
+        if (!backup_.Stopped())
+            return false;
+        Record(index, RemovalFate::Survived, false, SurvivalReason::NotSaved);
+        return true;
+    }
+
     void Record(int index, RemovalFate fate, bool saved, SurvivalReason reason) {
         outcomes_.push_back({index, fate, saved, reason});
     }
@@ -100,6 +110,8 @@ class RowRemover {
             Record(index, RemovalFate::Removed, false, SurvivalReason::None);
             return;
         }
+        if (LeftForStoppedBackup(index))
+            return;
         ChangeResult moved = backup_.MoveIn("file", path);
         if (moved.Failure == SurvivalReason::LinkNotRemovable) {
             RemoveLink(index, ctx_.System.DeleteFile(path));
@@ -145,11 +157,14 @@ class RowRemover {
             Record(index, RemovalFate::Removed, false, SurvivalReason::None);
             return;
         }
+        if (LeftForStoppedBackup(index))
+            return;
         bool saved = isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
                                                    finding.ValueName)
                              : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);
         if (!saved) {
-            Record(index, RemovalFate::Survived, false, SurvivalReason::NotSaved);
+            Record(index, RemovalFate::Survived, false,
+                   backup_.Stopped().value_or(SurvivalReason::NotSaved));
             return;
         }
         registry.SetRoot(RootKeyFromName(finding.RootKey));
@@ -174,6 +189,8 @@ class RowRemover {
             Record(index, RemovalFate::Removed, false, SurvivalReason::None);
             return;
         }
+        if (LeftForStoppedBackup(index))
+            return;
         ui::Gauge& progress = ctx_.Form4.GradProgress1;
         progress.StepIt();
         progress.Repaint();
@@ -216,11 +233,30 @@ std::string RemovalMessage(const ProgramState& state, const RemovalReport& repor
         return {};
     std::string text = "Warning!The following module(s) could neither be deleted nor unloaded:\r\n";
     text += "\r\n" + atRestart + survivors;
+    if (report.Stopped)
+        text += "\r\nThe backup could not be written on, so the removal stopped at the first "
+                "item it could not save: that item and every one after it are still in place.\r\n";
     text += "\r\nPlease reboot your system, then run Quorvex again.";
     if (!atRestart.empty())
         text += "\r\nThe files listed without a reason are saved in the backup and will be "
                 "removed when Windows restarts.";
     return text;
+}
+
+bool Checked(const ui::ListItem& row) {
+    return row.Checked && row.Data >= 1 && row.Data <= MaxFindings;
+}
+
+// Every checked finding stays where it is, unsaved.
+RemovalReport Refused(const RemovalContext& ctx, const std::string& refusal) {
+    RemovalReport report;
+    report.Ran = true;
+    report.Refusal = refusal;
+    for (int position = 0; position < ctx.PTListView1.Count(); ++position)
+        if (const ui::ListItem& row = ctx.PTListView1.Item(position); Checked(row))
+            report.Outcomes.push_back(
+                {row.Data, RemovalFate::Survived, false, SurvivalReason::NotSaved});
+    return report;
 }
 
 } // namespace
@@ -246,6 +282,15 @@ void RemoveSelected(RemovalContext& ctx) {
     window.CentreOn(ctx.MainWindow);
     window.Show();
 
+    // Nothing goes unless it can be saved where no one else can change it.
+    TrustCheck root = PrepareBackupRoot(ctx.System);
+    if (!root) {
+        ctx.State.LastRemoval = Refused(ctx, root.Refusal);
+        ctx.System.ShowErrorMessage(root.Refusal);
+        window.Hide();
+        return;
+    }
+
     RowRemover remover(ctx);
     const int rows = ctx.PTListView1.Count();
     progress.SetMax(rows - 1);
@@ -256,13 +301,14 @@ void RemoveSelected(RemovalContext& ctx) {
         progress.StepIt();
         progress.Repaint();
         const ui::ListItem& row = ctx.PTListView1.Item(position);
-        if (!row.Checked || row.Data < 1 || row.Data > MaxFindings)
+        if (!Checked(row))
             continue;
         remover.Remove(row.Data, row.ImageIndex,
                        ctx.State.SpywareTable[static_cast<std::size_t>(row.Data)]);
     }
 
     ctx.State.LastRemoval = remover.Finish();
+    ctx.State.LastRemoval.Note = root.Note;
     std::string message = RemovalMessage(ctx.State, ctx.State.LastRemoval);
     if (!message.empty())
         ctx.System.ShowErrorMessage(message);

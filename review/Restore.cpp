@@ -2,7 +2,9 @@
 
 #include "core/Text.h"
 #include "review/Backup.h"
+#include "review/BackupTrust.h"
 #include "review/RegFile.h"
+#include "review/RestoreRules.h"
 #include "scan/ScanRegistry.h"
 
 #include <algorithm>
@@ -17,20 +19,47 @@ std::optional<std::vector<BackupEntry>> ReadManifest(SystemServices& system,
     return text ? ParseManifest(*text) : std::nullopt;
 }
 
+// The path and every folder above it, up to the drive, that is a link:
+// nothing is put back through one.
+bool ReachedThroughLink(SystemServices& system, const std::string& path) {
+    for (std::string part = path; part.find('\\') != std::string::npos; part = ExtractFileDir(part))
+        if (system.ReadSecurity(part).ReparsePoint)
+            return true;
+    return false;
+}
+
 void RestoreItem(SystemServices& system, const std::string& folder, const BackupEntry& entry,
                  RestoreResult& result) {
     const std::string& origin = entry.Origin;
-    if (system.FileExists(origin) || system.DirectoryExists(origin)) {
-        result.Skipped.push_back(origin + ": exists");
+    if (!IsPathInsideBackup(entry.Stored)) {
+        result.Skipped.push_back(origin + ": kept outside the backup folder (" + entry.Stored +
+                                 ")");
+        return;
+    }
+    if (!IsFullLocalPath(origin)) {
+        result.Skipped.push_back(origin + ": not a full local path");
         return;
     }
     std::string stored = folder + "\\" + entry.Stored;
-    if (!system.FileExists(stored) && !system.DirectoryExists(stored)) {
-        result.Skipped.push_back(origin + ": not in the backup (restored already?)");
+    const bool inBackup = system.FileExists(stored) || system.DirectoryExists(stored);
+    const bool inPlace = system.FileExists(origin) || system.DirectoryExists(origin);
+    // A removal cut short may have listed an item it never moved.
+    if (!inBackup && inPlace)
+        return;
+    if (inPlace) {
+        result.Skipped.push_back(origin + ": exists");
+        return;
+    }
+    if (!inBackup) {
+        result.Skipped.push_back(origin + ": not in the backup");
+        return;
+    }
+    if (ReachedThroughLink(system, stored) || ReachedThroughLink(system, ExtractFileDir(origin))) {
+        result.Skipped.push_back(origin + ": reached through a link");
         return;
     }
     std::string parent = ExtractFileDir(origin);
-    if (!parent.empty() && !system.DirectoryExists(parent))
+    if (!system.DirectoryExists(parent))
         system.CreateFolder(parent);
     if (ChangeResult moved = system.MovePath(stored, origin); moved)
         ++result.Restored;
@@ -67,8 +96,12 @@ bool ValueThere(Registry& registry, const WrittenValue& value) {
     return there;
 }
 
-void RestoreKey(Registry& registry, const RegFileKey& key, RestoreResult& result,
-                std::vector<WrittenValue>& written) {
+void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverage& coverage,
+                RestoreResult& result, std::vector<WrittenValue>& written) {
+    if (!coverage.CoversAnyOf(key.Path)) {
+        result.Skipped.push_back(key.Path + ": not listed in the manifest");
+        return;
+    }
     KeyPlace place = PlaceOf(key);
     if (!place.Root) {
         result.Skipped.push_back(key.Path + ": unknown root key");
@@ -81,7 +114,9 @@ void RestoreKey(Registry& registry, const RegFileKey& key, RestoreResult& result
     }
     for (const RegFileValue& value : key.Values) {
         std::string name = key.Path + ", value \"" + value.Name + "\"";
-        if (registry.ValueExists(value.Name))
+        if (!coverage.CoversValue(key.Path, value.Name))
+            result.Skipped.push_back(name + ": not listed in the manifest");
+        else if (registry.ValueExists(value.Name))
             result.Skipped.push_back(name + ": exists");
         else if (registry.WriteValue(value.Name, value.Value)) {
             ++result.Restored;
@@ -96,6 +131,11 @@ void RestoreKey(Registry& registry, const RegFileKey& key, RestoreResult& result
 
 RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
     RestoreResult result;
+    TrustCheck trust = CheckBackupToRestore(system, folder);
+    result.Refusal = trust.Refusal;
+    result.Note = trust.Note;
+    if (!trust)
+        return result;
     auto entries = ReadManifest(system, folder);
     auto regBytes = system.ReadBinaryFile(folder + "\\" + std::string(RegistryFileName));
     auto regText = regBytes ? DecodeRegFile(*regBytes) : std::nullopt;
@@ -110,8 +150,9 @@ RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
             RestoreItem(system, folder, *entry, result);
     auto registry = system.CreateRegistry(RegAccess::ReadWrite);
     std::vector<WrittenValue> written;
+    const ManifestCoverage coverage(*entries);
     for (const RegFileKey& key : *keys)
-        RestoreKey(*registry, key, result, written);
+        RestoreKey(*registry, key, coverage, result, written);
     // A value counts as put back once the system keeps it: changes it holds
     // back may still fail to be written.
     if (!system.CommitRegistryChanges([](const std::string&) { return true; }))

@@ -1,7 +1,8 @@
 #pragma once
 // Putting a backup back: files and folders are moved to where they came
 // from, keys and values written again. Nothing that exists is overwritten:
-// such items are skipped and named.
+// such items are skipped and named. Only a backup no one else can change is
+// read, and only what its manifest says a removal took goes back.
 #include "core/SystemServices.h"
 
 #include <optional>
@@ -11,6 +12,8 @@
 namespace quorvex {
 
 struct RestoreResult {
+    std::string Refusal;   // why the backup cannot be trusted; nothing was read
+    std::string Note;      // the drive keeps no Windows permissions
     bool Readable = false; // the folder holds a backup that could be read
     int Restored = 0;
     std::vector<std::string> Skipped; // "C:\x\tsad.dll: exists"

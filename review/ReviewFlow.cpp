@@ -4,6 +4,8 @@
 #include "core/ScanLog.h"
 #include "review/Removal.h"
 
+#include <algorithm>
+
 namespace quorvex {
 
 namespace {
@@ -38,13 +40,23 @@ void WriteRemovalResult(ui::RichLog& log, const ProgramState& state, SystemServi
                 LogLine(log, StyleHit,
                         SurvivorLine(state.SpywareTable[static_cast<std::size_t>(outcome.Finding)],
                                      outcome));
-        LogLine(log, StyleBold, "Please reboot your system, then run Quorvex again.");
+        if (report.Refusal.empty())
+            LogLine(log, StyleBold, "Please reboot your system, then run Quorvex again.");
+        else
+            for (std::size_t start = 0, end; start < report.Refusal.size(); start = end + 2) {
+                end = std::min(report.Refusal.find("\r\n", start), report.Refusal.size());
+                LogLine(log, StyleBold, report.Refusal.substr(start, end - start));
+            }
     }
     if (!report.BackupFolder.empty()) {
         LogLine(log, StylePlain, "");
         LogLine(log, StylePlain, "Removed items are saved in " + report.BackupFolder);
         LogLine(log, StylePlain,
                 "To put them back, run: " + system.RestoreCommand(report.BackupFolder));
+    }
+    if (!report.Note.empty()) {
+        LogLine(log, StylePlain, "");
+        LogLine(log, StylePlain, report.Note);
     }
 }
 

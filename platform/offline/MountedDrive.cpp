@@ -415,6 +415,38 @@ bool MountedDrive::WriteFile(std::string_view path, std::string_view bytes) {
     return fsync(file.Get()) == 0;
 }
 
+int MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
+    UniqueFd folder;
+    std::string name;
+    bool exists = false;
+    if (!LocateTarget(path, folder, name, exists))
+        return ENOENT;
+    const std::string fresh = name + ".new";
+    UniqueFd file(openat(folder.Get(), fresh.c_str(),
+                         O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!file)
+        return errno;
+    int error = 0;
+    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t written = write(file.Get(), bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            error = written < 0 ? errno : ENOSPC;
+        else
+            done += static_cast<std::size_t>(written);
+    }
+    if (error == 0 && fsync(file.Get()) != 0)
+        error = errno;
+    file.Reset();
+    if (error == 0 && renameat(folder.Get(), fresh.c_str(), folder.Get(), name.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
+        unlinkat(folder.Get(), fresh.c_str(), 0);
+        return error;
+    }
+    // The rename itself lasts only once the folder is on the disk.
+    return fsync(folder.Get()) == 0 ? 0 : errno;
+}
+
 std::optional<std::string> MountedDrive::ReadFile(std::string_view path) {
     int folder = -1;
     Entry entry;

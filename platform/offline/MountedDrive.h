@@ -56,6 +56,9 @@ class MountedDrive {
     bool CreateFolder(std::string_view path);                      // with missing parents
     bool WriteFile(std::string_view path, std::string_view bytes); // created or replaced, flushed
     std::optional<std::string> ReadFile(std::string_view path);
+    // Writes a new file beside path, flushes it, renames it over path and
+    // flushes the folder; 0 when done, otherwise the errno that stopped it.
+    int ReplaceWholeFile(std::string_view path, std::string_view bytes);
     // A rename within the drive to a path that does not exist yet; errno
     // tells why not.
     bool Move(std::string_view from, std::string_view to);

@@ -1,5 +1,6 @@
 #include "platform/offline/OfflineSystemServices.h"
 
+#include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OfflineRegistry.h"
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace quorvex::offline {
@@ -28,6 +30,20 @@ std::string ShellQuoted(std::string_view text) {
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+SurvivalReason ReasonOf(int error) {
+    switch (error) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return SurvivalReason::AccessDenied;
+    case ENOSPC:
+    case EDQUOT:
+        return SurvivalReason::DiskFull;
+    default:
+        return SurvivalReason::Other;
+    }
 }
 
 std::string Now(const char* format) {
@@ -114,8 +130,61 @@ bool OfflineSystemServices::CreateFolder(std::string_view path) {
 ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_view to) {
     if (installation_.Drive->Move(from, to))
         return true;
-    return errno == EACCES || errno == EPERM || errno == EROFS ? SurvivalReason::AccessDenied
-                                                               : SurvivalReason::Other;
+    return ReasonOf(errno);
+}
+
+ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
+                                                     std::string_view bytes) {
+    const int error = installation_.Drive->ReplaceWholeFile(path, bytes);
+    return error == 0 ? ChangeResult(true) : ChangeResult(ReasonOf(error));
+}
+
+bool OfflineSystemServices::CreatePrivateFolder(std::string_view path,
+                                                std::string_view descriptor) {
+    MountedDrive& drive = *installation_.Drive;
+    if (drive.FileExists(path) || drive.DirectoryExists(path) || !drive.CreateFolder(path))
+        return false;
+    // Nothing runs on the installation: no one can come between the
+    // folder's creation and its permissions.
+    std::optional<std::string> local = drive.LocalPath(path);
+    if (local && WriteNtfsSecurity(*local, std::string(descriptor)) != NtfsSecurityResult::Failed)
+        return true;
+    drive.RemoveDirectory(path);
+    return false;
+}
+
+bool OfflineSystemServices::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
+    std::optional<std::string> local = installation_.Drive->LocalPath(path);
+    return local && WriteNtfsSecurity(*local, std::string(descriptor)) == NtfsSecurityResult::Done;
+}
+
+SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
+    MountedDrive& drive = *installation_.Drive;
+    SecurityReading reading;
+    std::optional<std::string> local = drive.LocalPath(path);
+    struct stat status;
+    if (!local || lstat(local->c_str(), &status) != 0)
+        return reading;
+    reading.Directory = S_ISDIR(status.st_mode);
+    // A link, or a folder where another file system is mounted.
+    reading.ReparsePoint =
+        S_ISLNK(status.st_mode) || (reading.Directory && !drive.DirectoryExists(path));
+    if (reading.ReparsePoint) {
+        reading.Status = SecurityReading::State::Unreadable;
+        return reading;
+    }
+    switch (ReadNtfsSecurity(*local, reading.Descriptor)) {
+    case NtfsSecurityResult::Done:
+        reading.Status = SecurityReading::State::Known;
+        break;
+    case NtfsSecurityResult::NotKept:
+        reading.Status = SecurityReading::State::NotKept;
+        break;
+    case NtfsSecurityResult::Failed:
+        reading.Status = SecurityReading::State::Unreadable;
+        break;
+    }
+    return reading;
 }
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {

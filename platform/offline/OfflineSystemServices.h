@@ -48,7 +48,15 @@ class OfflineSystemServices : public SystemServices {
     bool WriteReportFile(std::string_view, std::string_view) override { return false; }
     bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
+    ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
     bool CreateFolder(std::string_view path) override;
+    // NTFS permissions where the mount shows them (NtfsSecurity.h); on any
+    // other file system a plain folder, and readings that say none are kept.
+    bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
+    bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    SecurityReading ReadSecurity(std::string_view path) override;
+    // No Windows user runs on an installation that is not running.
+    std::string RunningUserSid() override { return {}; }
     ChangeResult MovePath(std::string_view from, std::string_view to) override;
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     // Nothing runs on the installation, so nothing holds a file: what cannot

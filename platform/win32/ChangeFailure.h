@@ -14,6 +14,9 @@ inline SurvivalReason ReasonOf(DWORD error) {
     case ERROR_ACCESS_DENIED:
     case ERROR_WRITE_PROTECT:
         return SurvivalReason::AccessDenied;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return SurvivalReason::DiskFull;
     case ERROR_FILENAME_EXCED_RANGE:
     case ERROR_BUFFER_OVERFLOW:
         return SurvivalReason::PathTooLong;

@@ -69,6 +69,7 @@ struct FindHandleTraits {
 
 using RegKey = UniqueHandle<RegKeyTraits>;
 using ProcessHandle = UniqueHandle<NullHandleTraits>;          // OpenProcess, CreateProcess
+using TokenHandle = UniqueHandle<NullHandleTraits>;            // OpenProcessToken
 using SnapshotHandle = UniqueHandle<InvalidValueHandleTraits>; // CreateToolhelp32Snapshot
 using FileHandle = UniqueHandle<InvalidValueHandleTraits>;     // CreateFile
 using FindHandle = UniqueHandle<FindHandleTraits>;

@@ -55,6 +55,28 @@ bool Win32SystemServices::WriteBinaryFile(std::string_view path, std::string_vie
            written == bytes.size() && FlushFileBuffers(file.Get());
 }
 
+ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
+    std::wstring target = win32::ToLongPath(path);
+    std::wstring fresh = target + L".new";
+    win32::FileHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return LastReason();
+    DWORD written = 0;
+    bool complete =
+        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size() && FlushFileBuffers(file.Get());
+    SurvivalReason reason = complete ? SurvivalReason::None : LastReason();
+    file.Reset();
+    if (complete && MoveFileExW(fresh.c_str(), target.c_str(),
+                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    if (complete)
+        reason = LastReason();
+    DeleteFileW(fresh.c_str());
+    return reason == SurvivalReason::None ? SurvivalReason::Other : reason;
+}
+
 std::optional<std::string> Win32SystemServices::ReadBinaryFile(std::string_view path) {
     return ReadAll(win32::ToLongPath(path), FILE_SHARE_READ);
 }

@@ -49,7 +49,12 @@ class Win32SystemServices : public SystemServices {
     bool WriteReportFile(std::string_view path, std::string_view text) override;
     bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
+    ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
     bool CreateFolder(std::string_view path) override;
+    bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
+    bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    SecurityReading ReadSecurity(std::string_view path) override;
+    std::string RunningUserSid() override;
     ChangeResult MovePath(std::string_view from, std::string_view to) override;
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     ChangeResult DeleteAtRestart(std::string_view path) override;

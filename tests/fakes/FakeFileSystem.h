@@ -4,6 +4,7 @@
 #include "core/SystemServices.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct FakeNode {
     bool Locked = false;     // deleting or moving it fails, as for a file in use
     bool Unreadable = false; // copying it fails too
     std::string Content;
+    // Its self-relative security descriptor; none: the file system keeps none.
+    std::optional<std::string> Descriptor;
     std::vector<std::unique_ptr<FakeNode>> Children; // listing order
 
     bool IsDirectory() const { return (Attributes & AttrDirectory) != 0; }

@@ -1,5 +1,7 @@
 #include "fakes/FakeSystem.h"
 
+#include "core/SecurityDescriptor.h"
+
 #include "core/Utf16.h"
 
 namespace quorvex::fakes {
@@ -154,6 +156,57 @@ bool FakeSystem::WriteBinaryFile(std::string_view path, std::string_view bytes) 
         file = &Files.AddFile(path);
     file->Content = bytes;
     return true;
+}
+
+ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
+    if (DiskFullAfterReplacing && FilesReplaced >= *DiskFullAfterReplacing)
+        return SurvivalReason::DiskFull;
+    // The file stays as it was unless the whole new one was written.
+    if (!WriteBinaryFile(path, bytes))
+        return false;
+    ++FilesReplaced;
+    return true;
+}
+
+bool FakeSystem::CreatePrivateFolder(std::string_view path, std::string_view descriptor) {
+    std::size_t slash = path.rfind('\\');
+    if (Files.Find(path) || slash == std::string_view::npos ||
+        !DirectoryExists(path.substr(0, slash)) || !CreateFolder(path))
+        return false;
+    Files.Find(path)->Descriptor = std::string(descriptor);
+    return true;
+}
+
+bool FakeSystem::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
+    FakeNode* folder = Files.Find(path);
+    if (!folder || !folder->IsDirectory() || !Writable(path))
+        return false;
+    folder->Descriptor = std::string(descriptor);
+    return true;
+}
+
+SecurityReading FakeSystem::ReadSecurity(std::string_view path) {
+    SecurityReading reading;
+    FakeNode* node = Files.Find(path);
+    if (!node)
+        return reading;
+    reading.Directory = node->IsDirectory();
+    reading.ReparsePoint = (node->Attributes & AttrReparsePoint) != 0;
+    std::optional<std::string> descriptor = node->Descriptor ? node->Descriptor : DefaultDescriptor;
+    reading.Status = descriptor ? SecurityReading::State::Known : SecurityReading::State::NotKept;
+    reading.Descriptor = descriptor.value_or(std::string());
+    return reading;
+}
+
+std::string FakeSystem::OrdinaryDescriptor() {
+    SecurityDescriptor descriptor;
+    descriptor.OwnerSid = SidAdministrators;
+    descriptor.DaclPresent = true;
+    descriptor.Dacl = {
+        {AceAccessAllowed, AceInherited, FullControl, std::string(SidSystem)},
+        {AceAccessAllowed, AceInherited, FullControl, std::string(SidAdministrators)},
+        {AceAccessAllowed, AceInherited, 0x1200a9, std::string(SidUsers)}};
+    return FormatSecurityDescriptor(descriptor);
 }
 
 std::optional<std::string> FakeSystem::ReadBinaryFile(std::string_view path) {

@@ -59,6 +59,18 @@ class FakeSystem : public SystemServices {
     std::vector<std::string> DeletesAtRestart;
     bool RestartDeletesRefused = false;
     std::string CommonAppData = "C:\\ProgramData";
+    // The user the program runs as, for the permissions of the backup.
+    std::string UserSid = "S-1-5-21-1-2-3-1001";
+    // Without: the file system keeps no Windows security, as a plain Linux
+    // folder. With: an entry without a descriptor of its own has this one.
+    std::optional<std::string> DefaultDescriptor = OrdinaryDescriptor();
+    // An administrator's folder as Windows makes one: Administrators own it,
+    // SYSTEM and Administrators have full control, Users may read, all of it
+    // inherited from the folder above.
+    static std::string OrdinaryDescriptor();
+    // Files replaced whole so far; from the number set on, the disk is full.
+    int FilesReplaced = 0;
+    std::optional<int> DiskFullAfterReplacing;
     LocalTime Now{2026, 12, 13, 19, 30, 5};
     int ProcessMessagesCalls = 0;
     int ClockReads = 0;
@@ -115,7 +127,12 @@ class FakeSystem : public SystemServices {
     bool WriteReportFile(std::string_view path, std::string_view text) override;
     bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
+    ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
     bool CreateFolder(std::string_view path) override;
+    bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
+    bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    SecurityReading ReadSecurity(std::string_view path) override;
+    std::string RunningUserSid() override { return UserSid; }
     ChangeResult MovePath(std::string_view from, std::string_view to) override {
         return Files.Move(from, to);
     }

@@ -21,6 +21,11 @@
 namespace quorvex::offline::fixtures {
 namespace {
 
+// A folder tree keeps no Windows permissions: the restore says so first.
+constexpr std::string_view NoPermissionsNote =
+    "This drive keeps no Windows permissions: backup folders cannot be made private, and "
+    "their permissions are not checked.\r\n";
+
 struct PlantedDrive : ::testing::Test {
     TempFolder folder;
     const std::string drive = folder.Path() + "/drive";
@@ -147,7 +152,8 @@ TEST_F(PlantedDrive, ABackupIsFoundByEachOfItsNames) {
                                               : name;
         OfflineRun restore = RunQuorvexOffline({"--restore", asked, drive});
         EXPECT_EQ(restore.ExitCode, 0) << asked << "\n" << restore.Err;
-        EXPECT_EQ(restore.Out, "Restored from " + root + name + ": 24 put back.\r\n");
+        EXPECT_EQ(restore.Out, std::string(NoPermissionsNote) + "Restored from " + root + name +
+                                   ": 24 put back.\r\n");
     }
 }
 

@@ -122,8 +122,10 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     RestoreResult again = RestoreBackup(sys, folder);
     EXPECT_TRUE(again.Readable);
     EXPECT_EQ(again.Restored, 0);
-    EXPECT_EQ(again.Skipped.size(), 4u + 7u);
-    EXPECT_EQ(again.Skipped.front(), "C:\\WINDOWS\\SYSTEM\\advert.dll: exists");
+    // The files are back in their places and no longer in the backup:
+    // nothing to do. The keys and values exist: skipped and named.
+    EXPECT_EQ(again.Skipped.size(), 7u);
+    EXPECT_EQ(again.Skipped.front(), "HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"\": exists");
     EXPECT_EQ(again.Skipped.back(), "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\": exists");
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
@@ -303,10 +305,14 @@ TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {
 // Any root name but the four would be taken for the classes root.
 TEST_F(Backups, AKeyUnderAnUnknownRootIsSkippedNotWrittenElsewhere) {
     RemoveOneFile("C:\\a\\amcis.dll", {2026, 12, 13, 19, 30, 5});
-    sys.Files.Find(std::string(FirstBackup) + "\\registry.reg")->Content =
+    const std::string folder = FirstBackup;
+    sys.Files.Find(folder + "\\registry.reg")->Content =
         EncodeRegFile("Windows Registry Editor Version 5.00\r\n\r\n"
                       "[HKEY_CURRENT_CONFIG\\Software\\Cydoor]\r\n\"a\"=\"b\"\r\n\r\n"
                       "[hkey_current_user\\Software\\Cydoor]\r\n\"a\"=\"b\"\r\n\r\n");
+    sys.Files.Find(folder + "\\manifest.txt")->Content +=
+        "key\texported\tregistry.reg\tHKEY_CURRENT_CONFIG\\Software\\Cydoor\t\r\n"
+        "key\texported\tregistry.reg\thkey_current_user\\Software\\Cydoor\t\r\n";
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 

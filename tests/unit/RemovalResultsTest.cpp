@@ -185,14 +185,11 @@ TEST_F(RemovalResults, WithoutABackupFolderNothingIsRemoved) {
         EXPECT_EQ(o.Reason, SurvivalReason::NotSaved) << o.Finding;
     }
     EXPECT_EQ(state.LastRemoval.BackupFolder, "");
+    // One message says why, before anything was touched.
     EXPECT_EQ(sys.ErrorMessages,
-              Lines{std::string(Warning) + "\r\n" +
-                    "C:\\WINDOWS\\Cydoor (Cydoor): could not be saved\r\n" + Tsad +
-                    " (TimeSink): could not be saved\r\n"
-                    "HKEY_LOCAL_MACHINE\\Software\\Aureate (Aureate): could not be saved\r\n"
-                    "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\" (Cydoor): could not be "
-                    "saved\r\n" +
-                    "\r\n" + Reboot});
+              Lines{"Quorvex cannot keep its backup safely: C:\\ProgramData\\Quorvex cannot be "
+                    "created. Nothing was changed.\r\nTo mend it, remove what stands in the way "
+                    "of C:\\ProgramData\\Quorvex and run Quorvex again as an administrator."});
 }
 
 // regedit's format has no way to write a line break in a name: such a key

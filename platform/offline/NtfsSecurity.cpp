@@ -1,0 +1,48 @@
+#include "platform/offline/NtfsSecurity.h"
+
+#include <cerrno>
+
+#include <sys/xattr.h>
+
+namespace quorvex::offline {
+
+namespace {
+
+constexpr const char* Attributes[] = {"system.ntfs_acl", "system.ntfs_security"};
+
+bool NotKept(int error) {
+    return error == ENODATA || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+} // namespace
+
+NtfsSecurityResult ReadNtfsSecurity(const std::string& localPath, std::string& descriptor) {
+    for (const char* name : Attributes) {
+        const ssize_t size = lgetxattr(localPath.c_str(), name, nullptr, 0);
+        if (size < 0) {
+            if (NotKept(errno))
+                continue;
+            return NtfsSecurityResult::Failed;
+        }
+        descriptor.resize(static_cast<std::size_t>(size));
+        const ssize_t got =
+            lgetxattr(localPath.c_str(), name, descriptor.data(), descriptor.size());
+        if (got < 0)
+            return NtfsSecurityResult::Failed;
+        descriptor.resize(static_cast<std::size_t>(got));
+        return NtfsSecurityResult::Done;
+    }
+    return NtfsSecurityResult::NotKept;
+}
+
+NtfsSecurityResult WriteNtfsSecurity(const std::string& localPath, const std::string& descriptor) {
+    for (const char* name : Attributes) {
+        if (lsetxattr(localPath.c_str(), name, descriptor.data(), descriptor.size(), 0) == 0)
+            return NtfsSecurityResult::Done;
+        if (!NotKept(errno))
+            return NtfsSecurityResult::Failed;
+    }
+    return NtfsSecurityResult::NotKept;
+}
+
+} // namespace quorvex::offline

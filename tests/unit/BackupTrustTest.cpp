@@ -1,0 +1,145 @@
+#include "review/BackupTrust.h"
+#include "core/SecurityDescriptor.h"
+#include "review/RestoreRules.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+constexpr std::string_view User = "S-1-5-21-1-2-3-1001";
+constexpr std::string_view OtherUser = "S-1-5-21-1-2-3-1002";
+
+SecurityReading Folder(SecurityDescriptor descriptor) {
+    SecurityReading reading;
+    reading.Status = SecurityReading::State::Known;
+    reading.Directory = true;
+    reading.Descriptor = FormatSecurityDescriptor(descriptor);
+    return reading;
+}
+
+SecurityDescriptor With(std::string owner, std::vector<AccessEntry> extra) {
+    SecurityDescriptor descriptor = PrivateFolderDescriptor();
+    descriptor.OwnerSid = std::move(owner);
+    descriptor.Dacl.insert(descriptor.Dacl.end(), extra.begin(), extra.end());
+    return descriptor;
+}
+
+AccessEntry Allow(std::string_view sid, std::uint32_t mask, std::uint8_t flags = 0) {
+    return {AceAccessAllowed, flags, mask, std::string(sid)};
+}
+
+TEST(BackupTrust, OwnersAndEntriesThatLetOthersChangeAFolder) {
+    const std::string admins(SidAdministrators);
+    struct Case {
+        const char* What;
+        SecurityDescriptor Descriptor;
+        std::string Problem;
+    } cases[] = {
+        {"the private one", PrivateFolderDescriptor(), ""},
+        {"owned by SYSTEM", With(std::string(SidSystem), {}), ""},
+        {"owned by the running user", With(std::string(User), {}), ""},
+        {"everyone may read", With(admins, {Allow(SidEveryone, 0x1200a9)}), ""},
+        {"the running user may do anything", With(admins, {Allow(User, FullControl)}), ""},
+        {"whoever creates an entry owns it",
+         With(admins, {Allow(SidCreatorOwner, 0x10000000, AceInheritOnly | AceObjectInherit)}), ""},
+        {"others are denied writing",
+         With(admins, {{AceAccessDenied, 0, 0x2, std::string(SidUsers)}}), ""},
+        {"owned by Users", With(std::string(SidUsers), {}),
+         "belongs to Users (S-1-5-32-545), not to the Administrators"},
+        {"owned by another user", With(std::string(OtherUser), {}),
+         "belongs to S-1-5-21-1-2-3-1002, not to the Administrators"},
+        {"owned by no one", With("", {}),
+         "belongs to an entry of an unknown kind, not to the "
+         "Administrators"},
+        {"Everyone may modify (Wine, mode 777)", With(admins, {Allow(SidEveryone, 0x1301ff)}),
+         "lets Everyone (S-1-1-0) change it"},
+        {"Users may add files", With(admins, {Allow(SidUsers, 0x2)}),
+         "lets Users (S-1-5-32-545) change it"},
+        {"Users may add folders (append)", With(admins, {Allow(SidUsers, 0x4)}),
+         "lets Users (S-1-5-32-545) change it"},
+        {"Users may delete what it holds", With(admins, {Allow(SidUsers, 0x40)}),
+         "lets Users (S-1-5-32-545) change it"},
+        {"Authenticated Users may delete it", With(admins, {Allow("S-1-5-11", 0x10000)}),
+         "lets Authenticated Users (S-1-5-11) change it"},
+        {"another user may change its permissions", With(admins, {Allow(OtherUser, 0x40000)}),
+         "lets S-1-5-21-1-2-3-1002 change it"},
+        {"another user may take it over", With(admins, {Allow(OtherUser, 0x80000)}),
+         "lets S-1-5-21-1-2-3-1002 change it"},
+        {"Users may do anything (generic)", With(admins, {Allow(SidUsers, 0x10000000)}),
+         "lets Users (S-1-5-32-545) change it"},
+        {"Users may write (generic)", With(admins, {Allow(SidUsers, 0x40000000)}),
+         "lets Users (S-1-5-32-545) change it"},
+        {"Users may write what is made inside",
+         With(admins, {Allow(SidUsers, 0x2, AceInheritOnly | AceObjectInherit | AceInherited)}),
+         "lets Users (S-1-5-32-545) change it"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrustProblem(Folder(c.Descriptor), User), c.Problem) << c.What;
+
+    SecurityDescriptor noList = PrivateFolderDescriptor();
+    noList.DaclPresent = false;
+    noList.Dacl.clear();
+    EXPECT_EQ(TrustProblem(Folder(noList), User), "has no access list, so everyone may change it");
+    SecurityReading link = Folder(PrivateFolderDescriptor());
+    link.ReparsePoint = true;
+    EXPECT_EQ(TrustProblem(link, User), "is a link to another place");
+    SecurityReading damaged = Folder(PrivateFolderDescriptor());
+    damaged.Descriptor.resize(10);
+    EXPECT_EQ(TrustProblem(damaged, User), "has permissions that cannot be read");
+    // Without a running user (offline) only SYSTEM and the Administrators own it.
+    EXPECT_EQ(TrustProblem(Folder(With(std::string(User), {})), ""),
+              "belongs to S-1-5-21-1-2-3-1001, not to the Administrators");
+}
+
+TEST(RestoreRules, StoredPathsStayInsideTheBackup) {
+    for (std::string_view good : {"items\\1\\tsad.dll", "items\\12\\Cydoor", "x", "items\\1\\a..b"})
+        EXPECT_TRUE(IsPathInsideBackup(good)) << good;
+    for (std::string_view bad :
+         {"", "..\\..\\WINDOWS\\explorer.exe", "items\\..\\..\\x", "items\\.\\x", ".",
+          "\\WINDOWS\\x", "C:\\WINDOWS\\x", "C:x", "items\\1\\x:stream", "items/../x", "items\\\\x",
+          "items\\1\\", "\\\\server\\share\\x"})
+        EXPECT_FALSE(IsPathInsideBackup(bad)) << bad;
+}
+
+TEST(RestoreRules, OriginsAreFullLocalPaths) {
+    for (std::string_view good :
+         {"C:\\WINDOWS\\SYSTEM\\tsad.dll", "d:\\x", "C:\\Program Files\\A B"})
+        EXPECT_TRUE(IsFullLocalPath(good)) << good;
+    for (std::string_view bad :
+         {"", "C:", "C:\\", "C:x", "WINDOWS\\x", "\\WINDOWS\\x", "\\\\server\\share\\x",
+          "\\\\?\\C:\\x", "\\\\.\\PhysicalDrive0", "C:\\WINDOWS\\..\\x", "C:\\.\\x",
+          "C:\\WINDOWS\\x:stream", "C:/WINDOWS/x", "1:\\x", "C:\\a\\\\b"})
+        EXPECT_FALSE(IsFullLocalPath(bad)) << bad;
+}
+
+TEST(RestoreRules, OnlyWhatTheManifestListsGoesBack) {
+    std::vector<BackupEntry> entries = {
+        {"key", "exported", "registry.reg", "HKEY_LOCAL_MACHINE\\Software\\Aureate", "", {}},
+        {"value", "exported", "registry.reg", "HKEY_CURRENT_USER\\Software\\Run", "Cydoor", {}},
+        {"file", "moved", "items\\1\\x.dll", "HKEY_LOCAL_MACHINE\\Software\\Files", "", {}},
+    };
+    ManifestCoverage coverage(entries);
+    struct Case {
+        std::string Key, Value;
+        bool Key_, Value_, Any;
+    } cases[] = {
+        {"HKEY_LOCAL_MACHINE\\Software\\Aureate", "x", true, true, true},
+        {"hkey_local_machine\\software\\aureate\\Sub\\Deeper", "", true, true, true},
+        {"HKEY_LOCAL_MACHINE\\Software\\AureateX", "", false, false, false},
+        {"HKEY_LOCAL_MACHINE\\Software", "", false, false, false},
+        {"HKEY_CURRENT_USER\\Software\\Aureate", "", false, false, false},
+        {"HKEY_CURRENT_USER\\Software\\Run", "Cydoor", false, true, true},
+        {"HKEY_CURRENT_USER\\Software\\Run", "Explorer", false, false, true},
+        {"HKEY_CURRENT_USER\\Software\\Run\\Sub", "Cydoor", false, false, false},
+        {"HKEY_LOCAL_MACHINE\\Software\\Files", "", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(coverage.CoversKey(c.Key), c.Key_) << c.Key;
+        EXPECT_EQ(coverage.CoversValue(c.Key, c.Value), c.Value_) << c.Key << " " << c.Value;
+        EXPECT_EQ(coverage.CoversAnyOf(c.Key), c.Any) << c.Key;
+    }
+}
+
+} // namespace
+} // namespace quorvex
