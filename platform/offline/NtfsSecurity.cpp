@@ -1,5 +1,7 @@
 #include "platform/offline/NtfsSecurity.h"
 
+#include "core/SecurityDescriptor.h"
+
 #include <cerrno>
 
 #include <sys/xattr.h>
@@ -43,6 +45,37 @@ NtfsSecurityResult WriteNtfsSecurity(const std::string& localPath, const std::st
             return NtfsSecurityResult::Failed;
     }
     return NtfsSecurityResult::NotKept;
+}
+
+void InheritNtfsSecurity(const std::string& folderLocalPath, const std::string& entryLocalPath,
+                         bool entryIsFolder) {
+    std::string bytes;
+    if (ReadNtfsSecurity(folderLocalPath, bytes) != NtfsSecurityResult::Done)
+        return;
+    std::optional<SecurityDescriptor> parent = ParseSecurityDescriptor(bytes);
+    if (!parent)
+        return;
+    SecurityDescriptor entry;
+    entry.OwnerSid = parent->OwnerSid;
+    entry.GroupSid = parent->GroupSid;
+    entry.DaclPresent = true;
+    const std::uint8_t handedDown = AceObjectInherit | AceContainerInherit;
+    for (AccessEntry ace : parent->Dacl) {
+        const bool applies =
+            entryIsFolder ? (ace.Flags & handedDown) != 0 : (ace.Flags & AceObjectInherit) != 0;
+        if (!applies)
+            continue;
+        // A folder hands on what it took; for a file the entry ends there.
+        std::uint8_t flags = AceInherited;
+        if (entryIsFolder) {
+            flags |= ace.Flags & handedDown;
+            if (!(ace.Flags & AceContainerInherit))
+                flags |= AceInheritOnly;
+        }
+        ace.Flags = flags;
+        entry.Dacl.push_back(std::move(ace));
+    }
+    WriteNtfsSecurity(entryLocalPath, FormatSecurityDescriptor(entry));
 }
 
 } // namespace quorvex::offline

@@ -13,5 +13,10 @@ enum class NtfsSecurityResult { Done, NotKept, Failed };
 // The descriptor's self-relative bytes; NotKept where the mount has none.
 NtfsSecurityResult ReadNtfsSecurity(const std::string& localPath, std::string& descriptor);
 NtfsSecurityResult WriteNtfsSecurity(const std::string& localPath, const std::string& descriptor);
+// Gives a new entry what its folder hands down, as Windows does when it
+// makes one: ntfs-3g gives every new entry its own descriptor (measured:
+// Everyone, full control), whatever the folder holds.
+void InheritNtfsSecurity(const std::string& folderLocalPath, const std::string& entryLocalPath,
+                         bool entryIsFolder);
 
 } // namespace quorvex::offline

@@ -1,5 +1,6 @@
 #include "platform/offline/OfflineSystemServices.h"
 
+#include "core/Text.h"
 #include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OfflineRegistry.h"
 
@@ -124,7 +125,12 @@ std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_vie
 }
 
 bool OfflineSystemServices::CreateFolder(std::string_view path) {
-    return installation_.Drive->CreateFolder(path);
+    const bool existed = installation_.Drive->DirectoryExists(path);
+    if (!installation_.Drive->CreateFolder(path))
+        return false;
+    if (!existed)
+        InheritSecurity(path, true);
+    return true;
 }
 
 ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_view to) {
@@ -136,7 +142,18 @@ ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_
 ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
                                                      std::string_view bytes) {
     const int error = installation_.Drive->ReplaceWholeFile(path, bytes);
-    return error == 0 ? ChangeResult(true) : ChangeResult(ReasonOf(error));
+    if (error != 0)
+        return ReasonOf(error);
+    InheritSecurity(path, false);
+    return true;
+}
+
+void OfflineSystemServices::InheritSecurity(std::string_view path, bool folder) {
+    MountedDrive& drive = *installation_.Drive;
+    std::optional<std::string> parent = drive.LocalPath(ExtractFileDir(path));
+    std::optional<std::string> local = drive.LocalPath(path);
+    if (parent && local)
+        InheritNtfsSecurity(*parent, *local, folder);
 }
 
 bool OfflineSystemServices::CreatePrivateFolder(std::string_view path,
@@ -188,7 +205,10 @@ SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
 }
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
-    return installation_.Drive->CopyVerified(from, to);
+    if (!installation_.Drive->CopyVerified(from, to))
+        return false;
+    InheritSecurity(to, false);
+    return true;
 }
 
 std::string OfflineSystemServices::ExecutablePath() {

@@ -90,6 +90,10 @@ class OfflineSystemServices : public SystemServices {
     }
 
   private:
+    // A new entry takes what its folder hands down, where the mount keeps
+    // Windows permissions.
+    void InheritSecurity(std::string_view path, bool folder);
+
     Installation& installation_;
     std::function<void(std::string_view)> showError_;
     std::optional<std::size_t> profile_;

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Backups that no one else can change, end to end in a scratch Wine prefix.
+# Wine makes a folder's permissions from its mode bits (measured: mode 777
+# reads as Everyone allowed to modify, a folder the program secured has no
+# bits for others), so a folder a standard user could change is one with
+# write bits for others here.
+#
+#   tests/e2e/backup_security.sh path/to/quorvex.exe
+#
+# 1. A forged backup, newest of all, in a folder others may write: its
+#    manifest climbs out of the backup to move a system file, its registry
+#    file writes a Run value. --restore refuses it (exit 2): nothing moves,
+#    no key is written. The same forgery in a private folder is restored
+#    only as far as its manifest is sound: every line is skipped and named
+#    (exit 3), nothing is written.
+# 2. The backup root replaced by a folder link, and a root others may write:
+#    --clean stops before anything (exit 2), the finding stays, nothing is
+#    written behind the link.
+# 3. A removal's backup folders have no bits for others; its own --restore
+#    works.
+# shellcheck source=lib/e2e.bash
+source "$(dirname "$0")/lib/e2e.bash"
+e2e_init "$@"
+
+ROOT=$DRIVE_C/ProgramData/Quorvex/Backup
+SPYWARE=$DRIVE_C/windows/system32/tsad.dll
+RUN_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Run'
+
+plant() {
+    printf 'MZ tsad' >"$SPYWARE"
+}
+
+# forge FOLDER: a backup as a standard user could write one by hand.
+forge() {
+    mkdir -p "$1"
+    printf '\xEF\xBB\xBFQuorvex backup\r\n\r\nkind\tsaved\tstored as\torigin\tvalue\r\n%s%s' \
+        'file	moved	..\..\..\..\windows\system32\kernel32.dll	C:\evil.dll	'$'\r\n' \
+        'key	exported	registry.reg	HKEY_LOCAL_MACHINE\Software\Quorvex Forged	'$'\r\n' \
+        >"$1/manifest.txt"
+    { printf '\xFF\xFE'; printf 'Windows Registry Editor Version 5.00\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Run]\r\n"Evil"="C:\\\\evil.exe"\r\n\r\n' |
+        iconv -f UTF-8 -t UTF-16LE; } >"$1/registry.reg"
+}
+
+nothing_restored() {
+    [[ -f $DRIVE_C/windows/system32/kernel32.dll ]] || fail "$1: kernel32.dll was moved"
+    [[ ! -e $DRIVE_C/evil.dll ]] || fail "$1: C:\\evil.dll appeared"
+    if "$WINE" reg query "$RUN_KEY" /v Evil >/dev/null 2>&1 ||
+        "$WINE" reg query 'HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Run' /v Evil \
+            >/dev/null 2>&1; then
+        fail "$1: the forged Run value was written"
+    fi
+}
+
+step "a forged backup others may change is not restored"
+plant
+mkdir -p "$ROOT"
+FORGED="$ROOT/2099-01-01 00.00.00"
+forge "$FORGED"
+chmod 777 "$FORGED"
+run_quorvex forged 2 --restore >/dev/null
+grep -q "is not restored: the folder lets Everyone (S-1-1-0) change it. Nothing was changed." \
+    "$WORK/forged.err" || fail "no reason for refusing the forged backup: $(cat "$WORK/forged.err")"
+nothing_restored "forged backup"
+
+step "a forged backup in a private folder puts back nothing it did not save"
+chmod 700 "$FORGED"
+run_quorvex forged-private 3 --restore >/dev/null
+tr -d '\r' <"$WORK/forged-private.err" >"$WORK/forged-private.txt"
+grep -q '^Skipped C:\\evil.dll: kept outside the backup folder' "$WORK/forged-private.txt" ||
+    fail "the climbing stored path is not named: $(cat "$WORK/forged-private.txt")"
+grep -q 'CurrentVersion\\Run: not listed in the manifest$' "$WORK/forged-private.txt" ||
+    fail "the unlisted key is not named: $(cat "$WORK/forged-private.txt")"
+nothing_restored "private forged backup"
+rm -rf "$DRIVE_C/ProgramData/Quorvex"
+
+step "a backup root that is a folder link stops the removal"
+mkdir -p "$WINEPREFIX/elsewhere"
+ln -s "$WINEPREFIX/elsewhere" "$DRIVE_C/ProgramData/Quorvex"
+run_quorvex link 2 --clean >/dev/null
+grep -q 'Quorvex cannot keep its backup safely: C:\\ProgramData\\Quorvex is a link to another place. Nothing was changed.' \
+    "$WORK/link.err" || fail "no reason for refusing the link: $(cat "$WORK/link.err")"
+[[ -f $SPYWARE ]] || fail "the finding went although the backup could not be made"
+[[ -z $(ls -A "$WINEPREFIX/elsewhere") ]] || fail "something was written behind the link"
+rm "$DRIVE_C/ProgramData/Quorvex"
+
+step "a backup root others may write stops the removal"
+mkdir -p "$ROOT"
+chmod 777 "$ROOT"
+run_quorvex open-root 2 --clean >/dev/null
+grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$WORK/open-root.err" ||
+    fail "no reason for refusing the open root: $(cat "$WORK/open-root.err")"
+[[ -f $SPYWARE ]] || fail "the finding went although the backup root is open to others"
+[[ -z $(ls -A "$ROOT") ]] || fail "a backup was written into the open root"
+rm -rf "$DRIVE_C/ProgramData/Quorvex"
+
+step "a removal's backup is private and restores"
+run_quorvex clean 1 --clean >/dev/null
+[[ ! -e $SPYWARE ]] || fail "the finding was not removed"
+backup=$(find "$ROOT" -mindepth 1 -maxdepth 1 -type d)
+for folder in "$DRIVE_C/ProgramData/Quorvex" "$ROOT" "$backup"; do
+    mode=$(stat -c %a "$folder")
+    [[ $mode == *0 ]] || fail "$folder has mode $mode: others may use it"
+done
+run_quorvex restore 0 --restore >/dev/null
+[[ $(cat "$SPYWARE") == "MZ tsad" ]] || fail "the restore did not bring the file back whole"
+echo "backup security: all cases passed"

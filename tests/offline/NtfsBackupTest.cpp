@@ -1,0 +1,100 @@
+// Backups on real NTFS: an image made with mkntfs, mounted with ntfs-3g,
+// which shows each entry's Windows security descriptor as the extended
+// attribute "system.ntfs_acl" (measured: what is set there reads back byte
+// for byte). Skipped where the image cannot be made or mounted.
+#include "core/SecurityDescriptor.h"
+#include "offline/support/FixtureInstallation.h"
+#include "offline/support/OfflineRun.h"
+#include "offline/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <sys/xattr.h>
+
+namespace quorvex::offline::fixtures {
+namespace {
+
+class NtfsImage {
+  public:
+    NtfsImage() {
+        const std::string image = folder_.Path() + "/ntfs.img";
+        mounted_ = Shell("truncate -s 64M '" + image + "' && mkntfs -F -q -f '" + image +
+                         "' >/dev/null 2>&1 && mkdir '" + Root() + "' && ntfs-3g '" + image +
+                         "' '" + Root() + "' 2>/dev/null");
+    }
+    ~NtfsImage() {
+        if (mounted_)
+            Shell("umount '" + Root() + "'");
+    }
+    NtfsImage(const NtfsImage&) = delete;
+    NtfsImage& operator=(const NtfsImage&) = delete;
+
+    bool Mounted() const { return mounted_; }
+    std::string Root() const { return folder_.Path() + "/mnt"; }
+
+  private:
+    static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
+
+    TempFolder folder_;
+    bool mounted_ = false;
+};
+
+std::string Acl(const std::string& path) {
+    std::string bytes(4096, '\0');
+    const ssize_t size = getxattr(path.c_str(), "system.ntfs_acl", bytes.data(), bytes.size());
+    bytes.resize(size < 0 ? 0 : static_cast<std::size_t>(size));
+    return bytes;
+}
+
+TEST(NtfsBackup, FoldersArePrivateAndARestoreTrustsNoOtherKind) {
+    NtfsImage ntfs;
+    if (!ntfs.Mounted())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
+    const std::string drive = ntfs.Root();
+    {
+        FixtureInstallation installation{drive, WindowsKind::Windows10};
+        ASSERT_TRUE(installation.Software().SetString(
+            "WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Run", "TimeSink Ad Client",
+            "C:\\TSADBOT.EXE"));
+        installation.Commit();
+    }
+
+    OfflineRun clean = RunQuorvexOffline({"--clean", drive});
+    ASSERT_NE(clean.ExitCode, 2) << clean.Err;
+    ASSERT_NE(clean.ExitCode, 0) << clean.Out;
+
+    const std::string root = drive + "/ProgramData/Quorvex";
+    OfflineRun list = RunQuorvexOffline({"--list-backups", drive});
+    const std::string name = list.Out.substr(0, list.Out.find("  "));
+    const std::string backup = root + "/Backup/" + name;
+    for (const std::string& folder : {root, root + "/Backup", backup}) {
+        auto descriptor = ParseSecurityDescriptor(Acl(folder));
+        ASSERT_TRUE(descriptor) << folder;
+        EXPECT_EQ(*descriptor, PrivateFolderDescriptor()) << folder;
+    }
+
+    // The same backup, opened to Everyone: refused, nothing changed.
+    SecurityDescriptor open = PrivateFolderDescriptor();
+    open.Dacl.push_back({AceAccessAllowed, 0, FullControl, std::string(SidEveryone)});
+    const std::string bytes = FormatSecurityDescriptor(open);
+    ASSERT_EQ(setxattr(backup.c_str(), "system.ntfs_acl", bytes.data(), bytes.size(), 0), 0);
+    OfflineRun refused = RunQuorvexOffline({"--restore", drive});
+    EXPECT_EQ(refused.ExitCode, 2);
+    EXPECT_NE(refused.Err.find("is not restored: the folder lets Everyone (S-1-1-0) change it"),
+              std::string::npos)
+        << refused.Err;
+
+    const std::string privateBytes = FormatSecurityDescriptor(PrivateFolderDescriptor());
+    ASSERT_EQ(
+        setxattr(backup.c_str(), "system.ntfs_acl", privateBytes.data(), privateBytes.size(), 0),
+        0);
+    OfflineRun restored = RunQuorvexOffline({"--restore", drive});
+    EXPECT_EQ(restored.ExitCode, 0) << restored.Err;
+    EXPECT_EQ(restored.Out.find("keeps no Windows permissions"), std::string::npos);
+}
+
+} // namespace
+} // namespace quorvex::offline::fixtures
