@@ -18,7 +18,8 @@
 # 4. --list-backups names the one backup; --restore puts every planted trace
 #    back (keys with their typed values, files with their bytes and
 #    attributes, compared with a snapshot taken after planting); a second
-#    --restore skips everything, as it exists (exit 3).
+#    --restore skips every key and value, as they exist (exit 3), and has
+#    nothing to do for the files, back in their places.
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_init "$@"
@@ -75,8 +76,10 @@ diff -u "$WORK/planted.snapshot" "$WORK/restored.snapshot" >&2 ||
     fail "the restored traces differ from the planted ones (- planted, + restored)"
 check_state "${NOT_PROCESSES[@]/ (held open)/}" # its holder has ended
 run_quorvex restore-again 3 --restore >/dev/null
+# The files are in their places and no longer in the backup: nothing to do.
 grep -q ': 0 put back\.' "$WORK/restore-again.out" &&
-    grep -q '^Skipped C:\\ADCACHE: exists' "$WORK/restore-again.err" ||
-    fail "a second restore put something back: $(cat "$WORK/restore-again.out")"
+    grep -q '^Skipped HKEY_' "$WORK/restore-again.err" &&
+    ! grep -q '^Skipped C:\\' "$WORK/restore-again.err" ||
+    fail "a second restore put something back: $(cat "$WORK/restore-again.out" "$WORK/restore-again.err")"
 
 echo "PASS"

@@ -27,9 +27,9 @@ command -v jq >/dev/null || fail "jq is missing (scripts/bootstrap)"
 
 step "planting"
 plant_traces
-# 5,000 more folders make the boot-drive walk last a second or two, so that
+# 20,000 more folders make the boot-drive walk last a few seconds, so that
 # a stream and a log printed at the end tell apart clearly.
-mkdir -p "$DRIVE_C/Filler/"{0..49}/{0..99}
+mkdir -p "$DRIVE_C/Filler/"{0..199}/{0..99}
 
 step "--scan into a timestamping pipe"
 status=0

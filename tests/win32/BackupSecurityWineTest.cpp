@@ -1,0 +1,92 @@
+// The permissions of the backup's folders under Wine, which makes a folder's
+// descriptor from its mode bits: a folder the program makes private reads
+// back with no entry for others, one the host opens to everyone (mode 777)
+// reads as writable by Everyone and is secured again, a link reads as a
+// reparse point. Files are replaced whole.
+#include "WineFiles.h"
+#include "core/SecurityDescriptor.h"
+#include "review/BackupTrust.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvex {
+namespace {
+
+using namespace winetree;
+
+bool AnyoneElseNamed(const SecurityReading& reading, const std::string& user) {
+    auto descriptor = ParseSecurityDescriptor(reading.Descriptor);
+    if (!descriptor)
+        return true;
+    for (const AccessEntry& entry : descriptor->Dacl)
+        if (entry.Sid != SidSystem && entry.Sid != SidAdministrators && entry.Sid != user)
+            return true;
+    return false;
+}
+
+class BackupSecurityWine : public ::testing::Test {
+  protected:
+    Win32SystemServices services_;
+    const ScratchFolder folder_{"QuorvexBackupSecurity"};
+    const std::string private_ = FormatSecurityDescriptor(PrivateFolderDescriptor());
+    const std::string user_ = services_.RunningUserSid();
+};
+
+TEST_F(BackupSecurityWine, AFolderMadePrivateIsOpenToNoOneElse) {
+    ASSERT_TRUE(user_.starts_with("S-1-5-")) << user_;
+    const std::string made = folder_ / "Backup";
+    ASSERT_TRUE(services_.CreatePrivateFolder(made, private_));
+    EXPECT_FALSE(services_.CreatePrivateFolder(made, private_)) << "it exists already";
+
+    SecurityReading reading = services_.ReadSecurity(made);
+    ASSERT_EQ(reading.Status, SecurityReading::State::Known);
+    EXPECT_TRUE(reading.Directory);
+    EXPECT_FALSE(reading.ReparsePoint);
+    EXPECT_EQ(TrustProblem(reading, user_), "");
+    EXPECT_FALSE(AnyoneElseNamed(reading, user_));
+    EXPECT_EQ(services_.ReadSecurity(folder_ / "missing").Status, SecurityReading::State::Missing);
+}
+
+TEST_F(BackupSecurityWine, AFolderOthersMayWriteIsSeenAndSecuredAgain) {
+    if (!UnderWine())
+        GTEST_SKIP() << "the host's mode bits are Wine's";
+    const std::string open = folder_ / "Open";
+    ASSERT_TRUE(MakeFolder(open));
+    ASSERT_TRUE(StartHostCommand("Z:\\bin\\chmod", "chmod 777 " + Quoted(HostPath(open))));
+    ASSERT_TRUE(WaitFor([&] {
+        return TrustProblem(services_.ReadSecurity(open), user_) ==
+               "lets Everyone (S-1-1-0) change it";
+    })) << TrustProblem(services_.ReadSecurity(open), user_);
+
+    ASSERT_TRUE(services_.SetFolderSecurity(open, private_));
+    SecurityReading secured = services_.ReadSecurity(open);
+    EXPECT_EQ(TrustProblem(secured, user_), "");
+    EXPECT_FALSE(AnyoneElseNamed(secured, user_));
+}
+
+TEST_F(BackupSecurityWine, ALinkIsAReparsePointAndNothingIsReadThroughIt) {
+    ASSERT_TRUE(MakeFolder(folder_ / "Target"));
+    ASSERT_TRUE(MakeFolderLink(folder_ / "Link", folder_ / "Target"));
+    SecurityReading link = services_.ReadSecurity(folder_ / "Link");
+    EXPECT_TRUE(link.ReparsePoint);
+    EXPECT_EQ(TrustProblem(link, user_), "is a link to another place");
+}
+
+// A new file beside the old one, renamed over it: the old one stays whole
+// until the new one is, and a new file left by a run that was stopped is
+// written over.
+TEST_F(BackupSecurityWine, AFileIsReplacedWhole) {
+    const std::string manifest = folder_ / "manifest.txt";
+    ASSERT_TRUE(MakeFile(manifest, FILE_ATTRIBUTE_NORMAL, "old"));
+    ASSERT_TRUE(MakeFile(manifest + ".new", FILE_ATTRIBUTE_NORMAL, "left by a run cut short"));
+
+    EXPECT_TRUE(services_.ReplaceWholeFile(manifest, "new lines"));
+    EXPECT_EQ(FileContent(manifest), "new lines");
+    EXPECT_FALSE(Exists(manifest + ".new"));
+
+    EXPECT_FALSE(services_.ReplaceWholeFile(folder_ / "no folder\\manifest.txt", "x"));
+    EXPECT_FALSE(Exists(folder_ / "no folder"));
+}
+
+} // namespace
+} // namespace quorvex
