@@ -56,7 +56,8 @@ class RowRemover {
         for (FindingOutcome& outcome : outcomes_)
             if (outcome.Fate == RemovalFate::Removed && StillThere(Finding(outcome))) {
                 outcome.Fate = RemovalFate::Survived;
-                outcome.Reason = SurvivalReason::Other;
+                // A registry file the backup could not keep keeps its entries.
+                outcome.Reason = backup_.Stopped().value_or(SurvivalReason::Other);
             }
         backup_.DiscardIfEmpty();
         RemovalReport report;

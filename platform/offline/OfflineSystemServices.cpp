@@ -205,8 +205,12 @@ SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
 }
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
-    if (!installation_.Drive->CopyVerified(from, to))
-        return false;
+    if (!installation_.Drive->CopyVerified(from, to)) {
+        const int error = errno; // why the copy's write or flush failed
+        if (installation_.Drive->FileExists(to))
+            installation_.Drive->DeleteFile(to); // no half copy stays
+        return ReasonOf(error);
+    }
     InheritSecurity(to, false);
     return true;
 }

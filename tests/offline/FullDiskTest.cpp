@@ -1,0 +1,125 @@
+// A clean on a drive that fills up half way: a small tmpfs, mounted in a
+// mount namespace of the test's own (skipped where the machine gives none),
+// holds the planted Windows 10 installation and a file that takes all but a
+// little of the space left.
+#include "offline/support/FixtureInstallation.h"
+#include "offline/support/OfflineRun.h"
+#include "offline/support/PlantedInstallations.h"
+#include "offline/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace quorvex::offline::fixtures {
+namespace {
+
+using State = std::map<std::string, std::string>;
+
+// The drive without the backup.
+State WithoutBackup(State state) {
+    std::erase_if(state, [](const auto& entry) {
+        return entry.first.starts_with("ProgramData/Quorvex") || entry.first == "filler";
+    });
+    return state;
+}
+
+// Takes all free space but this much.
+bool FillAllBut(const std::string& drive, unsigned long long leave) {
+    struct statvfs status;
+    if (statvfs(drive.c_str(), &status) != 0)
+        return false;
+    const unsigned long long free = status.f_bavail * status.f_frsize;
+    const int fd = open((drive + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const bool filled =
+        fd >= 0 && free > leave && posix_fallocate(fd, 0, static_cast<off_t>(free - leave)) == 0;
+    if (fd >= 0)
+        close(fd);
+    return filled;
+}
+
+struct FullDiskRun {
+    OfflineRun Clean, Restore;
+    bool StatesMatch = false;
+    std::string LeftOver; // a temporary file the clean left behind
+};
+
+// In a child process: the drive on a tmpfs of its own, planted, filled,
+// cleaned, freed and restored. nullopt where no mount namespace is given.
+std::optional<FullDiskRun> RunOnFullDisk(const std::string& drive, const std::string& outside) {
+    const std::string result = drive + ".run";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 ||
+            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=6m") != 0)
+            _exit(77);
+        State planted;
+        {
+            FixtureInstallation installation{drive, WindowsKind::Windows10};
+            PlantWindows10(installation, outside);
+        }
+        planted = FolderState(drive);
+        if (!FillAllBut(drive, 24 * 1024))
+            _exit(78);
+        FullDiskRun run;
+        run.Clean = RunQuorvexOffline({"--clean", drive});
+        for (const auto& [path, content] : FolderState(drive))
+            if (path.ends_with(".new"))
+                run.LeftOver = path;
+        unlink((drive + "/filler").c_str());
+        run.Restore = RunQuorvexOffline({"--restore", drive});
+        run.StatesMatch = WithoutBackup(FolderState(drive)) == WithoutBackup(planted);
+        std::ofstream(result, std::ios::binary)
+            << run.Clean.ExitCode << ' ' << run.Restore.ExitCode << ' ' << run.StatesMatch << '\n'
+            << run.Clean.Out << '\0' << run.Clean.Err << '\0' << run.Restore.Err << '\0'
+            << run.LeftOver << '\0';
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    std::ifstream file(result, std::ios::binary);
+    FullDiskRun run;
+    file >> run.Clean.ExitCode >> run.Restore.ExitCode >> run.StatesMatch;
+    file.get();
+    std::getline(file, run.Clean.Out, '\0');
+    std::getline(file, run.Clean.Err, '\0');
+    std::getline(file, run.Restore.Err, '\0');
+    std::getline(file, run.LeftOver, '\0');
+    std::remove(result.c_str());
+    return run;
+}
+
+TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string outside = folder.Path() + "/outside";
+    std::filesystem::create_directories(drive);
+    FillOutside(outside);
+
+    std::optional<FullDiskRun> run = RunOnFullDisk(drive, outside);
+    if (!run)
+        GTEST_SKIP() << "this machine gives the test no mount namespace for a small tmpfs";
+
+    EXPECT_EQ(run->Clean.ExitCode, 3) << run->Clean.Err;
+    EXPECT_NE(run->Clean.Err.find("could not be saved: the disk is full"), std::string::npos)
+        << run->Clean.Err;
+    EXPECT_NE(run->Clean.Err.find("the removal stopped at the first item it could not save"),
+              std::string::npos)
+        << run->Clean.Err;
+    EXPECT_EQ(run->LeftOver, "") << "a temporary file stayed";
+    EXPECT_TRUE(run->StatesMatch) << "after the restore:\n" << run->Restore.Err;
+}
+
+} // namespace
+} // namespace quorvex::offline::fixtures
