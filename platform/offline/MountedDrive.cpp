@@ -13,6 +13,18 @@ namespace quorvex::offline {
 
 namespace {
 
+// Writes every byte and flushes them to the disk; 0, or the errno that
+// stopped it (a write that makes no progress counts as a full disk).
+int WriteAllFlushed(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return written < 0 ? errno : ENOSPC;
+        done += static_cast<std::size_t>(written);
+    }
+    return fsync(fd) == 0 ? 0 : errno;
+}
+
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 using Listing = std::unique_ptr<DIR, DirCloser>;
@@ -406,13 +418,9 @@ bool MountedDrive::WriteFile(std::string_view path, std::string_view bytes) {
     struct stat status;
     if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = write(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (written <= 0)
-            return false;
-        done += static_cast<std::size_t>(written);
-    }
-    return fsync(file.Get()) == 0;
+    const int error = WriteAllFlushed(file.Get(), bytes);
+    errno = error;
+    return error == 0;
 }
 
 int MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
@@ -426,16 +434,7 @@ int MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view bytes
                          O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (!file)
         return errno;
-    int error = 0;
-    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
-        const ssize_t written = write(file.Get(), bytes.data() + done, bytes.size() - done);
-        if (written <= 0)
-            error = written < 0 ? errno : ENOSPC;
-        else
-            done += static_cast<std::size_t>(written);
-    }
-    if (error == 0 && fsync(file.Get()) != 0)
-        error = errno;
+    int error = WriteAllFlushed(file.Get(), bytes);
     file.Reset();
     if (error == 0 && renameat(folder.Get(), fresh.c_str(), folder.Get(), name.c_str()) != 0)
         error = errno;

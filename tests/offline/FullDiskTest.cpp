@@ -3,6 +3,7 @@
 // holds the planted Windows 10 installation and a file that takes all but a
 // little of the space left.
 #include "offline/support/FixtureInstallation.h"
+#include "offline/support/MountNamespace.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/PlantedInstallations.h"
 #include "offline/support/TempFolder.h"
@@ -10,14 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/statvfs.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace quorvex::offline::fixtures {
 namespace {
@@ -47,57 +45,48 @@ bool FillAllBut(const std::string& drive, unsigned long long leave) {
 }
 
 struct FullDiskRun {
-    OfflineRun Clean, Restore;
+    int CleanExit = -1;
+    std::string CleanErr;
     bool StatesMatch = false;
     std::string LeftOver; // a temporary file the clean left behind
+    std::string RestoreErr;
 };
 
-// In a child process: the drive on a tmpfs of its own, planted, filled,
-// cleaned, freed and restored. nullopt where no mount namespace is given.
+// In a mount namespace of its own: the drive on a tmpfs, planted, filled,
+// cleaned, freed and restored. nullopt where the machine gives none.
 std::optional<FullDiskRun> RunOnFullDisk(const std::string& drive, const std::string& outside) {
-    const std::string result = drive + ".run";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=6m") != 0)
-            _exit(77);
-        State planted;
-        {
-            FixtureInstallation installation{drive, WindowsKind::Windows10};
-            PlantWindows10(installation, outside);
-        }
-        planted = FolderState(drive);
-        if (!FillAllBut(drive, 24 * 1024))
-            _exit(78);
-        FullDiskRun run;
-        run.Clean = RunQuorvexOffline({"--clean", drive});
-        for (const auto& [path, content] : FolderState(drive))
-            if (path.ends_with(".new"))
-                run.LeftOver = path;
-        unlink((drive + "/filler").c_str());
-        run.Restore = RunQuorvexOffline({"--restore", drive});
-        run.StatesMatch = WithoutBackup(FolderState(drive)) == WithoutBackup(planted);
-        std::ofstream(result, std::ios::binary)
-            << run.Clean.ExitCode << ' ' << run.Restore.ExitCode << ' ' << run.StatesMatch << '\n'
-            << run.Clean.Out << '\0' << run.Clean.Err << '\0' << run.Restore.Err << '\0'
-            << run.LeftOver << '\0';
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    std::optional<std::string> text =
+        InMountNamespace([&] { return mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=6m") == 0; },
+                         [&] {
+                             {
+                                 FixtureInstallation installation{drive, WindowsKind::Windows10};
+                                 PlantWindows10(installation, outside);
+                             }
+                             const State planted = FolderState(drive);
+                             if (!FillAllBut(drive, 24 * 1024))
+                                 return std::string("cannot fill the drive");
+                             OfflineRun clean = RunQuorvexOffline({"--clean", drive});
+                             std::string leftOver;
+                             for (const auto& [path, content] : FolderState(drive))
+                                 if (path.ends_with(".new"))
+                                     leftOver = path;
+                             unlink((drive + "/filler").c_str());
+                             OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+                             const bool match =
+                                 WithoutBackup(FolderState(drive)) == WithoutBackup(planted);
+                             return std::to_string(clean.ExitCode) + '\0' + clean.Err + '\0' +
+                                    (match ? "1" : "0") + '\0' + leftOver + '\0' + restore.Err;
+                         });
+    if (!text)
         return std::nullopt;
-    std::ifstream file(result, std::ios::binary);
-    FullDiskRun run;
-    file >> run.Clean.ExitCode >> run.Restore.ExitCode >> run.StatesMatch;
-    file.get();
-    std::getline(file, run.Clean.Out, '\0');
-    std::getline(file, run.Clean.Err, '\0');
-    std::getline(file, run.Restore.Err, '\0');
-    std::getline(file, run.LeftOver, '\0');
-    std::remove(result.c_str());
-    return run;
+    std::vector<std::string> fields;
+    for (std::size_t start = 0, end; start <= text->size(); start = end + 1) {
+        end = std::min(text->find('\0', start), text->size());
+        fields.push_back(text->substr(start, end - start));
+    }
+    if (fields.size() != 5)
+        return FullDiskRun{-1, *text, false, {}, {}};
+    return FullDiskRun{std::stoi(fields[0]), fields[1], fields[2] == "1", fields[3], fields[4]};
 }
 
 TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
@@ -111,14 +100,14 @@ TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
     if (!run)
         GTEST_SKIP() << "this machine gives the test no mount namespace for a small tmpfs";
 
-    EXPECT_EQ(run->Clean.ExitCode, 3) << run->Clean.Err;
-    EXPECT_NE(run->Clean.Err.find("could not be saved: the disk is full"), std::string::npos)
-        << run->Clean.Err;
-    EXPECT_NE(run->Clean.Err.find("the removal stopped at the first item it could not save"),
+    EXPECT_EQ(run->CleanExit, 3) << run->CleanErr;
+    EXPECT_NE(run->CleanErr.find("could not be saved: the disk is full"), std::string::npos)
+        << run->CleanErr;
+    EXPECT_NE(run->CleanErr.find("the removal stopped at the first item it could not save"),
               std::string::npos)
-        << run->Clean.Err;
+        << run->CleanErr;
     EXPECT_EQ(run->LeftOver, "") << "a temporary file stayed";
-    EXPECT_TRUE(run->StatesMatch) << "after the restore:\n" << run->Restore.Err;
+    EXPECT_TRUE(run->StatesMatch) << "after the restore:\n" << run->RestoreErr;
 }
 
 } // namespace

@@ -4,19 +4,14 @@
 // gets its message and exit code 2, and the drive stays as it was, byte for
 // byte. And where a restore cannot find what it is asked to put back.
 #include "offline/support/HiveDamage.h"
+#include "offline/support/MountNamespace.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/PlantedInstallations.h"
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <sched.h>
 #include <sys/mount.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 
 namespace quorvex::offline::fixtures {
 namespace {
@@ -63,31 +58,13 @@ TEST_F(PlantedDrive, AHiveNotClosedCleanlyIsNeitherCleanedNorRestored) {
 // gives none.
 std::optional<OfflineRun> RunOnReadOnlyMount(const std::string& drive,
                                              const std::vector<std::string>& args) {
-    const std::string result = drive + ".run";
-    const pid_t child = fork();
-    if (child == 0) {
-        if (unshare(CLONE_NEWNS) != 0 ||
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount(drive.c_str(), drive.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            mount(nullptr, drive.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            _exit(77);
-        OfflineRun run = RunQuorvexOffline(args);
-        std::ofstream(result, std::ios::binary) << run.ExitCode << '\n'
-                                                << run.Out << '\0' << run.Err;
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::nullopt;
-    std::ifstream file(result, std::ios::binary);
-    OfflineRun run;
-    file >> run.ExitCode;
-    file.get();
-    std::getline(file, run.Out, '\0');
-    std::getline(file, run.Err, '\0');
-    std::remove(result.c_str());
-    return run;
+    return RunQuorvexOfflineIn(
+        [&] {
+            return mount(drive.c_str(), drive.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+                   mount(nullptr, drive.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                         nullptr) == 0;
+        },
+        args);
 }
 
 TEST_F(PlantedDrive, AReadOnlyMountIsScannedButNeitherCleanedNorRestored) {
