@@ -1,6 +1,7 @@
 #include "app/JsonReport.h"
 
 #include "core/Text.h"
+#include "core/Utf16.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,8 +47,8 @@ Json Finding(const spyware& entry, const FindingOutcome* outcome) {
         {"kind", KindName(entry.Kind)},
         // The scan records some roots in mixed case; one spelling for scripts.
         {"rootKey", AsciiUpper(entry.RootKey)},
-        {"path", entry.ItemPath},
-        {"valueName", entry.ValueName},
+        {"path", ShownText(entry.ItemPath)},
+        {"valueName", ShownText(entry.ValueName)},
     };
     if (outcome) {
         finding["outcome"] = FateName(outcome->Fate);

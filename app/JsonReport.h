@@ -16,8 +16,9 @@ struct RunFacts {
     bool Clean = false; // --clean: the findings were removed
 };
 
-// UTF-8, indented, ending in a line break. Text that is not valid UTF-8
-// shows U+FFFD where the bad bytes were.
+// UTF-8, indented, ending in a line break. A name's unpaired surrogate
+// shows as "\uD800"; other text that is not valid UTF-8 shows U+FFFD where
+// the bad bytes were.
 std::string FindingsJson(const ProgramState& state, const RunFacts& run);
 
 // "2026-12-13T18:30:05Z"

@@ -1,5 +1,7 @@
 #include "core/ScanLog.h"
 
+#include "core/Utf16.h"
+
 namespace quorvex {
 
 void LogLine(ui::RichLog& log, std::uint8_t style, std::string_view text) {
@@ -19,7 +21,7 @@ void LogLine(ui::RichLog& log, std::uint8_t style, std::string_view text) {
     default:
         break;
     }
-    log.AddLine(text);
+    log.AddLine(ShownText(text));
     log.CaretToEnd();
 }
 

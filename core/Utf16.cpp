@@ -1,5 +1,7 @@
 #include "core/Utf16.h"
 
+#include <cstdio>
+
 namespace quorvex {
 
 namespace {
@@ -33,10 +35,11 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
         }
         cp = (cp << 6) | (next & 0x3F);
     }
-    // A longer form than needed, a surrogate or a number beyond Unicode is
-    // no character: an overlong "/" must not pass as one.
+    // A longer form than needed or a number beyond Unicode is no character:
+    // an overlong "/" must not pass as one. A surrogate in three bytes is a
+    // name's unpaired one, kept as it was (WTF-8).
     constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < Smallest[extra] || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
+    if (cp < Smallest[extra] || cp > 0x10FFFF) {
         ++i;
         return Replacement;
     }
@@ -90,10 +93,29 @@ std::string Utf16ToUtf8(std::u16string_view text) {
             AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
-            AppendUtf8(out, unit >= 0xD800 && unit < 0xE000 ? Replacement : unit);
+            AppendUtf8(out, unit); // an unpaired surrogate in three bytes of its own
         }
     }
     return out;
+}
+
+std::string ShownText(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+        if (byte(i) == 0xED && i + 2 < text.size() && byte(i + 1) >= 0xA0 &&
+            (byte(i + 2) & 0xC0) == 0x80) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04X",
+                          0xD000 | (byte(i + 1) & 0x3F) << 6 | (byte(i + 2) & 0x3F));
+            shown += escaped;
+            i += 2;
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
 }
 
 std::string Utf16ToBytes(std::u16string_view text) {

@@ -7,9 +7,15 @@
 
 namespace quorvex {
 
+// Windows lets a file or key name hold any 16-bit units, unpaired
+// surrogates too. Such a unit is kept in the three bytes UTF-8 would give
+// it (WTF-8), so that the name leads back to the item; malformed UTF-8
+// becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
-// An unpaired surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// The text as it is shown (log, report, JSON, messages): an unpaired
+// surrogate as "\uD800", everything else as it is.
+std::string ShownText(std::string_view text);
 
 // Little-endian bytes and back; an odd last byte is dropped.
 std::string Utf16ToBytes(std::u16string_view text);

@@ -34,13 +34,18 @@ std::optional<std::string> PlainString(const RegValue& value) {
     if (text.back() != u'\0')
         return std::nullopt;
     text.pop_back();
-    for (char16_t c : text)
-        if (c == u'\0' || c == u'\r' || c == u'\n')
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const bool high = c >= 0xD800 && c < 0xDC00;
+        const bool low = c >= 0xDC00 && c < 0xE000;
+        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            ++i; // a pair: one character
+            continue;
+        }
+        if (c == u'\0' || c == u'\r' || c == u'\n' || high || low)
             return std::nullopt;
-    std::string utf8 = Utf16ToUtf8(text);
-    if (Utf8ToUtf16(utf8) != text)
-        return std::nullopt;
-    return utf8;
+    }
+    return Utf16ToUtf8(text);
 }
 
 std::string HexData(const RegValue& value, std::size_t prefixLength) {

@@ -1,6 +1,7 @@
 #include "review/Removal.h"
 
 #include "core/Text.h"
+#include "core/Utf16.h"
 #include "review/Backup.h"
 #include "review/BackupTrust.h"
 #include "scan/ScanRegistry.h"
@@ -226,7 +227,7 @@ std::string RemovalMessage(const ProgramState& state, const RemovalReport& repor
     for (const FindingOutcome& outcome : report.Outcomes) {
         const spyware& finding = state.SpywareTable[static_cast<std::size_t>(outcome.Finding)];
         if (outcome.Fate == RemovalFate::RemovedAtRestart)
-            atRestart += finding.ItemPath + " (" + finding.Family + ")\r\n";
+            atRestart += ShownText(finding.ItemPath) + " (" + finding.Family + ")\r\n";
         else if (outcome.Fate == RemovalFate::Survived)
             survivors += SurvivorLine(finding, outcome) + "\r\n";
     }
@@ -266,7 +267,7 @@ std::string SurvivorLine(const spyware& finding, const FindingOutcome& outcome) 
     std::string reason = SurvivalReasonText(outcome.Reason);
     if (outcome.Fate == RemovalFate::RemovedAtRestart)
         reason += ", removed when Windows restarts";
-    return FindingName(finding) + " (" + finding.Family + "): " + reason;
+    return ShownText(FindingName(finding)) + " (" + finding.Family + "): " + reason;
 }
 
 int ItemsLeft(const RemovalReport& report) {

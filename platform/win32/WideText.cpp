@@ -1,29 +1,19 @@
 #include "platform/win32/WideText.h"
 
-#include "platform/win32/WinApi.h"
+#include "core/Utf16.h"
 
 namespace quorvex::win32 {
 
+// The portable conversions, not the system's: they keep a name's unpaired
+// surrogates (WideCharToMultiByte makes them U+FFFD, and the name would no
+// longer lead back to its file or key).
 std::wstring Utf8ToWide(std::string_view text) {
-    if (text.empty())
-        return {};
-    int length =
-        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
-                        length);
-    return wide;
+    std::u16string wide = Utf8ToUtf16(text);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string WideToUtf8(std::wstring_view text) {
-    if (text.empty())
-        return {};
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                     nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), length,
-                        nullptr, nullptr);
-    return utf8;
+    return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
 }
 
 } // namespace quorvex::win32

@@ -40,7 +40,7 @@ TEST(Utf16, MalformedUtf8BecomesReplacementCharacters) {
         {"sequence cut by a character", "\xC3z", R + u"z"},
         {"overlong slash", "\xC0\xAF", R + R},
         {"overlong three bytes", "\xE0\x80\xAF", R + R + R},
-        {"surrogate written as UTF-8", "\xED\xA0\x80", R + R + R},
+        {"surrogate cut short", "\xED\xA0", R + R},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", R + R + R + R},
         {"five-byte lead", "\xF8\x88\x80\x80\x80", R + R + R + R + R},
     };
@@ -48,19 +48,26 @@ TEST(Utf16, MalformedUtf8BecomesReplacementCharacters) {
         EXPECT_EQ(Utf8ToUtf16(c.Utf8), c.Utf16) << c.Why;
 }
 
-TEST(Utf16, UnpairedSurrogatesBecomeReplacementCharacters) {
-    const std::string R = "\xEF\xBF\xBD";
+// Windows names may hold unpaired surrogates: each is kept in three bytes
+// of its own, so the name leads back to its item, and shown escaped.
+TEST(Utf16, UnpairedSurrogatesAreKeptAndShownEscaped) {
     struct Case {
         std::u16string Utf16;
         std::string Utf8;
+        std::string Shown;
     } cases[] = {
-        {u"a\xD800", "a" + R},
-        {u"\xDC00z", R + "z"},
-        {u"\xD800\xD800\xDC00", R + "\xF0\x90\x80\x80"},
-        {u"\xDE00\xD83D", R + R},
+        {u"a\xD800", "a\xED\xA0\x80", "a\\uD800"},
+        {u"\xDC00z", "\xED\xB0\x80z", "\\uDC00z"},
+        {u"\xD800\xD800\xDC00", "\xED\xA0\x80\xF0\x90\x80\x80", "\\uD800\xF0\x90\x80\x80"},
+        {u"\xDE00\xD83D", "\xED\xB8\x80\xED\xA0\xBD", "\\uDE00\\uD83D"},
+        {u"\xDBFF.dll", "\xED\xAF\xBF.dll", "\\uDBFF.dll"},
+        {u"\u65E5\uD7FF", "\xE6\x97\xA5\xED\x9F\xBF", "\xE6\x97\xA5\xED\x9F\xBF"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Utf16ToUtf8(c.Utf16), c.Utf8);
+    for (const Case& c : cases) {
+        EXPECT_EQ(Utf16ToUtf8(c.Utf16), c.Utf8) << c.Shown;
+        EXPECT_EQ(Utf8ToUtf16(c.Utf8), c.Utf16) << c.Shown;
+        EXPECT_EQ(ShownText(c.Utf8), c.Shown);
+    }
 }
 
 TEST(Utf16, BytesAreLittleEndianAndAnOddLastByteIsDropped) {
