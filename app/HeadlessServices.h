@@ -20,6 +20,10 @@ class HeadlessServices : public SystemServices {
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override {
         return inner_.CreateRegistry(access);
     }
+    bool CommitRegistryChanges(
+        const std::function<bool(const std::string& file)>& keepOriginal) override {
+        return inner_.CommitRegistryChanges(keepOriginal);
+    }
     std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override {
         return inner_.CreateProcessSnapshot();
     }
@@ -61,6 +65,9 @@ class HeadlessServices : public SystemServices {
         return inner_.DeleteAtRestart(path);
     }
     std::string CommonAppDataDirectory() override { return inner_.CommonAppDataDirectory(); }
+    std::string RestoreCommand(std::string_view backupFolder) override {
+        return inner_.RestoreCommand(backupFolder);
+    }
     std::string ExecutablePath() override { return inner_.ExecutablePath(); }
     std::string FullPath(std::string_view fileName) override { return inner_.FullPath(fileName); }
     std::string CurrentDateText() override { return inner_.CurrentDateText(); }
@@ -77,9 +84,7 @@ class HeadlessServices : public SystemServices {
         if (OnProgress)
             OnProgress();
     }
-    void ShowErrorMessage(std::string_view text) override {
-        writeError_(text);
-    }
+    void ShowErrorMessage(std::string_view text) override { writeError_(text); }
     std::optional<std::string> ChooseFileToOpen(const FileDialogOptions&) override {
         return std::nullopt;
     }
