@@ -44,8 +44,7 @@ struct ReviewPage {
 // A profile's keys as Windows names them when the profile is loaded
 // (HKU\<SID>, HKU\<SID>_Classes), so that removing them, and putting them
 // back, reaches this profile's hives and no other's. The log keeps the
-// names it was written with.
-// Each finding renamed so is noted as the profile's.
+// names it was written with; each finding renamed is noted as the profile's.
 void NameKeysByProfile(ProgramState& state, int firstFinding, const Profile& profile,
                        std::size_t profileIndex, std::map<int, std::size_t>& profileOfFinding) {
     for (int i = firstFinding; i <= state.SpywareCount; ++i) {

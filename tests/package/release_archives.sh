@@ -76,13 +76,13 @@ done
 step "quorvex.exe --version under Wine"
 printed=$(scripts/wine-run "$WORK/win64/quorvex.exe" --version) || fail "win64: --version failed"
 [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "win64: --version printed: $(cat -A <<<"$printed")"
-# This machine's kernel may not run 32-bit code: Wine's 32-bit loader then
-# cannot start at all, which says nothing of the program.
-if printed=$(scripts/wine-run "$WORK/win32/quorvex.exe" --version 2>"$WORK/win32.err"); then
+# 32-bit programs need Debian's wine32 (i386 packages), which this project
+# does not install: without it Wine starts the program in a mode that
+# cannot load it and ends with exit code 0 and no output.
+if [[ -x /usr/lib/wine/wine ]]; then
+    printed=$(scripts/wine-run "$WORK/win32/quorvex.exe" --version) || fail "win32: --version failed"
     [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "win32: --version printed: $(cat -A <<<"$printed")"
-elif grep -qi 'exec format error\|could not exec the wine loader\|wine32 is missing' "$WORK/win32.err"; then
-    echo "NOTE: this machine cannot run 32-bit Windows programs; the win32 quorvex.exe was checked without running it"
 else
-    fail "win32: --version failed: $(cat "$WORK/win32.err")"
+    echo "NOTE: no Wine for 32-bit programs here (wine32): the win32 quorvex.exe was checked without running it"
 fi
 echo "PASS"
