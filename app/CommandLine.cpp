@@ -5,6 +5,7 @@
 #include "app/JsonReport.h"
 #include "app/MainForm.h"
 #include "app/Report.h"
+#include "app/Version.h"
 #include "review/Backup.h"
 #include "review/Removal.h"
 #include "review/Restore.h"
@@ -20,6 +21,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h" || arg == "/?") {
             line.Help = true;
+        } else if (arg == "--version") {
+            line.Version = true;
         } else if (arg == "--scan") {
             // a scan is what every headless run does
         } else if (arg == "--clean") {
@@ -51,7 +54,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "Usage: quorvex.exe [--scan] [--clean] [--report FILE] [--json FILE] [--quiet]\r\n"
-           "                   [--help]\r\n"
+           "                   [--help] [--version]\r\n"
            "       quorvex.exe --restore [FOLDER] | --list-backups\r\n"
            "\r\n"
            "Without arguments Quorvex opens its window.\r\n"
@@ -71,6 +74,7 @@ std::string UsageText() {
            "                  nothing that exists is overwritten\r\n"
            "  --list-backups  list the backups with their dates and item counts\r\n"
            "  --help          show this text\r\n"
+           "  --version       show the program's version\r\n"
            "\r\n"
            "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n"
            "2 bad usage or a failure of the program, 3 spyware found and something could\r\n"
@@ -122,12 +126,17 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         console.Out(UsageText());
         return ExitNothingFound;
     }
+    if (line.Version) {
+        console.Out(VersionLine("quorvex.exe") + "\r\n");
+        return ExitNothingFound;
+    }
     try {
         if (line.ListBackups)
             return ListBackupsTo(system, console);
         if (line.Restore)
             return RestoreTo(line.RestoreFolder, system, console);
-        HeadlessConsole output(line, console, system);
+        HeadlessConsole output(console, line.Quiet, line.JsonFile,
+                               [&system] { return system.TickCount(); });
         const UtcTime started = system.CurrentUtcTime();
         // The removal's message lists every item still in place, with its reason.
         HeadlessServices headless(system, [&](std::string_view text) {
@@ -136,7 +145,7 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         });
         ProgramState state;
         TForm1 form(state, headless);
-        ScanOnConsole following(output, form, headless);
+        ScanOnConsole following(output, form.Flatmemo1, form.label2, form.gau1, state, headless);
         form.SpeedButton1Click();
         const bool found = state.SpywareCount > 0;
         bool removalFailed = false;
@@ -157,7 +166,10 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         if (line.JsonFile) {
             RunFacts facts{system.ComputerName(), started, system.CurrentUtcTime(), code,
                            line.Clean};
-            if (!output.WriteJson(FindingsJson(state, facts), system))
+            auto writeFile = [&system](const std::string& path, std::string_view bytes) {
+                return system.WriteBinaryFile(path, bytes);
+            };
+            if (!output.WriteJson(FindingsJson(state, facts), writeFile))
                 code = ExitFailure;
         }
         return code;

@@ -20,6 +20,7 @@ enum ExitCode : int {
 struct CommandLine {
     bool Window = true; // no arguments
     bool Help = false;
+    bool Version = false; // --version: the version line, nothing else
     bool Clean = false;
     std::optional<std::string> ReportFile;
     bool Restore = false;

@@ -2,11 +2,11 @@
 
 namespace quorvex {
 
-HeadlessConsole::HeadlessConsole(const CommandLine& line, Console& console, SystemServices& system)
-    : line_(line), console_(console) {
-    if (!line.Quiet && console.ErrConsoleWidth > 0)
-        status_.emplace(console.Err, console.ErrConsoleWidth,
-                        [&system] { return system.TickCount(); });
+HeadlessConsole::HeadlessConsole(Console& console, bool quiet, std::optional<std::string> jsonFile,
+                                 std::function<std::uint64_t()> clock)
+    : console_(console), jsonFile_(std::move(jsonFile)) {
+    if (!quiet && console.ErrConsoleWidth > 0)
+        status_.emplace(console.Err, console.ErrConsoleWidth, std::move(clock));
 }
 
 void HeadlessConsole::Out(std::string_view text) {
@@ -34,26 +34,30 @@ void HeadlessConsole::ClearStatus() {
     status_.reset();
 }
 
-bool HeadlessConsole::WriteJson(std::string_view json, SystemServices& system) {
-    const std::string& target = *line_.JsonFile;
+bool HeadlessConsole::WriteJson(
+    std::string_view json,
+    const std::function<bool(const std::string& path, std::string_view bytes)>& writeFile) {
+    const std::string& target = *jsonFile_;
     if (target == StandardOutput) {
         console_.OutUtf8(json);
         return true;
     }
-    if (system.WriteBinaryFile(target, json))
+    if (writeFile(target, json))
         return true;
     Error("Cannot create file " + target + "\r\n");
     return false;
 }
 
-ScanOnConsole::ScanOnConsole(HeadlessConsole& console, TForm1& form, HeadlessServices& services)
+ScanOnConsole::ScanOnConsole(HeadlessConsole& console, ui::RichLog& log, ui::Control& caption,
+                             ui::Control& bar, const ProgramState& state,
+                             HeadlessServices& services)
     : services_(services) {
     if (ProgressLine* status = console.Status()) {
-        progress_.emplace(form.label2, form.gau1, form.State, *status);
+        progress_.emplace(caption, bar, state, *status);
         services_.OnProgress = [this] { progress_->Refresh(); };
     }
     if (console.StreamsLog()) {
-        log_.emplace(form.Flatmemo1, [this, &console](std::string_view line) {
+        log_.emplace(log, [this, &console](std::string_view line) {
             console.Out(line);
             if (progress_)
                 progress_->Refresh(); // a line may bring a finding

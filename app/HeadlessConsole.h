@@ -6,45 +6,54 @@
 #include "app/CommandLine.h"
 #include "app/HeadlessServices.h"
 #include "app/LogStream.h"
-#include "app/MainForm.h"
 #include "app/ProgressLine.h"
 #include "app/ScanProgress.h"
 
+#include <cstdint>
+#include <functional>
 #include <optional>
+#include <string>
 
 namespace quorvex {
 
 class HeadlessConsole {
   public:
-    HeadlessConsole(const CommandLine& line, Console& console, SystemServices& system);
+    // jsonFile: where --json writes, "-" for standard output; clock gives
+    // milliseconds (SystemServices::TickCount) to the status line.
+    HeadlessConsole(Console& console, bool quiet, std::optional<std::string> jsonFile,
+                    std::function<std::uint64_t()> clock);
     ~HeadlessConsole() { ClearStatus(); }
     HeadlessConsole(const HeadlessConsole&) = delete;
     HeadlessConsole& operator=(const HeadlessConsole&) = delete;
 
     // Standard output carries the log (not the JSON).
-    bool StreamsLog() const { return !line_.JsonFile || *line_.JsonFile != StandardOutput; }
+    bool StreamsLog() const { return !jsonFile_ || *jsonFile_ != StandardOutput; }
     ProgressLine* Status() { return status_ ? &*status_ : nullptr; }
     void Out(std::string_view text);
     void Error(std::string_view text);
     // The status line goes for good.
     void ClearStatus();
-    // The JSON to its file, or to standard output for "-". A file that cannot
-    // be created is named on standard error.
-    bool WriteJson(std::string_view json, SystemServices& system);
+    // The JSON to its file through writeFile, or to standard output for "-".
+    // A file that cannot be created is named on standard error.
+    bool WriteJson(
+        std::string_view json,
+        const std::function<bool(const std::string& path, std::string_view bytes)>& writeFile);
 
     static constexpr std::string_view StandardOutput = "-";
 
   private:
-    const CommandLine& line_;
     Console& console_;
+    std::optional<std::string> jsonFile_;
     std::optional<ProgressLine> status_;
 };
 
-// A scan of the form as the console follows it, from construction to
-// destruction: its log streamed, its scan page on the status line.
+// A scan as the console follows it, from construction to destruction: its
+// log streamed, its status caption and bar on the status line, with the
+// folders listed through services.
 class ScanOnConsole {
   public:
-    ScanOnConsole(HeadlessConsole& console, TForm1& form, HeadlessServices& services);
+    ScanOnConsole(HeadlessConsole& console, ui::RichLog& log, ui::Control& caption,
+                  ui::Control& bar, const ProgramState& state, HeadlessServices& services);
     ~ScanOnConsole() { services_.OnProgress = nullptr; }
     ScanOnConsole(const ScanOnConsole&) = delete;
     ScanOnConsole& operator=(const ScanOnConsole&) = delete;

@@ -20,6 +20,10 @@ class HeadlessServices : public SystemServices {
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override {
         return inner_.CreateRegistry(access);
     }
+    bool CommitRegistryChanges(
+        const std::function<bool(const std::string& file)>& keepOriginal) override {
+        return inner_.CommitRegistryChanges(keepOriginal);
+    }
     std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override {
         return inner_.CreateProcessSnapshot();
     }
@@ -74,6 +78,9 @@ class HeadlessServices : public SystemServices {
         return inner_.DeleteAtRestart(path);
     }
     std::string CommonAppDataDirectory() override { return inner_.CommonAppDataDirectory(); }
+    std::string RestoreCommand(std::string_view backupFolder) override {
+        return inner_.RestoreCommand(backupFolder);
+    }
     std::string ExecutablePath() override { return inner_.ExecutablePath(); }
     std::string FullPath(std::string_view fileName) override { return inner_.FullPath(fileName); }
     std::string CurrentDateText() override { return inner_.CurrentDateText(); }

@@ -1,5 +1,6 @@
 #include "app/JsonReport.h"
 
+#include "app/Version.h"
 #include "core/Text.h"
 #include "core/Utf16.h"
 
@@ -41,7 +42,7 @@ const char* FateName(RemovalFate fate) {
     return "survived";
 }
 
-Json Finding(const spyware& entry, const FindingOutcome* outcome) {
+Json Finding(const spyware& entry, const FindingOutcome* outcome, const FindingProfile* profile) {
     Json finding{
         {"family", entry.Family},
         {"kind", KindName(entry.Kind)},
@@ -50,6 +51,8 @@ Json Finding(const spyware& entry, const FindingOutcome* outcome) {
         {"path", ShownText(entry.ItemPath)},
         {"valueName", ShownText(entry.ValueName)},
     };
+    if (profile)
+        finding["profile"] = {{"name", profile->Name}, {"sid", profile->Sid}};
     if (outcome) {
         finding["outcome"] = FateName(outcome->Fate);
         finding["saved"] = outcome->Saved;
@@ -68,7 +71,8 @@ std::string Iso8601(const UtcTime& t) {
     return text;
 }
 
-std::string FindingsJson(const ProgramState& state, const RunFacts& run) {
+std::string FindingsJson(const ProgramState& state, const RunFacts& run,
+                         const ScannedInstallation* installation) {
     const RemovalReport& removal = state.LastRemoval;
     std::map<int, const FindingOutcome*> outcomes;
     if (removal.Ran)
@@ -78,18 +82,25 @@ std::string FindingsJson(const ProgramState& state, const RunFacts& run) {
     Json findings = Json::array();
     for (int i = 1; i <= state.SpywareCount; ++i) {
         auto outcome = outcomes.find(i);
+        const FindingProfile* profile = nullptr;
+        if (installation)
+            if (auto known = installation->Profiles.find(i); known != installation->Profiles.end())
+                profile = &known->second;
         findings.push_back(Finding(state.SpywareTable[static_cast<std::size_t>(i)],
-                                   outcome == outcomes.end() ? nullptr : outcome->second));
+                                   outcome == outcomes.end() ? nullptr : outcome->second, profile));
     }
     Json document{
         {"program", "Quorvex"},
-        {"version", QUORVEX_VERSION},
+        {"version", ProgramVersion()},
         {"machine", run.Machine},
         {"started", Iso8601(run.Started)},
         {"finished", Iso8601(run.Finished)},
         {"exitCode", run.ExitCode},
         {"clean", run.Clean},
     };
+    if (installation)
+        document["installation"] = {{"windowsVersion", installation->WindowsVersion},
+                                    {"root", installation->Root}};
     if (removal.Ran && !removal.BackupFolder.empty())
         document["backupFolder"] = removal.BackupFolder;
     document["findings"] = std::move(findings);

@@ -1,6 +1,9 @@
 #include "app/offline/OfflineCommandLine.h"
 
+#include "app/JsonReport.h"
+#include "app/Version.h"
 #include "app/offline/OfflineScan.h"
+#include "app/offline/WindowsVersion.h"
 #include "core/BackupLocation.h"
 #include "platform/offline/OfflineSystemServices.h"
 
@@ -53,23 +56,47 @@ int Restore(const OfflineCommandLine& line, Installation& installation, Console&
     return RestoreTo(*folder, system, console);
 }
 
+// The report and the JSON go to files on this machine, not on the drive.
+bool WriteLocalFile(const std::string& path, std::string_view bytes) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    return file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && file.flush();
+}
+
+// What the JSON tells of the installation and of the profiles whose hives
+// hold findings.
+ScannedInstallation Described(const OfflineCommandLine& line, Installation& installation,
+                              const OfflineScanResult& result) {
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(line.WindowsRoot, error);
+    ScannedInstallation described{
+        WindowsVersionText(*installation.Software), error ? line.WindowsRoot : root.string(), {}};
+    for (const auto& [finding, index] : result.ProfileOfFinding) {
+        const Profile& profile = installation.Profiles[index];
+        described.Profiles[finding] = {profile.Name, profile.Sid};
+    }
+    return described;
+}
+
 int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Console& console) {
     const bool clean = line.Action == OfflineAction::Clean;
-    // The removal's message: every item still in place, with its reason.
-    OfflineScanResult result = ScanInstallation(installation, clean, [&](std::string_view text) {
-        console.Err(std::string(text) + "\r\n");
-    });
-    console.Out(result.Report);
-    int code = result.Findings == 0   ? ExitNothingFound
-               : result.ItemsLeft > 0 ? ExitRestartNeeded
-                                      : ExitFound;
-    if (line.ReportFile) {
-        std::ofstream file(*line.ReportFile, std::ios::binary | std::ios::trunc);
-        if (!file.write(result.Report.data(), static_cast<std::streamsize>(result.Report.size())) ||
-            !file.flush()) {
-            console.Err("Cannot create file " + *line.ReportFile + "\r\n");
+    OfflineSystemServices system(installation); // the clock and the names of the run
+    HeadlessConsole output(console, line.Quiet, line.JsonFile,
+                           [&system] { return system.TickCount(); });
+    const UtcTime started = system.CurrentUtcTime();
+    const OfflineScanResult result = ScanInstallation(installation, output, clean);
+    output.ClearStatus();
+    int code = result.State.SpywareCount == 0 ? ExitNothingFound
+               : result.ItemsLeft > 0         ? ExitRestartNeeded
+                                              : ExitFound;
+    if (line.ReportFile && !WriteLocalFile(*line.ReportFile, result.Report)) {
+        output.Error("Cannot create file " + *line.ReportFile + "\r\n");
+        code = ExitFailure;
+    }
+    if (line.JsonFile) {
+        const RunFacts facts{system.ComputerName(), started, system.CurrentUtcTime(), code, clean};
+        const ScannedInstallation described = Described(line, installation, result);
+        if (!output.WriteJson(FindingsJson(result.State, facts, &described), WriteLocalFile))
             code = ExitFailure;
-        }
     }
     return code;
 }
@@ -93,25 +120,36 @@ ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>&
             continue;
         if (arg == "--help" || arg == "-h") {
             line.Help = true;
+        } else if (arg == "--version") {
+            line.Version = true;
+        } else if (arg == "--quiet") {
+            line.Quiet = true;
         } else if (arg == "--report") {
             if (i + 1 >= args.size() || args[i + 1].empty())
                 return {std::nullopt, "--report needs a file name"};
             line.ReportFile = args[++i];
+        } else if (arg == "--json") {
+            if (i + 1 >= args.size() || args[i + 1].empty())
+                return {std::nullopt, "--json needs a file name, or - for standard output"};
+            line.JsonFile = args[++i];
         } else if (arg.rfind("-", 0) == 0) {
             return {std::nullopt, "unknown argument: " + arg};
         } else {
             folders.push_back(arg);
         }
     }
-    if (line.Help)
+    if (line.Help || line.Version)
         return {line, {}};
     if (actions == 0)
         return {std::nullopt, "--scan, --clean, --restore or --list-backups is missing"};
     if (actions > 1)
         return {std::nullopt, "one of --scan, --clean, --restore and --list-backups only"};
     const bool restore = line.Action == OfflineAction::Restore;
-    if (line.ReportFile && (restore || line.Action == OfflineAction::ListBackups))
+    const bool scans = !restore && line.Action != OfflineAction::ListBackups;
+    if (line.ReportFile && !scans)
         return {std::nullopt, "--report goes with --scan or --clean"};
+    if (line.JsonFile && !scans)
+        return {std::nullopt, "--json goes with --scan or --clean"};
     if (folders.empty())
         return {std::nullopt, "the Windows folder is missing"};
     if (const std::size_t allowed = restore ? 2 : 1; folders.size() > allowed)
@@ -123,11 +161,11 @@ ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>&
 }
 
 std::string OfflineUsageText() {
-    return "Usage: quorvex-offline --scan [--report FILE] WINDOWS_ROOT\r\n"
-           "       quorvex-offline --clean [--report FILE] WINDOWS_ROOT\r\n"
+    return "Usage: quorvex-offline --scan | --clean [--report FILE] [--json FILE] [--quiet]\r\n"
+           "                       WINDOWS_ROOT\r\n"
            "       quorvex-offline --restore [BACKUP] WINDOWS_ROOT\r\n"
            "       quorvex-offline --list-backups WINDOWS_ROOT\r\n"
-           "       quorvex-offline --help\r\n"
+           "       quorvex-offline --help | --version\r\n"
            "\r\n"
            "Scans and cleans a Windows installation that is not running, from its\r\n"
            "mounted system drive: WINDOWS_ROOT is the folder that holds Windows\\ (or\r\n"
@@ -144,10 +182,14 @@ std::string OfflineUsageText() {
            "                  2000/XP under All Users\\Application Data), and so is each\r\n"
            "                  registry hive file before it is changed\r\n"
            "  --report FILE   also save the scan log to FILE\r\n"
+           "  --json FILE     also write the findings to FILE as JSON; with - instead of\r\n"
+           "                  FILE, standard output carries the JSON and nothing else\r\n"
+           "  --quiet         no status line on the terminal while the scan runs\r\n"
            "  --restore [BACKUP]  put a backup back (the newest without BACKUP: its\r\n"
            "                  folder or its name); nothing that exists is overwritten\r\n"
            "  --list-backups  list the backups with their dates and item counts\r\n"
            "  --help          show this text\r\n"
+           "  --version       show the program's version\r\n"
            "\r\n"
            "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n"
            "2 bad usage, an installation that cannot be read or must not be changed,\r\n"
@@ -159,6 +201,10 @@ std::string OfflineUsageText() {
 int RunOffline(const OfflineCommandLine& line, Console& console) {
     if (line.Help) {
         console.Out(OfflineUsageText());
+        return ExitNothingFound;
+    }
+    if (line.Version) {
+        console.Out(VersionLine("quorvex-offline") + "\n");
         return ExitNothingFound;
     }
     try {

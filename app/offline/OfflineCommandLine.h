@@ -14,8 +14,11 @@ enum class OfflineAction { Scan, Clean, Restore, ListBackups };
 
 struct OfflineCommandLine {
     bool Help = false;
+    bool Version = false; // --version: the version line, nothing else
     OfflineAction Action = OfflineAction::Scan;
     std::optional<std::string> ReportFile;
+    std::optional<std::string> JsonFile; // "-": standard output, which then holds only the JSON
+    bool Quiet = false;                  // no status line on the terminal
     // --restore: a backup folder, by its path on this machine, its Windows
     // path or its name; empty for the newest.
     std::string RestoreFolder;
@@ -30,10 +33,11 @@ struct ParsedOfflineCommandLine {
 ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>& args);
 std::string OfflineUsageText();
 
-// The run: the log to standard output, the report file when asked,
-// messages on standard error; returns the exit code as quorvex.exe gives
-// it. An installation that cannot be read, or must not be changed, is named
-// on standard error with exit code 2, and nothing is written.
+// The run: the log to standard output line by line, the report file and
+// the JSON when asked, messages on standard error, and a status line there
+// when it is a terminal; returns the exit code as quorvex.exe gives it. An installation that cannot
+// be read, or must not be changed, is named on standard error with exit code 2, and nothing is
+// written.
 int RunOffline(const OfflineCommandLine& line, Console& console);
 
 } // namespace quorvex::offline

@@ -44,8 +44,9 @@ struct ReviewPage {
 // A profile's keys as Windows names them when the profile is loaded
 // (HKU\<SID>, HKU\<SID>_Classes), so that removing them, and putting them
 // back, reaches this profile's hives and no other's. The log keeps the
-// names it was written with.
-void NameKeysByProfile(ProgramState& state, int firstFinding, const Profile& profile) {
+// names it was written with; each finding renamed is noted as the profile's.
+void NameKeysByProfile(ProgramState& state, int firstFinding, const Profile& profile,
+                       std::size_t profileIndex, std::map<int, std::size_t>& profileOfFinding) {
     for (int i = firstFinding; i <= state.SpywareCount; ++i) {
         spyware& finding = state.SpywareTable[static_cast<std::size_t>(i)];
         if (finding.Kind != KindRegistry)
@@ -59,6 +60,7 @@ void NameKeysByProfile(ProgramState& state, int firstFinding, const Profile& pro
             continue;
         finding.RootKey = "HKEY_USERS";
         finding.ItemPath = hive + "\\" + finding.ItemPath;
+        profileOfFinding[i] = profileIndex;
     }
 }
 
@@ -90,34 +92,43 @@ std::string ProfilePartLine(const Profile& profile) {
     return "User profile " + profile.Name + " (" + profile.Folder + ")";
 }
 
-OfflineScanResult ScanInstallation(Installation& installation, bool removeAll,
-                                   std::function<void(std::string_view)> showError) {
-    OfflineSystemServices system(installation, std::move(showError));
-    ProgramState state;
+OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& console,
+                                   bool removeAll) {
+    auto showError = [&console](std::string_view text) {
+        console.Error(text);
+        console.Error("\r\n");
+    };
+    OfflineSystemServices offline(installation, showError);
+    // The stages and the removal see the installation through the services
+    // of a run without a window, which tell the console of each folder listed.
+    HeadlessServices system(offline, showError);
+    OfflineScanResult result;
+    ProgramState& state = result.State;
     ScanPage page;
     state.SystemDir = system.SystemDirectory();
     state.WindowsDir = system.WindowsDirectory();
     state.ResetSpywareTable();
 
+    ScanOnConsole following(console, page.Flatmemo1, page.label2, page.gau1, state, system);
     ScanContext ctx{state, system, {page.Flatmemo1, page.label2, page.gau1, page.Label17}};
     ScanMemory(ctx);
     UserId userId;
-    system.ViewMachine();
+    offline.ViewMachine();
     ScanRegistry(ctx, MachinePartLine());
     for (std::size_t i = 0; i < installation.Profiles.size(); ++i) {
-        system.ViewProfile(i);
+        offline.ViewProfile(i);
         const int firstFinding = state.SpywareCount + 1;
         ScanRegistry(ctx, ProfilePartLine(installation.Profiles[i]));
-        NameKeysByProfile(state, firstFinding, installation.Profiles[i]);
+        NameKeysByProfile(state, firstFinding, installation.Profiles[i], i,
+                          result.ProfileOfFinding);
         userId.KeepFirst(state);
     }
     userId.PutBack(state);
-    system.ViewMachine();
+    offline.ViewMachine();
     ScanBootDrive(ctx);
     SummaryControls summary{page.Flatmemo1,    page.label2,       page.Label4,      page.Image2,
                             page.SpeedButton2, page.SpeedButton3, page.SpeedButton8};
     WriteScanSummary(state, system, summary);
-    int itemsLeft = 0;
     if (removeAll && state.SpywareCount > 0) {
         state.showlist = false; // the direct road: every finding goes, no list
         ReviewPage review(state);
@@ -131,9 +142,10 @@ OfflineScanResult ScanInstallation(Installation& installation, bool removeAll,
                                 review.Form4,
                                 review.LabelBackup};
         ContinueFromScanLogPage(reviewCtx);
-        itemsLeft = ItemsLeft(state.LastRemoval);
+        result.ItemsLeft = ItemsLeft(state.LastRemoval);
     }
-    return {ReportText(page.Flatmemo1), state.SpywareCount, itemsLeft};
+    result.Report = ReportText(page.Flatmemo1);
+    return result;
 }
 
 } // namespace quorvex::offline

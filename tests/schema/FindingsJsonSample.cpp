@@ -1,6 +1,7 @@
-// Prints a findings document with every kind of finding and every removal
-// outcome, for checking docs/findings.schema.json against what the writer
-// really writes (the end-to-end runs cannot produce every outcome).
+// Prints a findings document with every kind of finding, every removal
+// outcome and what quorvex-offline adds (the installation, a profile), for
+// checking docs/findings.schema.json against what the writer really writes
+// (the end-to-end runs cannot produce every outcome).
 #include "app/JsonReport.h"
 
 #include <cstdio>
@@ -22,6 +23,7 @@ int main() {
         {KindFile, "TimeSink", "", "C:\\Program Files\\Snow \xE2\x98\x83\\tsad.dll", ""},
         {KindFile, "CometCursor", "", "C:\\Program Files\\Mixed\\CMET3260.DLL", ""},
         {KindFile, "Aureate", "", "C:\\windows\\system32\\amcis.dll", ""},
+        {KindRegistry, "Cydoor", "HKEY_USERS", "S-1-5-21-1-2-3-1003\\Software\\Cydoor", ""},
     };
     for (const spyware& finding : findings)
         state.SpywareTable[static_cast<std::size_t>(++state.SpywareCount)] = finding;
@@ -37,5 +39,7 @@ int main() {
     };
     const RunFacts run{
         "WORKSTATION-7", {2026, 12, 13, 18, 30, 5}, {2026, 12, 13, 18, 31, 0}, 3, true};
-    std::fputs(FindingsJson(state, run).c_str(), stdout);
+    const ScannedInstallation installation{
+        "Windows 10 Pro 10.0.19045", "/mnt/win", {{11, {"Owner", "S-1-5-21-1-2-3-1003"}}}};
+    std::fputs(FindingsJson(state, run, &installation).c_str(), stdout);
 }

@@ -132,5 +132,25 @@ TEST_F(JsonReportTest, AfterARemovalEachFindingTellsWhatBecameOfIt) {
     }
 }
 
+TEST_F(JsonReportTest, AnInstallationScannedOfflineIsNamedAndSoIsEachFindingsProfile) {
+    Add(KindRegistry, "Cydoor", "HKEY_USERS", ".default\\software\\Cydoor");
+    Add(KindRegistry, "TimeSink", "HKEY_USERS", "S-1-5-21-7-1003\\Software\\TimeSink, Inc.");
+    Add(KindRegistry, "CometCursor", "HKEY_USERS", "S-1-5-21-7-1004_Classes\\CometCursor.x");
+    EXPECT_FALSE(Document().contains("installation")) << "quorvex.exe names none";
+    const ScannedInstallation installation{
+        "Windows 10 Pro 10.0.19045",
+        "/mnt/win",
+        {{2, {"alice", "S-1-5-21-7-1003"}}, {3, {"bob", "S-1-5-21-7-1004"}}}};
+    const Json doc = Json::parse(FindingsJson(state, run, &installation));
+    EXPECT_EQ(
+        doc["installation"],
+        Json::parse(R"({"windowsVersion": "Windows 10 Pro 10.0.19045", "root": "/mnt/win"})"));
+    EXPECT_FALSE(doc["findings"][0].contains("profile"));
+    EXPECT_EQ(doc["findings"][1]["profile"],
+              Json::parse(R"({"name": "alice", "sid": "S-1-5-21-7-1003"})"));
+    EXPECT_EQ(doc["findings"][2]["profile"],
+              Json::parse(R"({"name": "bob", "sid": "S-1-5-21-7-1004"})"));
+}
+
 } // namespace
 } // namespace quorvex

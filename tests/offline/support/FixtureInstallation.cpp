@@ -32,6 +32,20 @@ FixtureInstallation::FixtureInstallation(std::string root, WindowsKind kind)
                           : kind_ == WindowsKind::Vista64 ? "6.0"
                                                           : "6.3";
     Require(software.SetString(CurrentVersion, "CurrentVersion", version), "write CurrentVersion");
+    // How each names itself; Windows 10 has its true version in two numbers.
+    const char* product = kind_ == WindowsKind::Xp        ? "Microsoft Windows XP"
+                          : kind_ == WindowsKind::Vista64 ? "Windows Vista (TM) Business"
+                                                          : "Windows 10 Pro";
+    const char* build = kind_ == WindowsKind::Xp        ? "2600"
+                        : kind_ == WindowsKind::Vista64 ? "6002"
+                                                        : "19045";
+    Require(software.SetString(CurrentVersion, "ProductName", product), "write ProductName");
+    Require(software.SetString(CurrentVersion, "CurrentBuildNumber", build),
+            "write CurrentBuildNumber");
+    if (kind_ == WindowsKind::Windows10)
+        Require(software.SetDword(CurrentVersion, "CurrentMajorVersionNumber", 10) &&
+                    software.SetDword(CurrentVersion, "CurrentMinorVersionNumber", 0),
+                "write the version numbers");
     if (kind_ != WindowsKind::Xp)
         Require(software.Key("Wow6432Node\\Microsoft") != 0, "make Wow6432Node");
     // The service accounts' profiles, which no user logs on to.
