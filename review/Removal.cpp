@@ -109,7 +109,8 @@ class RowRemover {
         ctx_.System.Pause(FilePause);
         const std::string& path = finding.ItemPath;
         if (!ctx_.System.FileExists(path)) {
-            Record(index, RemovalFate::Removed, false, SurvivalReason::None);
+            // It may have gone into the backup with its folder.
+            Record(index, RemovalFate::Removed, InsideSavedFolder(path), SurvivalReason::None);
             return;
         }
         if (LeftForStoppedBackup(index))
@@ -201,13 +202,24 @@ class RowRemover {
             RemoveLink(index, ctx_.System.RemoveDirectory(path));
         else
             Record(index, moved, static_cast<bool>(moved));
+        if (moved)
+            savedFolders_.push_back(path);
         progress.Repaint();
+    }
+
+    bool InsideSavedFolder(const std::string& path) const {
+        for (const std::string& folder : savedFolders_)
+            if (path.size() > folder.size() && path[folder.size()] == '\\' &&
+                SameTextAscii(std::string_view(path).substr(0, folder.size()), folder))
+                return true;
+        return false;
     }
 
     RemovalContext& ctx_;
     std::unique_ptr<Registry> registry_;
     Backup backup_;
     std::vector<FindingOutcome> outcomes_;
+    std::vector<std::string> savedFolders_; // moved into the backup whole
 };
 
 std::string FindingName(const spyware& finding) {

@@ -326,5 +326,23 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
     }
 }
 
+// A file that went into the backup with its folder is saved, whichever of
+// the two went first.
+TEST_F(RemovalResults, AFileThatWentWithItsFolderIsSaved) {
+    for (bool typeDescending : {false, true}) {
+        sys = fakes::FakeSystem();
+        state.ResetSpywareTable();
+        sys.Files.AddFile("C:\\WINDOWS\\Cydoor\\cd_clint.dll").Content = "MZ";
+        Add(FamilyCydoor, KindFile, "", "C:\\WINDOWS\\Cydoor\\cd_clint.dll");
+        Add(FamilyCydoor, KindFolder, "", "C:\\WINDOWS\\Cydoor");
+        page.SortDescending = typeDescending;
+        FillAndRemove();
+        for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
+            EXPECT_EQ(o.Fate, RemovalFate::Removed) << typeDescending;
+            EXPECT_TRUE(o.Saved) << typeDescending << " " << o.Finding;
+        }
+    }
+}
+
 } // namespace
 } // namespace quorvex
