@@ -112,10 +112,10 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 } // namespace
 
 bool Backup::Open() {
-    if (!folder_.empty())
-        return true;
     if (stopped_)
         return false;
+    if (!folder_.empty())
+        return true;
     std::string root = BackupRoot(system_);
     std::string base = root + "\\" + FolderName(system_.CurrentLocalTime());
     // Two removals in one second get folders of their own.
