@@ -215,7 +215,7 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
         Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\Aureate");
         Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Run", "Cydoor");
     };
-    // The item folder in the backup whose entry of this name is what was planted.
+    // Some item folder of the backup holds an entry of this name as planted.
     auto savedWhole = [&](std::string_view name, const Lines& planted) {
         fakes::FakeNode* items = sys.Files.Find(backupItems);
         for (std::size_t i = 1; items && i <= items->Children.size(); ++i)
