@@ -29,9 +29,10 @@ command -v jq >/dev/null || fail "jq is missing (scripts/bootstrap)"
 
 step "planting"
 plant_traces
-# 5,000 more folders make the boot-drive walk last a second or two, so that
-# a stream and a log printed at the end tell apart clearly.
-mkdir -p "$DRIVE_C/Filler/"{0..49}/{0..99}
+# 20,000 more folders make the boot-drive walk last a second or more, so
+# that a stream and a log printed at the end tell apart clearly (measured:
+# 5,000 took half a second on the development machine).
+mkdir -p "$DRIVE_C/Filler/"{0..199}/{0..99}
 
 step "--scan into a timestamping pipe"
 status=0
