@@ -13,7 +13,8 @@
 # 3. Known files in folders named in Cyrillic and in Japanese: the log printed
 #    to a redirected standard output and the report keep every character
 #    (UTF-8 after a byte-order mark, as the ANSI code page cannot hold them).
-# Then --restore puts everything back where it was.
+# Then --restore puts everything back where it was, byte for byte, the deep
+# tree entry for entry.
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_init "$@"
@@ -50,6 +51,42 @@ outside_state() { (cd "$OUTSIDE" && find . -type f -exec sha256sum {} + | sort);
 outside_state >"$WORK/outside.planted"
 user_files() { sha256sum "$DRIVE_C/t1/x./letter.txt" "$DRIVE_C/u/Дом/notes.txt"; }
 user_files >"$WORK/user.planted"
+spyware_files() {
+    (cd "$DRIVE_C" && sha256sum "t1/x./tsad.dll" "t2/y /advert.dll" "u/Дом/tsad.dll" "u/日本/advert.dll")
+}
+spyware_files >"$WORK/spyware.planted"
+# Every entry below the deep folder in depth-first order, a line each: its
+# depth, kind, name and, for a file, its bytes' digest. Walked one folder at
+# a time, down by name and up by "..": the whole path is past the host's limit.
+deep_tree() {
+    python3 - "$DRIVE_C/deep" <<'PY'
+import hashlib, os, stat, sys
+def enter(name, at=None):
+    return os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=at)
+fd = enter(sys.argv[1])
+pending = [sorted(os.listdir(fd))]
+while pending:
+    if not pending[-1]:
+        pending.pop()
+        fd, old = (enter("..", fd) if pending else None), fd
+        os.close(old)
+        continue
+    name = pending[-1].pop(0)
+    depth = len(pending) - 1
+    mode = os.stat(name, dir_fd=fd, follow_symlinks=False).st_mode
+    if stat.S_ISDIR(mode):
+        print(depth, "folder", name)
+        fd, old = enter(name, fd), fd
+        os.close(old)
+        pending.append(sorted(os.listdir(fd)))
+    elif stat.S_ISREG(mode):
+        with open(os.open(name, os.O_RDONLY, dir_fd=fd), "rb") as f:
+            print(depth, "file", name, hashlib.sha256(f.read()).hexdigest())
+    else:
+        print(depth, "other", name, oct(mode))
+PY
+}
+deep_tree >"$WORK/deep.planted"
 
 step "--clean"
 run_quorvex clean 1 --clean --report 'C:\report.txt' >/dev/null
@@ -99,14 +136,10 @@ run_quorvex restore 0 --restore >/dev/null
 for back in "t1/x./tsad.dll" "t2/y /advert.dll" "u/Дом/tsad.dll" "u/日本/advert.dll"; do
     [[ -f $DRIVE_C/$back ]] || fail "C:/$back was not put back"
 done
-[[ $(cat "$DRIVE_C/t1/x./tsad.dll") == "spyware in a dotted folder" ]] || fail "wrong bytes put back"
-python3 - "$deep" <<'PY' || fail "the deep tree was not put back whole"
-import os, sys
-fd = os.open(sys.argv[1], os.O_RDONLY)
-for _ in range(3000):
-    fd = os.open("d", os.O_RDONLY, dir_fd=fd)
-os.stat("ad.gif", dir_fd=fd)
-PY
+diff -u "$WORK/spyware.planted" <(spyware_files) >&2 || fail "files put back with other bytes"
+deep_tree >"$WORK/deep.restored" || fail "the deep tree cannot be walked"
+diff -u "$WORK/deep.planted" "$WORK/deep.restored" >&2 ||
+    fail "the deep tree was not put back as it was planted"
 diff -u "$WORK/outside.planted" <(outside_state) >&2 || fail "files behind the links changed"
 
 echo "PASS"

@@ -16,7 +16,9 @@
 #    names come back unchanged through the JSON; the log streams in the
 #    ANSI code page up to the first line that needs more, in UTF-8 from
 #    there on, and tells the same text as the report.
-# 3. --clean --json -: standard output holds the JSON and nothing else.
+# 3. --clean --json -: standard output holds the JSON and nothing else, and
+#    each finding's outcome is what the drive and the registry show after the
+#    run (lib/check_outcomes.py); the file held open is to go at restart.
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_init "$@"
@@ -27,8 +29,9 @@ command -v jq >/dev/null || fail "jq is missing (scripts/bootstrap)"
 
 step "planting"
 plant_traces
-# 20,000 more folders make the boot-drive walk last a few seconds, so that
-# a stream and a log printed at the end tell apart clearly.
+# 20,000 more folders make the boot-drive walk last a second or more, so
+# that a stream and a log printed at the end tell apart clearly (measured:
+# 5,000 took half a second on the development machine).
 mkdir -p "$DRIVE_C/Filler/"{0..199}/{0..99}
 
 step "--scan into a timestamping pipe"
@@ -122,5 +125,15 @@ status=0
 /usr/bin/jsonschema -i "$WORK/clean.json" "$SCHEMA" || fail "the JSON on standard output does not match its schema"
 jq -e '.clean == true and .exitCode == 3 and (.findings | length > 0)' "$WORK/clean.json" \
     >/dev/null || fail "the JSON of --clean is wrong: $(jq -c 'del(.findings)' "$WORK/clean.json")"
+
+step "each outcome against the drive and the registry"
+jq -r '.findings[] | [.kind, .rootKey, .path, .valueName] | join("|")' "$WORK/clean.json" |
+    "$WINE" "$HELPERS/PlantTraces.exe" exists >"$WORK/clean.exists" || fail "PlantTraces exists failed"
+pending_deletes >"$WORK/clean.pending"
+"$PYTHON" "$E2E_DIR/lib/check_outcomes.py" "$WORK/clean.json" "$WORK/clean.exists" \
+    "$WORK/clean.pending" "$WORK/clean.err" "$DRIVE_C" >"$WORK/clean.outcomes" ||
+    fail "the JSON's outcomes are not what the run did"
+grep -qxF 'scheduled-for-restart|file||C:\windows\system32\amcis.dll|' "$WORK/clean.outcomes" ||
+    fail "the file held open is not to go at restart: $(grep -i amcis "$WORK/clean.outcomes")"
 
 echo "PASS"

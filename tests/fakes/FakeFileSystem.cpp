@@ -141,17 +141,21 @@ bool FakeFileSystem::Remove(std::string_view pathAsGiven) {
     return true;
 }
 
-ChangeResult FakeFileSystem::Move(std::string_view from, std::string_view to) {
-    std::size_t slash = to.rfind('\\');
-    FakeNode* node = Find(from);
-    FakeNode* target = slash == std::string_view::npos ? nullptr : Find(to.substr(0, slash));
+ChangeResult FakeFileSystem::Move(std::string_view fromAsGiven, std::string_view toAsGiven) {
+    // Both split into folder and name only once resolved: a bare name has no
+    // folder of its own.
+    const std::string from = Resolve(fromAsGiven);
+    const std::string to = Resolve(toAsGiven);
+    const std::size_t slash = to.rfind('\\');
+    const std::size_t fromSlash = from.rfind('\\');
+    FakeNode* node = fromSlash == std::string::npos ? nullptr : Find(from);
+    FakeNode* target = slash == std::string::npos ? nullptr : Find(to.substr(0, slash));
     if (!node || !target || !target->IsDirectory() || Find(to))
         return false;
     if (node->Locked)
         return SurvivalReason::InUse;
     if (node->Attributes & AttrReparsePoint)
         return SurvivalReason::LinkNotRemovable;
-    std::size_t fromSlash = from.rfind('\\');
     FakeNode* parent = Find(from.substr(0, fromSlash));
     auto& siblings = parent->Children;
     auto it = std::find_if(siblings.begin(), siblings.end(),

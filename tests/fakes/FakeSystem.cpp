@@ -130,9 +130,18 @@ bool FakeSystem::Writable(std::string_view path) const {
     return true;
 }
 
+bool FakeSystem::DiskFull() {
+    ++FileWrites;
+    return FailWritesFrom > 0 && FileWrites >= FailWritesFrom;
+}
+
 bool FakeSystem::WriteReportFile(std::string_view path, std::string_view text) {
     if (!Writable(path))
         return false;
+    if (DiskFull()) {
+        WrittenFiles[std::string(path)].clear();
+        return false;
+    }
     std::u16string wide = Utf8ToUtf16(text);
     std::string bytes;
     for (char16_t c : wide) {
@@ -154,8 +163,9 @@ bool FakeSystem::WriteBinaryFile(std::string_view path, std::string_view bytes) 
     FakeNode* file = Files.Find(path);
     if (!file)
         file = &Files.AddFile(path);
-    file->Content = bytes;
-    return true;
+    const bool full = DiskFull();
+    file->Content = full ? std::string_view() : bytes;
+    return !full;
 }
 
 ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
@@ -231,6 +241,8 @@ ChangeResult FakeSystem::CopyFileVerified(std::string_view from, std::string_vie
         return false;
     if (source->Unreadable)
         return SurvivalReason::InUse;
+    if (DiskFull())
+        return SurvivalReason::NotSaved;
     FakeNode& copy = Files.AddFile(to, source->Attributes);
     copy.Content = source->Content;
     return true;

@@ -55,6 +55,12 @@ class FakeSystem : public SystemServices {
     // ANSI code page); paths in UnwritableFolders cannot be created.
     std::map<std::string, std::string> WrittenFiles;
     std::vector<std::string> UnwritableFolders;
+    // Writes of a file's bytes (WriteReportFile, WriteBinaryFile,
+    // CopyFileVerified), counted from 1 in the order they come. From the
+    // FailWritesFrom-th on (0: never) each fails as on a full disk: the file
+    // it writes is left empty, a copy is not made. Folders are still made.
+    int FileWrites = 0;
+    int FailWritesFrom = 0;
     // Files Windows is asked to delete at its next start; the answer it gives.
     std::vector<std::string> DeletesAtRestart;
     bool RestartDeletesRefused = false;
@@ -143,6 +149,8 @@ class FakeSystem : public SystemServices {
 
   private:
     bool Writable(std::string_view path) const;
+    // Counts one write of a file's bytes; true when the disk is full for it.
+    bool DiskFull();
     std::uint32_t nextPid_ = 100;
 };
 

@@ -149,9 +149,12 @@ TEST(CommandLine, UsageMistakesAreNamed) {
         {{"--list-backups", "/backup", "/mnt/a"}, "one Windows folder only: /mnt/a"},
     };
     for (const Case& c : cases) {
+        std::string command = "quorvex-offline";
+        for (const std::string& arg : c.Args)
+            command += " " + arg;
         OfflineRun run = RunQuorvexOffline(c.Args);
-        EXPECT_EQ(run.ExitCode, 2);
-        EXPECT_EQ(run.Err, c.Error);
+        EXPECT_EQ(run.ExitCode, 2) << command;
+        EXPECT_EQ(run.Err, c.Error) << command;
     }
 }
 

@@ -2,6 +2,8 @@
 // saved are survivors with their reason, nothing is removed without its copy
 // in the backup, and nothing the backup holds was left in place.
 #include "BackupFixture.h"
+#include "core/Text.h"
+#include "scan/ScanRegistry.h"
 
 namespace quorvex {
 namespace {
@@ -190,6 +192,79 @@ TEST_F(RemovalResults, WithoutABackupFolderNothingIsRemoved) {
               Lines{"Quorvex cannot keep its backup safely: C:\\ProgramData\\Quorvex cannot be "
                     "created. Nothing was changed.\r\nTo mend it, remove what stands in the way "
                     "of C:\\ProgramData\\Quorvex and run Quorvex again as an administrator."});
+}
+
+// The disk fills up during the removal: whichever write into the backup is
+// the first to fail, an item reported as not saved is still where it was,
+// and one reported as removed is gone from there and whole in the backup.
+TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
+    constexpr const char* Cache = "C:\\Program Files\\Cydoor\\Cache";
+    const std::string backupItems = std::string(FirstBackup) + "\\items";
+    auto plant = [&] {
+        sys = fakes::FakeSystem();
+        state.ResetSpywareTable();
+        sys.Files.AddFile(Tsad).Content = "MZ tsad";
+        sys.Files.AddFile(std::string(Cache) + "\\Sub\\ad.gif").Content = "GIF";
+        sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Aureate", "Id", "1");
+        sys.RegistryData.SetString(RegRoot::CurrentUser, "Software\\Run", "Cydoor", "cd.exe");
+        Add(FamilyTimeSink, KindFile, "", Tsad);
+        Add(FamilyCydoor, KindFolder, "", Cache);
+        Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\Aureate");
+        Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Run", "Cydoor");
+    };
+    // Some item folder of the backup holds an entry of this name as planted.
+    auto savedWhole = [&](std::string_view name, const Lines& planted) {
+        fakes::FakeNode* items = sys.Files.Find(backupItems);
+        for (std::size_t i = 1; items && i <= items->Children.size(); ++i)
+            if (FileTree(backupItems + "\\" + std::to_string(i) + "\\" + std::string(name)) ==
+                planted)
+                return true;
+        return false;
+    };
+
+    plant();
+    const Lines tsad = FileTree(Tsad);
+    const Lines cache = FileTree(Cache);
+    FillAndRemove();
+    const int writes = sys.FileWrites;
+    ASSERT_GT(writes, 0);
+    ASSERT_EQ(ItemsLeft(state.LastRemoval), 0);
+
+    int runsWithBoth = 0;
+    for (int failing = 1; failing <= writes; ++failing) {
+        plant();
+        sys.FailWritesFrom = failing;
+        FillAndRemove();
+        const std::string when = "the disk full from write " + std::to_string(failing);
+        ASSERT_EQ(state.LastRemoval.Outcomes.size(), 4u) << when;
+        int removed = 0;
+        for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
+            const spyware& finding = state.SpywareTable[static_cast<std::size_t>(o.Finding)];
+            const std::string what = when + ": " + finding.ItemPath + " " + finding.ValueName;
+            if (o.Fate == RemovalFate::Removed) {
+                ++removed;
+                EXPECT_TRUE(o.Saved) << what;
+            } else {
+                EXPECT_EQ(o.Fate, RemovalFate::Survived) << what;
+                EXPECT_EQ(o.Reason, SurvivalReason::NotSaved) << what;
+                EXPECT_FALSE(o.Saved) << what;
+            }
+            const bool stays = o.Fate != RemovalFate::Removed;
+            if (finding.Kind == KindRegistry) {
+                fakes::FakeKey* key =
+                    sys.RegistryData.Find(RootKeyFromName(finding.RootKey), finding.ItemPath);
+                const bool there =
+                    key && (finding.ValueName.empty() || key->FindValue(finding.ValueName));
+                EXPECT_EQ(there, stays) << what;
+                continue;
+            }
+            const Lines& planted = finding.Kind == KindFile ? tsad : cache;
+            EXPECT_EQ(FileTree(finding.ItemPath), stays ? planted : Lines{}) << what;
+            EXPECT_EQ(savedWhole(ExtractFileName(finding.ItemPath), planted), !stays) << what;
+        }
+        runsWithBoth += removed > 0 && removed < 4;
+    }
+    EXPECT_GT(runsWithBoth, 0) << "the disk never filled between two items";
 }
 
 // regedit's format has no way to write a line break in a name: such a key

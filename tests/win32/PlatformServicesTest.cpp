@@ -2,6 +2,7 @@
 // file system (run under Wine by scripts/wine-run, in a scratch prefix).
 #include "RawRegistry.h"
 #include "WineFiles.h"
+#include "app/JsonReport.h"
 #include "core/Text.h"
 #include "platform/win32/AnsiText.h"
 #include "platform/win32/LongPath.h"
@@ -626,25 +627,37 @@ TEST(OtherServicesTest, ProcessMessagesDispatchesAndKeepsTheQuitRequest) {
     DestroyWindow(window);
 }
 
-TEST(OtherServicesTest, UtcTimeTickCountAndComputerNameComeFromTheSystem) {
+TEST(OtherServicesTest, UtcTimeAndTickCountComeFromTheSystem) {
     Win32SystemServices services;
-    SYSTEMTIME before;
-    GetSystemTime(&before);
-    const UtcTime now = services.CurrentUtcTime();
-    EXPECT_EQ(now.Year, before.wYear);
-    EXPECT_EQ(now.Month, before.wMonth);
-    EXPECT_EQ(now.Hour * 60 + now.Minute, before.wHour * 60 + before.wMinute)
-        << "unless the minute turned just now";
+    auto reading = [] {
+        SYSTEMTIME t;
+        GetSystemTime(&t);
+        return Iso8601({t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond});
+    };
+    // The text sorts as the moments do; the second may turn between readings.
+    const std::string before = reading();
+    const std::string now = Iso8601(services.CurrentUtcTime());
+    const std::string after = reading();
+    EXPECT_LE(before, now);
+    EXPECT_LE(now, after);
 
     const std::uint64_t start = services.TickCount();
     Sleep(50);
     EXPECT_GE(services.TickCount() - start, 40u);
+}
 
-    wchar_t name[MAX_COMPUTERNAME_LENGTH + 1];
-    DWORD length = MAX_COMPUTERNAME_LENGTH + 1;
-    ASSERT_TRUE(GetComputerNameW(name, &length));
-    EXPECT_EQ(services.ComputerName(), WideToUtf8({name, length}));
-    EXPECT_FALSE(services.ComputerName().empty());
+// Wine names the computer after its host (measured: host "vm", computer
+// "VM"): the host name up to its first dot, in capitals, cut to the length
+// Windows allows.
+TEST(OtherServicesTest, ComputerNameIsTheHostsUnderWine) {
+    if (!UnderWine())
+        GTEST_SKIP() << "only under Wine is the name known beforehand";
+    std::string host = FileContent("Z:\\proc\\sys\\kernel\\hostname");
+    host = host.substr(0, host.find_first_of(".\n"));
+    ASSERT_FALSE(host.empty()) << "the host name cannot be read";
+    EXPECT_EQ(Win32SystemServices().ComputerName(),
+              AsciiUpper(host.substr(0, MAX_COMPUTERNAME_LENGTH)))
+        << "host " << host;
 }
 
 // Wine takes the ANSI code page from the locale; the tests run with en-US (1252).

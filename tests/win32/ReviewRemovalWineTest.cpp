@@ -5,11 +5,14 @@
 #include "RawRegistry.h"
 #include "WineFiles.h"
 #include "core/ScanLog.h"
+#include "review/Backup.h"
 #include "review/Removal.h"
 #include "review/ResultListPage.h"
 #include "ui/win32/NativeForm.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace quorvex {
 namespace {
@@ -47,12 +50,13 @@ class RemovalUnderWine : public ::testing::Test {
     }
 
     std::string Path(const std::string& relative) const { return root_ / relative; }
-    void File(const std::string& relative, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+    void File(const std::string& relative, DWORD attributes = FILE_ATTRIBUTE_NORMAL,
+              std::string_view content = {}) {
         const std::string path = Path(relative);
         for (std::size_t slash = path.find('\\', root_.Path().size() + 1);
              slash != std::string::npos; slash = path.find('\\', slash + 1))
             MakeFolder(path.substr(0, slash));
-        ASSERT_TRUE(MakeFile(path, attributes)) << path;
+        ASSERT_TRUE(MakeFile(path, attributes, content)) << path;
     }
     void Add(std::uint8_t family, std::uint8_t kind, std::string rootKey, std::string path,
              std::string value = {}) {
@@ -147,10 +151,23 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
     EXPECT_FALSE(form4_.Visible());
 }
 
+// A file of its name and 100,000 bytes of every value: more than one read
+// of a copy takes.
+std::string Content(std::string_view name) {
+    std::string content(100000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + i / 251);
+    return std::string(name) + content;
+}
+
 TEST_F(RemovalUnderWine, FilesHeldOpenAreReportedTogetherAndTheOthersGo) {
-    File("WINDOWS\\SYSTEM\\tsad.dll");
-    File("WINDOWS\\SYSTEM\\amcis.dll");
-    File("WINDOWS\\cd_clint.dll");
+    const std::map<std::string, std::string> planted{
+        {"WINDOWS\\SYSTEM\\tsad.dll", Content("tsad")},
+        {"WINDOWS\\SYSTEM\\amcis.dll", Content("amcis")},
+        {"WINDOWS\\cd_clint.dll", Content("cd_clint")},
+    };
+    for (const auto& [relative, content] : planted)
+        File(relative, FILE_ATTRIBUTE_NORMAL, content);
     auto holdOpen = [this](const std::string& relative) {
         return win32::FileHandle(CreateFileW(LongForm(Path(relative)).c_str(), GENERIC_READ,
                                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
@@ -180,9 +197,27 @@ TEST_F(RemovalUnderWine, FilesHeldOpenAreReportedTogetherAndTheOthersGo) {
     for (const FindingOutcome& outcome : report.Outcomes)
         atRestart += outcome.Fate == RemovalFate::RemovedAtRestart && outcome.Saved;
     EXPECT_EQ(atRestart, 2);
-    // The copies in the backup are whole although the files are held open.
-    EXPECT_TRUE(Exists(report.BackupFolder + "\\items\\1\\tsad.dll") ||
-                Exists(report.BackupFolder + "\\items\\2\\tsad.dll"));
+    // The copies in the backup are whole although the files are held open,
+    // and the files stay as they were until Windows restarts.
+    auto manifest = ParseManifest(FileContent(report.BackupFolder + "\\manifest.txt"));
+    ASSERT_TRUE(manifest);
+    std::map<std::string, std::string> saved; // how, and whether whole, by origin
+    for (const BackupEntry& entry : *manifest) {
+        const std::string bytes = FileContent(report.BackupFolder + "\\" + entry.Stored);
+        std::string& how = saved[entry.Origin] = entry.How;
+        for (const auto& [relative, content] : planted)
+            if (Path(relative) == entry.Origin)
+                how += bytes == content
+                           ? ", whole"
+                           : ", " + std::to_string(bytes.size()) + " bytes, not the file's";
+    }
+    EXPECT_EQ(saved, (std::map<std::string, std::string>{
+                         {Path("WINDOWS\\SYSTEM\\tsad.dll"), "copied, whole"},
+                         {Path("WINDOWS\\SYSTEM\\amcis.dll"), "moved, whole"},
+                         {Path("WINDOWS\\cd_clint.dll"), "copied, whole"},
+                     }));
+    for (const char* held : {"WINDOWS\\SYSTEM\\tsad.dll", "WINDOWS\\cd_clint.dll"})
+        EXPECT_TRUE(FileContent(Path(held)) == planted.at(held)) << held << " changed";
 }
 
 // A finding that is itself a folder link: only the link may go, never what it

@@ -72,7 +72,9 @@ std::string WithoutDateAndTime(std::string text) {
 }
 
 void KeepActual(const std::string& name, const std::string& actual, const std::string& root) {
-    std::ofstream(name + ".actual", std::ios::binary)
+    // Beside the test program, whichever folder it was started from.
+    const fs::path folder = fs::read_symlink("/proc/self/exe").parent_path();
+    std::ofstream(folder / (name + ".actual"), std::ios::binary)
         << Replaced(Replaced(actual, "\r\n", "\n"), root, "<root>");
 }
 

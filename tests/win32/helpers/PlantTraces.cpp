@@ -16,6 +16,11 @@
 //                                  with all sub-keys and typed values, files
 //                                  with their bytes and attributes, so that a
 //                                  restore can be compared with the planting
+//   PlantTraces exists             for each line "kind|rootKey|path|valueName"
+//                                  on standard input (a finding as the JSON
+//                                  names it, in UTF-8), "present" or "gone":
+//                                  keys and values in the 32-bit view, as
+//                                  quorvex.exe sees them
 //
 // Roles: "trace" is found and removed; "decoy" is never found and must
 // survive; "logged" is named in the log but never recorded, so it stays.
@@ -584,6 +589,63 @@ int Snapshot() {
     return 0;
 }
 
+std::wstring FromUtf8(const std::string& text) {
+    std::wstring wide(text.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                            static_cast<int>(wide.size()))));
+    return wide;
+}
+
+std::vector<std::string> SplitBars(const std::string& line) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t bar = line.find('|', start);
+        fields.push_back(line.substr(start, bar - start));
+        if (bar == std::string::npos)
+            return fields;
+        start = bar + 1;
+    }
+}
+
+const RootKey* RootNamed(const std::string& name) {
+    static const std::pair<const char*, const RootKey*> roots[] = {
+        {"HKEY_LOCAL_MACHINE", &HKLM},
+        {"HKEY_CURRENT_USER", &HKCU},
+        {"HKEY_CLASSES_ROOT", &HKCR},
+        {"HKEY_USERS", &HKU},
+    };
+    for (const auto& [rootName, root] : roots)
+        if (lstrcmpiA(rootName, name.c_str()) == 0)
+            return root;
+    return nullptr;
+}
+
+bool FindingExists(const std::string& line) {
+    const std::vector<std::string> fields = SplitBars(line);
+    if (fields.size() != 4)
+        return false;
+    const std::wstring path = FromUtf8(fields[2]);
+    if (fields[0] != "registry")
+        return GetFileAttributesW((L"\\\\?\\" + path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    const RootKey* root = RootNamed(fields[1]);
+    if (!root)
+        return false;
+    const std::wstring value = FromUtf8(fields[3]);
+    return IsPresent({ItemRole::Trace, *root, path, value.empty() ? nullptr : value.c_str()});
+}
+
+int Exists() {
+    char buffer[65536];
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        std::printf("%s\n", FindingExists(line) ? "present" : "gone");
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -598,6 +660,9 @@ int main(int argc, char** argv) {
         return CheckAll();
     if (command == "snapshot" && argc == 2)
         return Snapshot();
-    std::fprintf(stderr, "usage: PlantTraces plant SLEEPER.exe | release | check | snapshot\n");
+    if (command == "exists" && argc == 2)
+        return Exists();
+    std::fprintf(stderr,
+                 "usage: PlantTraces plant SLEEPER.exe | release | check | snapshot | exists\n");
     return 2;
 }
