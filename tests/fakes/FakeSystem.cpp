@@ -169,12 +169,15 @@ bool FakeSystem::WriteBinaryFile(std::string_view path, std::string_view bytes) 
 }
 
 ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
-    if (DiskFullAfterReplacing && FilesReplaced >= *DiskFullAfterReplacing)
-        return SurvivalReason::DiskFull;
-    // The file stays as it was unless the whole new one was written.
-    if (!WriteBinaryFile(path, bytes))
+    std::size_t slash = path.rfind('\\');
+    if (!Writable(path) || slash == std::string_view::npos ||
+        !DirectoryExists(path.substr(0, slash)) || DirectoryExists(path))
         return false;
-    ++FilesReplaced;
+    // The new file is written beside the old one, which stays whole.
+    if (DiskFull())
+        return SurvivalReason::DiskFull;
+    FakeNode* file = Files.Find(path);
+    (file ? *file : Files.AddFile(path)).Content = bytes;
     return true;
 }
 
@@ -242,7 +245,7 @@ ChangeResult FakeSystem::CopyFileVerified(std::string_view from, std::string_vie
     if (source->Unreadable)
         return SurvivalReason::InUse;
     if (DiskFull())
-        return SurvivalReason::NotSaved;
+        return SurvivalReason::DiskFull;
     FakeNode& copy = Files.AddFile(to, source->Attributes);
     copy.Content = source->Content;
     return true;

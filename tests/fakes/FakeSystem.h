@@ -56,9 +56,10 @@ class FakeSystem : public SystemServices {
     std::map<std::string, std::string> WrittenFiles;
     std::vector<std::string> UnwritableFolders;
     // Writes of a file's bytes (WriteReportFile, WriteBinaryFile,
-    // CopyFileVerified), counted from 1 in the order they come. From the
-    // FailWritesFrom-th on (0: never) each fails as on a full disk: the file
-    // it writes is left empty, a copy is not made. Folders are still made.
+    // ReplaceWholeFile, CopyFileVerified), counted from 1 in the order they
+    // come. From the FailWritesFrom-th on (0: never) each fails as on a full
+    // disk: a file written in place is left empty, a file replaced whole
+    // keeps what it held, a copy is not made. Folders are still made.
     int FileWrites = 0;
     int FailWritesFrom = 0;
     // Files Windows is asked to delete at its next start; the answer it gives.
@@ -74,9 +75,6 @@ class FakeSystem : public SystemServices {
     // SYSTEM and Administrators have full control, Users may read, all of it
     // inherited from the folder above.
     static std::string OrdinaryDescriptor();
-    // Files replaced whole so far; from the number set on, the disk is full.
-    int FilesReplaced = 0;
-    std::optional<int> DiskFullAfterReplacing;
     LocalTime Now{2026, 12, 13, 19, 30, 5};
     int ProcessMessagesCalls = 0;
     int ClockReads = 0;

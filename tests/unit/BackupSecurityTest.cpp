@@ -259,8 +259,9 @@ TEST_F(BackupSecurity, APrivateBackupPutsBackOnlyWhatARemovalTook) {
 TEST_F(BackupSecurity, AFullDiskStopsTheRemovalAtTheFirstItemItCannotSave) {
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
-    // Two files for the empty backup, two for each of the first two items.
-    sys.DiskFullAfterReplacing = 2 + 2 * 2;
+    // Two files for the empty backup, two for each of the first two items:
+    // the seventh write fails.
+    sys.FailWritesFrom = 2 + 2 * 2 + 1;
 
     FillAndRemove();
     EXPECT_EQ(ItemsLeft(state.LastRemoval), 3);
@@ -288,7 +289,7 @@ TEST_F(BackupSecurity, AFullDiskStopsTheRemovalAtTheFirstItemItCannotSave) {
               (Lines{"file moved items\\1\\tsad.dll " + std::string(Tsad),
                      "file moved items\\2\\advert.dll " + std::string(Advert)}));
 
-    sys.DiskFullAfterReplacing.reset();
+    sys.FailWritesFrom = 0;
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << message;
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
@@ -299,7 +300,7 @@ TEST_F(BackupSecurity, AFullDiskStopsTheRemovalAtTheFirstItemItCannotSave) {
 TEST_F(BackupSecurity, NothingLeavesBeforeTheManifestNamesIt) {
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
-    sys.DiskFullAfterReplacing = 2;
+    sys.FailWritesFrom = 3; // after the two files of the empty backup
 
     FillAndRemove();
     EXPECT_EQ(ItemsLeft(state.LastRemoval), 5);

@@ -246,7 +246,9 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
                 EXPECT_TRUE(o.Saved) << what;
             } else {
                 EXPECT_EQ(o.Fate, RemovalFate::Survived) << what;
-                EXPECT_EQ(o.Reason, SurvivalReason::NotSaved) << what;
+                EXPECT_TRUE(o.Reason == SurvivalReason::NotSaved ||
+                            o.Reason == SurvivalReason::DiskFull)
+                    << what;
                 EXPECT_FALSE(o.Saved) << what;
             }
             const bool stays = o.Fate != RemovalFate::Removed;
@@ -262,6 +264,14 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
             EXPECT_EQ(FileTree(finding.ItemPath), stays ? planted : Lines{}) << what;
             EXPECT_EQ(savedWhole(ExtractFileName(finding.ItemPath), planted), !stays) << what;
         }
+        // Its files replaced whole, the backup still lists every item that
+        // left its place, and nothing else.
+        if (!state.LastRemoval.BackupFolder.empty())
+            EXPECT_EQ(Manifest(state.LastRemoval.BackupFolder).size(),
+                      static_cast<std::size_t>(removed))
+                << when;
+        else
+            EXPECT_EQ(removed, 0) << when;
         runsWithBoth += removed > 0 && removed < 4;
     }
     EXPECT_GT(runsWithBoth, 0) << "the disk never filled between two items";
