@@ -100,8 +100,10 @@ std::optional<std::string> SidText(std::string_view bytes) {
     for (std::size_t i = 2; i < 8; ++i)
         authority = authority << 8 | static_cast<unsigned char>(bytes[i]);
     std::string text = "S-1-" + std::to_string(authority);
-    for (std::size_t at = 8; at < length; at += 4)
-        text += "-" + std::to_string(Read32(bytes, at));
+    for (std::size_t at = 8; at < length; at += 4) {
+        text += '-';
+        text += std::to_string(Read32(bytes, at));
+    }
     return text;
 }
 
