@@ -233,6 +233,11 @@ class SystemServices {
     virtual std::string RestoreCommand(std::string_view backupFolder) {
         return "quorvex.exe --restore \"" + std::string(backupFolder) + "\"";
     }
+    // What the user is asked to do when items are still in place after a
+    // removal: on a running Windows, what is in use is free after a restart.
+    virtual std::string RetryAdvice() {
+        return "Please reboot your system, then run Quorvex again.";
+    }
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
 

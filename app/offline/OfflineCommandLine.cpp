@@ -60,9 +60,11 @@ int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Cons
         console.Err(std::string(text) + "\r\n");
     });
     console.Out(result.Report);
-    int code = result.Findings == 0   ? ExitNothingFound
-               : result.ItemsLeft > 0 ? ExitRestartNeeded
-                                      : ExitFound;
+    for (const std::string& warning : result.Warnings)
+        console.Err("quorvex-offline: warning: " + warning + "\r\n");
+    int code = result.Findings == 0                                  ? ExitNothingFound
+               : result.ItemsLeft > 0 || (clean && result.TableFull) ? ExitRestartNeeded
+                                                                     : ExitFound;
     if (line.ReportFile) {
         std::ofstream file(*line.ReportFile, std::ios::binary | std::ios::trunc);
         if (!file.write(result.Report.data(), static_cast<std::streamsize>(result.Report.size())) ||
@@ -174,7 +176,12 @@ int RunOffline(const OfflineCommandLine& line, Console& console) {
         if (changes && installation.Drive->ReadOnly()) {
             console.Err("quorvex-offline: " + line.WindowsRoot +
                         " is mounted read-only. Nothing was changed. Mount it read-write to "
-                        "clean it or to put a backup back (see quorvex-offline --help).\r\n");
+                        "clean it or to put a backup back (see quorvex-offline --help). If the "
+                        "drive would not mount read-write, or ntfs-3g mounted it read-only by "
+                        "itself, its Windows is hibernated, was shut down with fast startup or "
+                        "was stopped: start that Windows and shut it down fully (hold Shift "
+                        "while choosing Shut down, or run shutdown /s /t 0) rather than forcing "
+                        "a read-write mount.\r\n");
             return ExitFailure;
         }
         for (const std::string& warning : opened.Warnings)

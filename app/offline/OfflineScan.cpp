@@ -133,7 +133,13 @@ OfflineScanResult ScanInstallation(Installation& installation, bool removeAll,
         ContinueFromScanLogPage(reviewCtx);
         itemsLeft = ItemsLeft(state.LastRemoval);
     }
-    return {ReportText(page.Flatmemo1), state.SpywareCount, itemsLeft};
+    OfflineScanResult result{
+        ReportText(page.Flatmemo1), state.SpywareCount, itemsLeft, state.SpywareTableFull, {}};
+    for (const std::string& path : installation.Drive->NamesWindowsCannotHold())
+        result.Warnings.push_back(path +
+                                  " has a backslash in its name, which Windows cannot hold in a "
+                                  "name: it was not scanned.");
+    return result;
 }
 
 } // namespace quorvex::offline

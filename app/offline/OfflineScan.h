@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex::offline {
 
@@ -14,6 +15,10 @@ struct OfflineScanResult {
     std::string Report; // the log as the report holds it
     int Findings = 0;
     int ItemsLeft = 0; // of a removal: what is still on the drive
+    // More findings than the table holds: those past it were logged only.
+    bool TableFull = false;
+    // Things the user should know about the drive, found while scanning it.
+    std::vector<std::string> Warnings;
 };
 
 // With removeAll, every finding is removed after the summary, as

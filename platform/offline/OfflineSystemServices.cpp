@@ -64,6 +64,11 @@ bool OfflineSystemServices::CommitRegistryChanges(
     return CommitChangedHives(installation_, keepOriginal).empty();
 }
 
+std::string OfflineSystemServices::RetryAdvice() {
+    return "Nothing on this drive is in use: remedy what each item names (a full disk, a "
+           "read-only mount, missing permissions), then run quorvex-offline --clean again.";
+}
+
 std::string OfflineSystemServices::RestoreCommand(std::string_view backupFolder) {
     // Absolute, so that the command works from any folder.
     auto absolute = [](const std::string& path) {

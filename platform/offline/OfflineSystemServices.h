@@ -66,6 +66,8 @@ class OfflineSystemServices : public SystemServices {
     // quorvex-offline's own, with the backup's and the mount point's paths
     // on this machine.
     std::string RestoreCommand(std::string_view backupFolder) override;
+    // A drive that is not running holds nothing in use: a restart frees nothing.
+    std::string RetryAdvice() override;
     std::string ExecutablePath() override;
     std::string FullPath(std::string_view fileName) override { return std::string(fileName); }
 
