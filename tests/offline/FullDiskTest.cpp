@@ -117,6 +117,10 @@ TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
     EXPECT_NE(run->Clean.Err.find("the removal stopped at the first item it could not save"),
               std::string::npos)
         << run->Clean.Err;
+    // A drive that is not running holds nothing a restart would free.
+    EXPECT_EQ(run->Clean.Err.find("reboot"), std::string::npos) << run->Clean.Err;
+    EXPECT_NE(run->Clean.Err.find("then run quorvex-offline --clean again."), std::string::npos)
+        << run->Clean.Err;
     EXPECT_EQ(run->LeftOver, "") << "a temporary file stayed";
     EXPECT_TRUE(run->StatesMatch) << "after the restore:\n" << run->Restore.Err;
 }
