@@ -208,6 +208,9 @@ class SystemServices {
     // security descriptor from the start. False when it exists already or
     // cannot be made; a system that keeps no security makes a plain folder.
     virtual bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) = 0;
+    // Why the last CreateFolder or CreatePrivateFolder failed, where the
+    // platform tells (DiskFull); NotSaved otherwise.
+    virtual SurvivalReason FolderFailure() { return SurvivalReason::NotSaved; }
     // Gives an existing folder this descriptor's owner and access list,
     // inheriting nothing from above; what it holds keeps its own.
     virtual bool SetFolderSecurity(std::string_view path, std::string_view descriptor) = 0;

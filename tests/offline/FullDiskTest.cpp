@@ -1,8 +1,9 @@
 // A clean on a drive that fills up half way: a small tmpfs, mounted in a
 // mount namespace of the test's own (skipped where the machine gives none),
-// holds the planted Windows 10 installation and a file that takes all but a
-// little of the space left.
+// or a small NTFS image mounted with ntfs-3g, holds the planted Windows 10
+// installation and a file that takes all but a little of the space left.
 #include "offline/support/FixtureInstallation.h"
+#include "offline/support/NtfsImage.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/PlantedInstallations.h"
 #include "offline/support/TempFolder.h"
@@ -52,8 +53,32 @@ struct FullDiskRun {
     std::string LeftOver; // a temporary file the clean left behind
 };
 
-// In a child process: the drive on a tmpfs of its own, planted, filled,
-// cleaned, freed and restored. nullopt where no mount namespace is given.
+// On the drive, which holds nothing yet: planted, filled, cleaned, freed
+// and restored.
+FullDiskRun CleanFullAndRestore(const std::string& drive, const std::string& outside,
+                                bool& filled) {
+    State planted;
+    {
+        FixtureInstallation installation{drive, WindowsKind::Windows10};
+        PlantWindows10(installation, outside);
+    }
+    planted = FolderState(drive);
+    FullDiskRun run;
+    filled = FillAllBut(drive, 24 * 1024);
+    if (!filled)
+        return run;
+    run.Clean = RunQuorvexOffline({"--clean", drive});
+    for (const auto& [path, content] : FolderState(drive))
+        if (path.ends_with(".new") || path.find(".quorvex-") != std::string::npos)
+            run.LeftOver = path;
+    unlink((drive + "/filler").c_str());
+    run.Restore = RunQuorvexOffline({"--restore", drive});
+    run.StatesMatch = WithoutBackup(FolderState(drive)) == WithoutBackup(planted);
+    return run;
+}
+
+// In a child process: the drive on a tmpfs of its own. nullopt where no
+// mount namespace is given.
 std::optional<FullDiskRun> RunOnFullDisk(const std::string& drive, const std::string& outside) {
     const std::string result = drive + ".run";
     const pid_t child = fork();
@@ -62,22 +87,10 @@ std::optional<FullDiskRun> RunOnFullDisk(const std::string& drive, const std::st
             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=6m") != 0)
             _exit(77);
-        State planted;
-        {
-            FixtureInstallation installation{drive, WindowsKind::Windows10};
-            PlantWindows10(installation, outside);
-        }
-        planted = FolderState(drive);
-        if (!FillAllBut(drive, 24 * 1024))
+        bool filled = false;
+        FullDiskRun run = CleanFullAndRestore(drive, outside, filled);
+        if (!filled)
             _exit(78);
-        FullDiskRun run;
-        run.Clean = RunQuorvexOffline({"--clean", drive});
-        for (const auto& [path, content] : FolderState(drive))
-            if (path.ends_with(".new"))
-                run.LeftOver = path;
-        unlink((drive + "/filler").c_str());
-        run.Restore = RunQuorvexOffline({"--restore", drive});
-        run.StatesMatch = WithoutBackup(FolderState(drive)) == WithoutBackup(planted);
         std::ofstream(result, std::ios::binary)
             << run.Clean.ExitCode << ' ' << run.Restore.ExitCode << ' ' << run.StatesMatch << '\n'
             << run.Clean.Out << '\0' << run.Clean.Err << '\0' << run.Restore.Err << '\0'
@@ -100,17 +113,7 @@ std::optional<FullDiskRun> RunOnFullDisk(const std::string& drive, const std::st
     return run;
 }
 
-TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
-    TempFolder folder;
-    const std::string drive = folder.Path() + "/drive";
-    const std::string outside = folder.Path() + "/outside";
-    std::filesystem::create_directories(drive);
-    FillOutside(outside);
-
-    std::optional<FullDiskRun> run = RunOnFullDisk(drive, outside);
-    if (!run)
-        GTEST_SKIP() << "this machine gives the test no mount namespace for a small tmpfs";
-
+void ExpectStoppedSaidAndRestored(const FullDiskRun* run) {
     EXPECT_EQ(run->Clean.ExitCode, 3) << run->Clean.Err;
     EXPECT_NE(run->Clean.Err.find("could not be saved: the disk is full"), std::string::npos)
         << run->Clean.Err;
@@ -123,6 +126,34 @@ TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
         << run->Clean.Err;
     EXPECT_EQ(run->LeftOver, "") << "a temporary file stayed";
     EXPECT_TRUE(run->StatesMatch) << "after the restore:\n" << run->Restore.Err;
+}
+
+TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string outside = folder.Path() + "/outside";
+    std::filesystem::create_directories(drive);
+    FillOutside(outside);
+
+    std::optional<FullDiskRun> run = RunOnFullDisk(drive, outside);
+    if (!run)
+        GTEST_SKIP() << "this machine gives the test no mount namespace for a small tmpfs";
+    ExpectStoppedSaidAndRestored(&*run);
+}
+
+// The same on a nearly full NTFS image mounted with ntfs-3g.
+TEST(FullDisk, OnNtfsTheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string outside = folder.Path() + "/outside";
+    NtfsImage ntfs(drive, 16);
+    if (!ntfs.Mounted())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
+    FillOutside(outside);
+    bool filled = false;
+    FullDiskRun run = CleanFullAndRestore(drive, outside, filled);
+    ASSERT_TRUE(filled);
+    ExpectStoppedSaidAndRestored(&run);
 }
 
 } // namespace
