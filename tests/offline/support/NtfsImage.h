@@ -19,7 +19,6 @@ class NtfsImage {
 
     bool Mounted() const { return mounted_; }
     const std::string& Root() const { return mountPoint_; }
-    const std::string& ImagePath() const { return image_; }
     // Mounted again, with other options; false when that failed.
     bool Remount(const std::string& options);
 
