@@ -152,7 +152,8 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         if (line.Clean && found) {
             state.showlist = false; // the direct road: remove everything, no list
             form.SpeedButton2Click();
-            removalFailed = ItemsLeft(state.LastRemoval) > 0;
+            // Findings past the table's end were logged only, never removed.
+            removalFailed = ItemsLeft(state.LastRemoval) > 0 || state.SpywareTableFull;
         }
         output.ClearStatus();
         int code = !found ? ExitNothingFound : removalFailed ? ExitRestartNeeded : ExitFound;

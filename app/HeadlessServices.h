@@ -61,6 +61,8 @@ class HeadlessServices : public SystemServices {
     bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override {
         return inner_.CreatePrivateFolder(path, descriptor);
     }
+    SurvivalReason FolderFailure() override { return inner_.FolderFailure(); }
+    std::string RetryAdvice() override { return inner_.RetryAdvice(); }
     bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override {
         return inner_.SetFolderSecurity(path, descriptor);
     }

@@ -208,6 +208,9 @@ class SystemServices {
     // security descriptor from the start. False when it exists already or
     // cannot be made; a system that keeps no security makes a plain folder.
     virtual bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) = 0;
+    // Why the last CreateFolder or CreatePrivateFolder failed, where the
+    // platform tells (DiskFull); NotSaved otherwise.
+    virtual SurvivalReason FolderFailure() { return SurvivalReason::NotSaved; }
     // Gives an existing folder this descriptor's owner and access list,
     // inheriting nothing from above; what it holds keeps its own.
     virtual bool SetFolderSecurity(std::string_view path, std::string_view descriptor) = 0;
@@ -232,6 +235,11 @@ class SystemServices {
     // The command that puts the backup in that folder back.
     virtual std::string RestoreCommand(std::string_view backupFolder) {
         return "quorvex.exe --restore \"" + std::string(backupFolder) + "\"";
+    }
+    // What the user is asked to do when items are still in place after a
+    // removal: on a running Windows, what is in use is free after a restart.
+    virtual std::string RetryAdvice() {
+        return "Please reboot your system, then run Quorvex again.";
     }
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;

@@ -124,7 +124,7 @@ bool Backup::Open() {
         folder = base + " (" + std::to_string(n) + ")";
     // Private from its first moment: nobody else may put anything in it.
     if (!system_.CreatePrivateFolder(folder, FormatSecurityDescriptor(PrivateFolderDescriptor()))) {
-        Stop(SurvivalReason::NotSaved);
+        Stop(system_.FolderFailure());
         return false;
     }
     folder_ = folder;
@@ -139,7 +139,7 @@ void Backup::Stop(SurvivalReason reason) {
 bool Backup::CreateItemFolder(const std::string& itemFolder) {
     if (system_.CreateFolder(folder_ + "\\" + itemFolder))
         return true;
-    Stop(SurvivalReason::NotSaved);
+    Stop(system_.FolderFailure());
     return false;
 }
 

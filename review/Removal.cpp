@@ -233,7 +233,8 @@ std::string FindingName(const spyware& finding) {
 
 // Files in use first, as the message always listed them, then every other
 // item still in place with its reason.
-std::string RemovalMessage(const ProgramState& state, const RemovalReport& report) {
+std::string RemovalMessage(const ProgramState& state, const RemovalReport& report,
+                           const std::string& retryAdvice) {
     std::string atRestart;
     std::string survivors;
     for (const FindingOutcome& outcome : report.Outcomes) {
@@ -250,7 +251,7 @@ std::string RemovalMessage(const ProgramState& state, const RemovalReport& repor
     if (report.Stopped)
         text += "\r\nThe backup could not be written on, so the removal stopped at the first "
                 "item it could not save: that item and every one after it are still in place.\r\n";
-    text += "\r\nPlease reboot your system, then run Quorvex again.";
+    text += "\r\n" + retryAdvice;
     if (!atRestart.empty())
         text += "\r\nThe files listed without a reason are saved in the backup and will be "
                 "removed when Windows restarts.";
@@ -323,7 +324,8 @@ void RemoveSelected(RemovalContext& ctx) {
 
     ctx.State.LastRemoval = remover.Finish();
     ctx.State.LastRemoval.Note = root.Note;
-    std::string message = RemovalMessage(ctx.State, ctx.State.LastRemoval);
+    std::string message =
+        RemovalMessage(ctx.State, ctx.State.LastRemoval, ctx.System.RetryAdvice());
     if (!message.empty())
         ctx.System.ShowErrorMessage(message);
     window.Hide();

@@ -28,10 +28,11 @@ void WriteRemovalResult(ui::RichLog& log, const ProgramState& state, SystemServi
     LogLine(log, StyleHeading, "\r\nResult:");
     LogLine(log, StyleHeading, "=======");
     LogLine(log, StyleHeading, "");
-    if (int left = ItemsLeft(report); left == 0) {
+    const int left = ItemsLeft(report);
+    if (left == 0 && !state.SpywareTableFull) {
         LogLine(log, StyleBold, "Your System has been cleaned from any");
         LogLine(log, StyleBold, "Aureate and Conducent\\TimeSink Spyware references.");
-    } else {
+    } else if (left > 0) {
         LogLine(log, StyleHit,
                 std::to_string(left) + (left == 1 ? " item is" : " items are") +
                     " still on your system:");
@@ -41,13 +42,17 @@ void WriteRemovalResult(ui::RichLog& log, const ProgramState& state, SystemServi
                         SurvivorLine(state.SpywareTable[static_cast<std::size_t>(outcome.Finding)],
                                      outcome));
         if (report.Refusal.empty())
-            LogLine(log, StyleBold, "Please reboot your system, then run Quorvex again.");
+            LogLine(log, StyleBold, system.RetryAdvice());
         else
             for (std::size_t start = 0, end; start < report.Refusal.size(); start = end + 2) {
                 end = std::min(report.Refusal.find("\r\n", start), report.Refusal.size());
                 LogLine(log, StyleBold, report.Refusal.substr(start, end - start));
             }
     }
+    if (state.SpywareTableFull)
+        LogLine(log, StyleHit,
+                "The list of findings was full: the findings after the first 512 were not "
+                "removed. Another run will remove them.");
     if (!report.BackupFolder.empty()) {
         LogLine(log, StylePlain, "");
         LogLine(log, StylePlain, "Removed items are saved in " + report.BackupFolder);

@@ -1,6 +1,7 @@
 #include "scan/KnownFiles.h"
 
 #include "core/Text.h"
+#include "core/UnicodeCase.h"
 
 #include <algorithm>
 #include <bit>
@@ -37,10 +38,16 @@ KnownFileRows RowsNamed(std::string_view name) {
     return rows;
 }
 
+// The names are ASCII; a name with other letters can still be one as
+// Windows compares names ("tſad.dll" is TSAD.DLL), once in upper case.
+KnownFileRows RowsNamedAnyCase(std::string_view name) {
+    return IsAsciiText(name) ? RowsNamed(name) : RowsNamed(UnicodeUpper(name));
+}
+
 } // namespace
 
 KnownFileRows MatchKnownFiles(const FindData& entry) {
-    return RowsNamed(entry.Name) | RowsNamed(entry.AlternateName);
+    return RowsNamedAnyCase(entry.Name) | RowsNamedAnyCase(entry.AlternateName);
 }
 
 } // namespace quorvex

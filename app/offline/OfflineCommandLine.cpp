@@ -85,8 +85,12 @@ int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Cons
     const UtcTime started = system.CurrentUtcTime();
     const OfflineScanResult result = ScanInstallation(installation, output, clean);
     output.ClearStatus();
+    for (const std::string& warning : result.Warnings)
+        output.Error("quorvex-offline: warning: " + warning + "\r\n");
+    // Findings past the table's end were logged only: they are still there.
+    const bool leftOver = result.ItemsLeft > 0 || (clean && result.State.SpywareTableFull);
     int code = result.State.SpywareCount == 0 ? ExitNothingFound
-               : result.ItemsLeft > 0         ? ExitRestartNeeded
+               : leftOver                     ? ExitRestartNeeded
                                               : ExitFound;
     if (line.ReportFile && !WriteLocalFile(*line.ReportFile, result.Report)) {
         output.Error("Cannot create file " + *line.ReportFile + "\r\n");
@@ -220,7 +224,12 @@ int RunOffline(const OfflineCommandLine& line, Console& console) {
         if (changes && installation.Drive->ReadOnly()) {
             console.Err("quorvex-offline: " + line.WindowsRoot +
                         " is mounted read-only. Nothing was changed. Mount it read-write to "
-                        "clean it or to put a backup back (see quorvex-offline --help).\r\n");
+                        "clean it or to put a backup back (see quorvex-offline --help). If the "
+                        "drive would not mount read-write, or ntfs-3g mounted it read-only by "
+                        "itself, its Windows is hibernated, was shut down with fast startup or "
+                        "was stopped: start that Windows and shut it down fully (hold Shift "
+                        "while choosing Shut down, or run shutdown /s /t 0) rather than forcing "
+                        "a read-write mount.\r\n");
             return ExitFailure;
         }
         for (const std::string& warning : opened.Warnings)

@@ -145,6 +145,10 @@ OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& 
         result.ItemsLeft = ItemsLeft(state.LastRemoval);
     }
     result.Report = ReportText(page.Flatmemo1);
+    for (const std::string& path : installation.Drive->NamesWindowsCannotHold())
+        result.Warnings.push_back(path +
+                                  " has a backslash in its name, which Windows cannot hold in a "
+                                  "name: it was not scanned.");
     return result;
 }
 

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace quorvex::offline {
 
@@ -19,6 +20,8 @@ struct OfflineScanResult {
     // The findings whose keys lie in a profile's hives: finding number,
     // index into the installation's profiles.
     std::map<int, std::size_t> ProfileOfFinding;
+    // Things the user should know about the drive, found while scanning it.
+    std::vector<std::string> Warnings;
 };
 
 // The console follows the scan as it follows quorvex.exe's: the log line by

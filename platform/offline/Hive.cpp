@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -38,6 +40,41 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The name Save gives the new file: the hive's own, ".quorvex-" and the six
+// characters mkostemp puts in.
+constexpr std::string_view SaveMark = ".quorvex-";
+
+bool IsUnfinishedSave(std::string_view entry, std::string_view hiveName) {
+    return entry.size() == hiveName.size() + SaveMark.size() + 6 && entry.starts_with(hiveName) &&
+           entry.substr(hiveName.size()).starts_with(SaveMark) &&
+           std::all_of(entry.end() - 6, entry.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// A save that was killed before its rename leaves its new file beside the
+// hive. Nothing else makes such a name, and the hive itself is whole (the
+// rename is the only step that touches it): the file goes.
+void RemoveUnfinishedSaves(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string hiveName = slash == std::string::npos ? path : path.substr(slash + 1);
+    UniqueFd folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd listing(folder ? openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
+    std::unique_ptr<DIR, DirCloser> dir(listing ? fdopendir(listing.Get()) : nullptr);
+    if (!dir)
+        return;
+    listing.Release();
+    std::vector<std::string> unfinished;
+    while (dirent* entry = readdir(dir.get()))
+        if (IsUnfinishedSave(entry->d_name, hiveName))
+            unfinished.emplace_back(entry->d_name);
+    for (const std::string& name : unfinished) {
+        struct stat status;
+        if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode))
+            unlinkat(folder.Get(), name.c_str(), 0);
+    }
+}
+
 hive_h* OpenHiveFile(const std::string& path, HiveAccess access) {
     return hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
 }
@@ -66,6 +103,8 @@ std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
     hive_h* hive = OpenHiveFile(path, access);
     if (!hive)
         return nullptr;
+    if (access == HiveAccess::ReadWrite)
+        RemoveUnfinishedSaves(path);
     return std::unique_ptr<Hive>(new Hive(hive, path, access));
 }
 
@@ -223,7 +262,7 @@ bool Hive::SetValue(hive_node_h node, std::string_view name, hive_type type,
 bool Hive::Save() {
     // A name of its own, made here (never one the drive already holds, such
     // as a link put there), which hivex then writes through the descriptor.
-    std::string fresh = path_ + ".quorvex-XXXXXX";
+    std::string fresh = path_ + std::string(SaveMark) + "XXXXXX";
     UniqueFd fd(mkostemp(fresh.data(), O_CLOEXEC));
     if (!fd)
         return false;

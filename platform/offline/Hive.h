@@ -5,7 +5,8 @@
 // Changes are made the safe way: hivex makes them in memory, Save writes
 // the hive to a new file beside the original, flushes it to the disk, and
 // only then renames it over the original. A failure at any point leaves
-// the original as it was.
+// the original as it was; a new file that a killed save left behind is
+// removed when the hive is next opened for changes.
 #include <hivex.h>
 
 #include <cstdint>

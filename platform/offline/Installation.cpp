@@ -1,6 +1,7 @@
 #include "platform/offline/Installation.h"
 
 #include "core/Text.h"
+#include "platform/offline/Hibernation.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -101,8 +102,15 @@ std::string ExpandProfilePath(std::string path, const std::string& drive,
     return path;
 }
 
+// Windows Vista is version 6.0.
+bool IsVistaOrLater(const std::string& version) {
+    int major = 0;
+    return std::sscanf(version.c_str(), "%d", &major) == 1 && major >= 6;
+}
+
 // Where the installation keeps it: the profile list names it from Vista on,
-// the machine's shell folders before.
+// the machine's shell folders before; where neither does, where that
+// version of Windows puts it.
 std::string CommonAppDataOf(Hive& software, const std::string& drive,
                             const std::string& windowsDir) {
     std::vector<std::string> shellFolders{"Microsoft", "Windows", "CurrentVersion", "Explorer",
@@ -110,9 +118,11 @@ std::string CommonAppDataOf(Hive& software, const std::string& drive,
     std::optional<std::string> folder = software.Text(ProfileListKey, "ProgramData");
     if (!folder)
         folder = software.Text(shellFolders, "Common AppData");
-    return ExpandProfilePath(
-        folder.value_or("%SystemDrive%\\Documents and Settings\\All Users\\Application Data"),
-        drive, windowsDir);
+    if (!folder)
+        folder = IsVistaOrLater(software.Text(CurrentVersionKey, "CurrentVersion").value_or(""))
+                     ? "%SystemDrive%\\ProgramData"
+                     : "%SystemDrive%\\Documents and Settings\\All Users\\Application Data";
+    return ExpandProfilePath(*folder, drive, windowsDir);
 }
 
 bool OpenProfiles(Installation& installation, Opener& opener, std::vector<std::string>& warnings) {
@@ -180,6 +190,15 @@ OpenedInstallation OpenInstallation(const std::string& mountPoint, HiveAccess ac
                 " is no Windows installation: it holds neither "
                 "Windows\\System32\\config\\SOFTWARE nor WINNT\\System32\\config\\SOFTWARE.");
         return result;
+    }
+    // Before any hive: a hibernated Windows's hives are not closed either,
+    // and hibernation is what the user has to undo.
+    if (std::optional<std::string> signature = HibernationSignature(drive)) {
+        if (access == HiveAccess::ReadWrite) {
+            opener.Fail(HibernatedRefusal(mountPoint, *signature));
+            return result;
+        }
+        result.Warnings.push_back(HibernatedScanWarning(mountPoint, *signature));
     }
     if (!opener.OpenHive(drive, windowsFolder + std::string(SoftwareHive), installation->Software))
         return result;

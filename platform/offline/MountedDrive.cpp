@@ -1,13 +1,16 @@
 #include "platform/offline/MountedDrive.h"
 
 #include "core/Text.h"
+#include "core/UnicodeCase.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 namespace quorvex::offline {
 
@@ -43,19 +46,29 @@ bool IsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// * any run of characters, ? one; letters compared without case.
-bool MatchesPattern(std::string_view pattern, std::string_view name) {
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// * any run of characters, ? one; both in upper case (UnicodeUpper).
+bool MatchesUpperPattern(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
-    auto same = [](char a, char b) { return SameTextAscii({&a, 1}, {&b, 1}); };
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || same(pattern[p], name[n]))) {
+        if (p < pattern.size() && pattern[p] == '?') {
+            ++p, ++n;
+            while (n < name.size() && IsContinuationByte(name[n]))
+                ++n;
+        } else if (p < pattern.size() && pattern[p] == name[n]) {
             ++p, ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
         } else if (starP != std::string_view::npos) {
             p = starP + 1;
-            n = ++starN;
+            do
+                ++starN;
+            while (starN < name.size() && IsContinuationByte(name[starN]));
+            n = starN;
         } else {
             return false;
         }
@@ -65,19 +78,48 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+// A name NTFS keeps as its own short name: at most eight characters, a
+// dot and three more, none of those a short name cannot hold. Any other
+// name may have a short name of its own.
+bool IsShortName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    const std::size_t base = std::min(dot, name.size());
+    if (base == 0 || base > 8 ||
+        (dot != std::string_view::npos && (name.size() - dot - 1 > 3 || dot + 1 == name.size() ||
+                                           name.find('.', dot + 1) != std::string_view::npos)))
+        return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) > 0x20 && static_cast<unsigned char>(c) < 0x80 &&
+               std::strchr("\"*+,/:;<=>?[\\]|", c) == nullptr;
+    });
+}
+
 // A folder's matching entries, read at once and put in the order NTFS keeps
 // them (by their upper-case names), which is the order Windows lists them in;
-// a Linux file system returns them in an order of its own.
+// a Linux file system returns them in an order of its own. An entry's short
+// name is read where the mount shows it (ntfs-3g: "system.ntfs_dos_name"),
+// so that a name is found by either, as on Windows.
 class MountedFileFind : public FileFind {
   public:
-    MountedFileFind(DIR* dir, std::string_view pattern, dev_t device) {
+    // unholdable: the names Windows cannot hold are added to it, not listed.
+    // shortNames: false once the mount has shown that it keeps none.
+    MountedFileFind(DIR* dir, std::string_view pattern, dev_t device,
+                    std::vector<std::string>& unholdable, bool& shortNames) {
         const bool all = pattern == "*" || pattern == "*.*";
+        const std::string upperPattern = UnicodeUpper(pattern);
         while (dirent* entry = readdir(dir)) {
-            if (IsDotEntry(entry->d_name) || !(all || MatchesPattern(pattern, entry->d_name)))
+            if (IsDotEntry(entry->d_name) ||
+                !(all || MatchesUpperPattern(upperPattern, UnicodeUpper(entry->d_name))))
                 continue;
+            if (std::strchr(entry->d_name, '\\')) {
+                unholdable.push_back(entry->d_name);
+                continue;
+            }
             std::string name = entry->d_name;
-            entries_.push_back(
-                {AsciiUpper(name), std::move(name), AttributesOf(dir, *entry, device)});
+            std::string shortName =
+                shortNames && !IsShortName(name) ? ShortNameOf(dir, name, shortNames) : "";
+            entries_.push_back({UnicodeUpper(name), std::move(name), std::move(shortName),
+                                AttributesOf(dir, *entry, device)});
         }
         std::sort(entries_.begin(), entries_.end(), [](const Listed& a, const Listed& b) {
             return a.Key != b.Key ? a.Key < b.Key : a.Name < b.Name;
@@ -89,7 +131,7 @@ class MountedFileFind : public FileFind {
             return false;
         Listed& entry = entries_[next_++];
         data.Name = std::move(entry.Name);
-        data.AlternateName.clear(); // no short names on a mount
+        data.AlternateName = std::move(entry.ShortName);
         data.Attributes = entry.Attributes;
         return true;
     }
@@ -98,8 +140,23 @@ class MountedFileFind : public FileFind {
     struct Listed {
         std::string Key;
         std::string Name;
+        std::string ShortName; // empty where it has none
         std::uint32_t Attributes;
     };
+
+    static std::string ShortNameOf(DIR* dir, const std::string& name, bool& shortNames) {
+        // No getxattr relative to an open folder: through the folder's
+        // descriptor, the entry itself never followed.
+        const std::string path = "/proc/self/fd/" + std::to_string(dirfd(dir)) + "/" + name;
+        char buffer[64];
+        const ssize_t size = lgetxattr(path.c_str(), "system.ntfs_dos_name", buffer, sizeof buffer);
+        if (size < 0 && (errno == ENOTSUP || errno == ENOSYS))
+            shortNames = false; // the file system keeps no short names
+        if (size <= 0)
+            return {};
+        std::string shortName(buffer, static_cast<std::size_t>(size));
+        return SameTextAscii(shortName, name) ? std::string() : shortName;
+    }
 
     static std::uint32_t AttributesOf(DIR* dir, const dirent& entry, dev_t device) {
         unsigned char type = entry.d_type;
@@ -160,7 +217,7 @@ std::optional<std::string> MountedDrive::MatchingName(int folder, const std::str
     if (!dir)
         return std::nullopt;
     while (dirent* entry = readdir(dir.get()))
-        if (SameTextAscii(entry->d_name, name))
+        if (SameTextUnicode(entry->d_name, name))
             return std::string(entry->d_name);
     return std::nullopt;
 }
@@ -258,7 +315,16 @@ std::unique_ptr<FileFind> MountedDrive::FindFirst(std::string_view pattern, Find
     Listing dir = ListingOf(folder);
     if (!dir)
         return nullptr;
-    auto find = std::make_unique<MountedFileFind>(dir.get(), parts->back(), device_);
+    std::vector<std::string> unholdable;
+    auto find = std::make_unique<MountedFileFind>(dir.get(), parts->back(), device_, unholdable,
+                                                  shortNames_);
+    std::string folderPath = mountPoint_;
+    for (std::size_t i = 0; i + 1 < parts->size(); ++i)
+        folderPath += "/" + chain_[i].Name;
+    for (const std::string& name : unholdable)
+        if (std::find(unholdable_.begin(), unholdable_.end(), folderPath + "/" + name) ==
+            unholdable_.end())
+            unholdable_.push_back(folderPath + "/" + name);
     if (!find->Next(first))
         return nullptr;
     return find;
@@ -480,8 +546,19 @@ bool MountedDrive::Move(std::string_view from, std::string_view to) {
         return false;
     }
     // A link moves as itself; the target is never replaced.
-    const bool moved = renameat2(source.Get(), entry.Name.c_str(), target.Get(), name.c_str(),
-                                 RENAME_NOREPLACE) == 0;
+    bool moved = renameat2(source.Get(), entry.Name.c_str(), target.Get(), name.c_str(),
+                           RENAME_NOREPLACE) == 0;
+    if (!moved && (errno == EINVAL || errno == ENOSYS)) {
+        // ntfs-3g answers the no-replace rename with EINVAL. The target was
+        // just found absent through the same lookup, and nothing else writes
+        // to an installation that is not running, so a plain rename cannot
+        // replace anything here; never a copy and delete within one volume.
+        if (Lookup(target.Get(), name)) {
+            errno = EEXIST;
+        } else {
+            moved = renameat(source.Get(), entry.Name.c_str(), target.Get(), name.c_str()) == 0;
+        }
+    }
     chain_.clear(); // a folder kept open may have moved
     return moved;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The system drive of a Windows installation, mounted on Linux: Windows
 // paths ("C:\WINDOWS\system32") are found below the mount point with names
-// matched without regard to the case of ASCII letters, as Windows matches
-// them, on a case-sensitive mount too. Every folder is opened relative to
+// matched without regard to case, as Windows matches them (UnicodeCase.h),
+// on a case-sensitive mount too. Every folder is opened relative to
 // its open parent (openat); a symbolic link is never followed (NTFS
 // junctions and links appear as such on a mount), and nothing on another
 // file system mounted below the mount point is reached.
@@ -42,6 +42,10 @@ class MountedDrive {
     // the reparse-point attribute, as is a folder where another file system
     // is mounted, so that a walk passes both over.
     std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first);
+    // Entries a listing passed over because Windows cannot hold their names
+    // (a backslash in it, made from Linux): their paths on this machine,
+    // each once, in the order met.
+    const std::vector<std::string>& NamesWindowsCannotHold() const { return unholdable_; }
 
     // Removals, each relative to the open parent folder (unlinkat).
     bool DeleteFile(std::string_view path);      // anything but a folder; a link itself
@@ -100,6 +104,8 @@ class MountedDrive {
     // The folders of the last path reached, each open: a walk down the tree
     // opens each new folder from its open parent instead of from the root.
     std::vector<OpenFolder> chain_;
+    std::vector<std::string> unholdable_;
+    bool shortNames_ = true; // until the mount shows it keeps none
 };
 
 } // namespace quorvex::offline

@@ -64,6 +64,11 @@ bool OfflineSystemServices::CommitRegistryChanges(
     return CommitChangedHives(installation_, keepOriginal).empty();
 }
 
+std::string OfflineSystemServices::RetryAdvice() {
+    return "Nothing on this drive is in use: remedy what each item names (a full disk, a "
+           "read-only mount, missing permissions), then run quorvex-offline --clean again.";
+}
+
 std::string OfflineSystemServices::RestoreCommand(std::string_view backupFolder) {
     // Absolute, so that the command works from any folder.
     auto absolute = [](const std::string& path) {
@@ -126,8 +131,10 @@ std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_vie
 
 bool OfflineSystemServices::CreateFolder(std::string_view path) {
     const bool existed = installation_.Drive->DirectoryExists(path);
-    if (!installation_.Drive->CreateFolder(path))
+    if (!installation_.Drive->CreateFolder(path)) {
+        folderFailure_ = ReasonOf(errno);
         return false;
+    }
     if (!existed)
         InheritSecurity(path, true);
     return true;
@@ -159,8 +166,13 @@ void OfflineSystemServices::InheritSecurity(std::string_view path, bool folder) 
 bool OfflineSystemServices::CreatePrivateFolder(std::string_view path,
                                                 std::string_view descriptor) {
     MountedDrive& drive = *installation_.Drive;
-    if (drive.FileExists(path) || drive.DirectoryExists(path) || !drive.CreateFolder(path))
+    folderFailure_ = SurvivalReason::NotSaved;
+    if (drive.FileExists(path) || drive.DirectoryExists(path))
         return false;
+    if (!drive.CreateFolder(path)) {
+        folderFailure_ = ReasonOf(errno);
+        return false;
+    }
     // Nothing runs on the installation: no one can come between the
     // folder's creation and its permissions.
     std::optional<std::string> local = drive.LocalPath(path);

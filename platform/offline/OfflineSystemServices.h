@@ -50,6 +50,7 @@ class OfflineSystemServices : public SystemServices {
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
     bool CreateFolder(std::string_view path) override;
+    SurvivalReason FolderFailure() override { return folderFailure_; }
     // NTFS permissions where the mount shows them (NtfsSecurity.h); on any
     // other file system a plain folder, and readings that say none are kept.
     bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
@@ -66,6 +67,8 @@ class OfflineSystemServices : public SystemServices {
     // quorvex-offline's own, with the backup's and the mount point's paths
     // on this machine.
     std::string RestoreCommand(std::string_view backupFolder) override;
+    // A drive that is not running holds nothing in use: a restart frees nothing.
+    std::string RetryAdvice() override;
     std::string ExecutablePath() override;
     std::string FullPath(std::string_view fileName) override { return std::string(fileName); }
 
@@ -95,6 +98,7 @@ class OfflineSystemServices : public SystemServices {
     void InheritSecurity(std::string_view path, bool folder);
 
     Installation& installation_;
+    SurvivalReason folderFailure_ = SurvivalReason::NotSaved;
     std::function<void(std::string_view)> showError_;
     std::optional<std::size_t> profile_;
 };

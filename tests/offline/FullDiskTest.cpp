@@ -1,9 +1,10 @@
 // A clean on a drive that fills up half way: a small tmpfs, mounted in a
 // mount namespace of the test's own (skipped where the machine gives none),
-// holds the planted Windows 10 installation and a file that takes all but a
-// little of the space left.
+// or a small NTFS image mounted with ntfs-3g, holds the planted Windows 10
+// installation and a file that takes all but a little of the space left.
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/MountNamespace.h"
+#include "offline/support/NtfsImage.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/PlantedInstallations.h"
 #include "offline/support/TempFolder.h"
@@ -45,48 +46,88 @@ bool FillAllBut(const std::string& drive, unsigned long long leave) {
 }
 
 struct FullDiskRun {
-    int CleanExit = -1;
-    std::string CleanErr;
+    OfflineRun Clean, Restore;
     bool StatesMatch = false;
     std::string LeftOver; // a temporary file the clean left behind
-    std::string RestoreErr;
 };
 
-// In a mount namespace of its own: the drive on a tmpfs, planted, filled,
-// cleaned, freed and restored. nullopt where the machine gives none.
+// On the drive, which holds nothing yet: planted, filled, cleaned, freed
+// and restored.
+FullDiskRun CleanFullAndRestore(const std::string& drive, const std::string& outside,
+                                bool& filled) {
+    State planted;
+    {
+        FixtureInstallation installation{drive, WindowsKind::Windows10};
+        PlantWindows10(installation, outside);
+    }
+    planted = FolderState(drive);
+    FullDiskRun run;
+    filled = FillAllBut(drive, 24 * 1024);
+    if (!filled)
+        return run;
+    run.Clean = RunQuorvexOffline({"--clean", drive});
+    for (const auto& [path, content] : FolderState(drive))
+        if (path.ends_with(".new") || path.find(".quorvex-") != std::string::npos)
+            run.LeftOver = path;
+    unlink((drive + "/filler").c_str());
+    run.Restore = RunQuorvexOffline({"--restore", drive});
+    run.StatesMatch = WithoutBackup(FolderState(drive)) == WithoutBackup(planted);
+    return run;
+}
+
+// A run's outcome as text and back, to come out of the mount namespace.
+std::string Serialized(const FullDiskRun& run) {
+    return std::to_string(run.Clean.ExitCode) + '\0' + run.Clean.Err + '\0' +
+           (run.StatesMatch ? "1" : "0") + '\0' + run.LeftOver + '\0' + run.Restore.Err;
+}
+
+FullDiskRun Deserialized(const std::string& text) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0, end; start <= text.size(); start = end + 1) {
+        end = std::min(text.find('\0', start), text.size());
+        fields.push_back(text.substr(start, end - start));
+    }
+    FullDiskRun run;
+    if (fields.size() != 5) {
+        run.Clean.Err = text;
+        return run;
+    }
+    run.Clean.ExitCode = std::stoi(fields[0]);
+    run.Clean.Err = fields[1];
+    run.StatesMatch = fields[2] == "1";
+    run.LeftOver = fields[3];
+    run.Restore.Err = fields[4];
+    return run;
+}
+
+// In a mount namespace of its own: the drive on a small tmpfs. nullopt where
+// the machine gives none.
 std::optional<FullDiskRun> RunOnFullDisk(const std::string& drive, const std::string& outside) {
     std::optional<std::string> text =
         InMountNamespace([&] { return mount("tmpfs", drive.c_str(), "tmpfs", 0, "size=6m") == 0; },
                          [&] {
-                             {
-                                 FixtureInstallation installation{drive, WindowsKind::Windows10};
-                                 PlantWindows10(installation, outside);
-                             }
-                             const State planted = FolderState(drive);
-                             if (!FillAllBut(drive, 24 * 1024))
-                                 return std::string("cannot fill the drive");
-                             OfflineRun clean = RunQuorvexOffline({"--clean", drive});
-                             std::string leftOver;
-                             for (const auto& [path, content] : FolderState(drive))
-                                 if (path.ends_with(".new"))
-                                     leftOver = path;
-                             unlink((drive + "/filler").c_str());
-                             OfflineRun restore = RunQuorvexOffline({"--restore", drive});
-                             const bool match =
-                                 WithoutBackup(FolderState(drive)) == WithoutBackup(planted);
-                             return std::to_string(clean.ExitCode) + '\0' + clean.Err + '\0' +
-                                    (match ? "1" : "0") + '\0' + leftOver + '\0' + restore.Err;
+                             bool filled = false;
+                             FullDiskRun run = CleanFullAndRestore(drive, outside, filled);
+                             return filled ? Serialized(run) : std::string("cannot fill the drive");
                          });
     if (!text)
         return std::nullopt;
-    std::vector<std::string> fields;
-    for (std::size_t start = 0, end; start <= text->size(); start = end + 1) {
-        end = std::min(text->find('\0', start), text->size());
-        fields.push_back(text->substr(start, end - start));
-    }
-    if (fields.size() != 5)
-        return FullDiskRun{-1, *text, false, {}, {}};
-    return FullDiskRun{std::stoi(fields[0]), fields[1], fields[2] == "1", fields[3], fields[4]};
+    return Deserialized(*text);
+}
+
+void ExpectStoppedSaidAndRestored(const FullDiskRun* run) {
+    EXPECT_EQ(run->Clean.ExitCode, 3) << run->Clean.Err;
+    EXPECT_NE(run->Clean.Err.find("could not be saved: the disk is full"), std::string::npos)
+        << run->Clean.Err;
+    EXPECT_NE(run->Clean.Err.find("the removal stopped at the first item it could not save"),
+              std::string::npos)
+        << run->Clean.Err;
+    // A drive that is not running holds nothing a restart would free.
+    EXPECT_EQ(run->Clean.Err.find("reboot"), std::string::npos) << run->Clean.Err;
+    EXPECT_NE(run->Clean.Err.find("then run quorvex-offline --clean again."), std::string::npos)
+        << run->Clean.Err;
+    EXPECT_EQ(run->LeftOver, "") << "a temporary file stayed";
+    EXPECT_TRUE(run->StatesMatch) << "after the restore:\n" << run->Restore.Err;
 }
 
 TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
@@ -99,15 +140,22 @@ TEST(FullDisk, TheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
     std::optional<FullDiskRun> run = RunOnFullDisk(drive, outside);
     if (!run)
         GTEST_SKIP() << "this machine gives the test no mount namespace for a small tmpfs";
+    ExpectStoppedSaidAndRestored(&*run);
+}
 
-    EXPECT_EQ(run->CleanExit, 3) << run->CleanErr;
-    EXPECT_NE(run->CleanErr.find("could not be saved: the disk is full"), std::string::npos)
-        << run->CleanErr;
-    EXPECT_NE(run->CleanErr.find("the removal stopped at the first item it could not save"),
-              std::string::npos)
-        << run->CleanErr;
-    EXPECT_EQ(run->LeftOver, "") << "a temporary file stayed";
-    EXPECT_TRUE(run->StatesMatch) << "after the restore:\n" << run->RestoreErr;
+// The same on a nearly full NTFS image mounted with ntfs-3g.
+TEST(FullDisk, OnNtfsTheCleanStopsSaysWhyLosesNothingAndARestoreGivesEverythingBack) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string outside = folder.Path() + "/outside";
+    NtfsImage ntfs(drive, 16);
+    if (!ntfs.Mounted())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
+    FillOutside(outside);
+    bool filled = false;
+    FullDiskRun run = CleanFullAndRestore(drive, outside, filled);
+    ASSERT_TRUE(filled);
+    ExpectStoppedSaidAndRestored(&run);
 }
 
 } // namespace

@@ -4,43 +4,18 @@
 // for byte). Skipped where the image cannot be made or mounted.
 #include "core/SecurityDescriptor.h"
 #include "offline/support/FixtureInstallation.h"
+#include "offline/support/NtfsImage.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include <sys/xattr.h>
 
 namespace quorvex::offline::fixtures {
 namespace {
-
-class NtfsImage {
-  public:
-    NtfsImage() {
-        const std::string image = folder_.Path() + "/ntfs.img";
-        mounted_ = Shell("truncate -s 64M '" + image + "' && mkntfs -F -q -f '" + image +
-                         "' >/dev/null 2>&1 && mkdir '" + Root() + "' && ntfs-3g '" + image +
-                         "' '" + Root() + "' 2>/dev/null");
-    }
-    ~NtfsImage() {
-        if (mounted_)
-            Shell("umount '" + Root() + "'");
-    }
-    NtfsImage(const NtfsImage&) = delete;
-    NtfsImage& operator=(const NtfsImage&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    std::string Root() const { return folder_.Path() + "/mnt"; }
-
-  private:
-    static bool Shell(const std::string& command) { return std::system(command.c_str()) == 0; }
-
-    TempFolder folder_;
-    bool mounted_ = false;
-};
 
 std::string Acl(const std::string& path) {
     std::string bytes(4096, '\0');
@@ -50,7 +25,8 @@ std::string Acl(const std::string& path) {
 }
 
 TEST(NtfsBackup, FoldersArePrivateAndARestoreTrustsNoOtherKind) {
-    NtfsImage ntfs;
+    TempFolder folder;
+    NtfsImage ntfs(folder.Path() + "/mnt");
     if (!ntfs.Mounted())
         GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
     const std::string drive = ntfs.Root();

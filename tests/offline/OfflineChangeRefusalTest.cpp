@@ -1,5 +1,5 @@
-// What quorvex-offline refuses to change: a drive mounted read-only, and a
-// hive Windows did not finish writing (a scan goes on after a warning; a
+// What quorvex-offline refuses to change: a drive mounted read-only, a
+// hibernated Windows, and a hive Windows did not finish writing (a scan goes on after a warning; a
 // clean or a restore could lose the changes still in its log files). Each
 // gets its message and exit code 2, and the drive stays as it was, byte for
 // byte. And where a restore cannot find what it is asked to put back.
@@ -10,6 +10,8 @@
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <sys/mount.h>
 
@@ -53,6 +55,53 @@ TEST_F(PlantedDrive, AHiveNotClosedCleanlyIsNeitherCleanedNorRestored) {
     }
 }
 
+// hiberfil.sys says the Windows will resume from its memory image: a clean
+// or a restore would be undone by it, or damage the drive.
+TEST_F(PlantedDrive, AHibernatedWindowsIsScannedButNeitherCleanedNorRestored) {
+    for (const char* signature : {"hibr", "HIBR", "wake", "WAKE"}) {
+        std::ofstream(drive + "/hiberfil.sys", std::ios::binary)
+            << signature << std::string(4092, '\x01');
+        const auto before = FolderState(folder.Path());
+        const std::string means = "The Windows on " + drive +
+                                  " is hibernated or was shut down with fast startup (its "
+                                  "hiberfil.sys begins with \"" +
+                                  signature +
+                                  "\"): it will resume from the memory image it saved, not "
+                                  "from the drive.";
+        for (const char* action : {"--clean", "--restore"}) {
+            OfflineRun run = RunQuorvexOffline({action, drive});
+            EXPECT_EQ(run.ExitCode, 2) << action << signature;
+            EXPECT_EQ(run.Err,
+                      "quorvex-offline: " + means +
+                          " Anything changed on the drive now would be lost then, or would "
+                          "damage its file system. Nothing was changed. Start that Windows, "
+                          "shut it down fully (hold Shift while choosing Shut down, or run "
+                          "shutdown /s /t 0), and turn off fast startup (Power Options, "
+                          "\"Choose what the power buttons do\"); then mount the drive again "
+                          "and try again.\r\n")
+                << action;
+            EXPECT_EQ(run.Out, "") << action;
+        }
+        EXPECT_EQ(FolderState(folder.Path()), before) << signature;
+
+        OfflineRun scan = RunQuorvexOffline({"--scan", drive});
+        EXPECT_EQ(scan.ExitCode, 1) << signature;
+        EXPECT_NE(scan.Err.find("quorvex-offline: warning: " + means +
+                                " What is on the drive may be behind that system's own state. "
+                                "Scanning it as it is.\r\n"),
+                  std::string::npos)
+            << scan.Err;
+    }
+}
+
+// A hiberfil.sys that Windows cleared when it shut down fully stops nothing.
+TEST_F(PlantedDrive, AClearedHibernationFileStopsNothing) {
+    std::ofstream(drive + "/hiberfil.sys", std::ios::binary) << std::string(4096, '\0');
+    OfflineRun clean = RunQuorvexOffline({"--clean", drive});
+    EXPECT_EQ(clean.ExitCode, 1) << clean.Err;
+    EXPECT_EQ(clean.Err.find("hiberfil"), std::string::npos) << clean.Err;
+}
+
 // Runs quorvex-offline in a child process that sees the drive mounted
 // read-only (a mount namespace of its own); nullopt where this machine
 // gives none.
@@ -82,7 +131,12 @@ TEST_F(PlantedDrive, AReadOnlyMountIsScannedButNeitherCleanedNorRestored) {
         EXPECT_EQ(run->Err, "quorvex-offline: " + drive +
                                 " is mounted read-only. Nothing was changed. Mount it read-write "
                                 "to clean it or to put a backup back (see quorvex-offline "
-                                "--help).\r\n")
+                                "--help). If the drive would not mount read-write, or ntfs-3g "
+                                "mounted it read-only by itself, its Windows is hibernated, was "
+                                "shut down with fast startup or was stopped: start that Windows "
+                                "and shut it down fully (hold Shift while choosing Shut down, or "
+                                "run shutdown /s /t 0) rather than forcing a read-write "
+                                "mount.\r\n")
             << action;
         EXPECT_EQ(run->Out, "") << action;
     }

@@ -4,9 +4,11 @@
 // the original hive files in the backup, a second scan that finds nothing,
 // and a restore after which the files, the registry and the scan are as
 // they were planted. Links lead out of the drive: what they lead to stays.
+// The same on a folder tree and on an NTFS image mounted with ntfs-3g.
 #include "core/Text.h"
 #include "offline/support/DriveChanges.h"
 #include "offline/support/HiveDamage.h"
+#include "offline/support/NtfsImage.h"
 #include "offline/support/PlantedCases.h"
 #include "offline/support/TempFolder.h"
 
@@ -26,6 +28,8 @@ std::string WithoutBackupNames(const std::string& text) {
 class PlantedClean : public ::testing::TestWithParam<PlantedCase> {
   protected:
     void SetUp() override {
+        if (!DriveReady())
+            GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
         FillOutside(outside);
         FixtureInstallation installation(drive, GetParam().Kind);
         GetParam().Plant(installation, outside);
@@ -35,6 +39,11 @@ class PlantedClean : public ::testing::TestWithParam<PlantedCase> {
     std::string Expected(const char* what) const {
         return std::string(GetParam().Name) + "-" + what + ".txt";
     }
+    virtual bool DriveReady() const { return true; }
+    // NTFS keeps Windows permissions: the note that a drive keeps none is not given there.
+    virtual bool KeepsPermissions() const { return false; }
+    void ExpectTextOnDrive(const std::string& expectedFile, const std::string& actual) const;
+    void CleanScanAndRestore();
 
     TempFolder folder;
     const std::string drive = folder.Path() + "/drive";
@@ -43,10 +52,32 @@ class PlantedClean : public ::testing::TestWithParam<PlantedCase> {
     std::map<std::string, std::string> plantedOutside;
 };
 
-TEST_P(PlantedClean, RemovesEveryFindingIntoABackupAndRestoresThePlantedState) {
+// The drive on a freshly made NTFS image, mounted before anything is planted.
+class PlantedCleanOnNtfs : public PlantedClean {
+  protected:
+    bool DriveReady() const override { return ntfs.Mounted(); }
+    bool KeepsPermissions() const override { return true; }
+
+    NtfsImage ntfs{drive};
+};
+
+void PlantedClean::ExpectTextOnDrive(const std::string& expectedFile,
+                                     const std::string& actual) const {
+    if (!KeepsPermissions())
+        return ExpectText(expectedFile, actual, drive);
+    const std::string note = "This drive keeps no Windows permissions: backup folders cannot be "
+                             "made private, and their permissions are not checked.\r\n";
+    std::string expected = ExpectedText(expectedFile, drive);
+    for (const std::string& line : {"\r\n" + note, note})
+        if (const std::size_t at = expected.find(line); at != std::string::npos)
+            expected.erase(at, line.size());
+    EXPECT_EQ(actual, expected) << expectedFile;
+}
+
+void PlantedClean::CleanScanAndRestore() {
     OfflineRun clean = RunQuorvexOffline({"--clean", drive});
     EXPECT_EQ(clean.ExitCode, 1) << clean.Err;
-    ExpectText(Expected("clean"), WithoutBackupNames(clean.Out), drive);
+    ExpectTextOnDrive(Expected("clean"), WithoutBackupNames(clean.Out));
 
     const auto cleaned = FolderState(drive);
     ExpectText(Expected("clean-changes"),
@@ -73,7 +104,7 @@ TEST_P(PlantedClean, RemovesEveryFindingIntoABackupAndRestoresThePlantedState) {
 
     OfflineRun restore = RunQuorvexOffline({"--restore", drive});
     EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
-    ExpectText(Expected("restore"), WithoutBackupNames(restore.Out), drive);
+    ExpectTextOnDrive(Expected("restore"), WithoutBackupNames(restore.Out));
     ExpectText(std::string(GetParam().Name) + "-scan.err", restore.Err, drive);
     const auto restored = FolderState(drive);
     EXPECT_EQ(RegistryState(restored), RegistryState(planted));
@@ -88,7 +119,16 @@ TEST_P(PlantedClean, RemovesEveryFindingIntoABackupAndRestoresThePlantedState) {
     ExpectText(Expected("scan"), WithoutDateAndTime(scanAgain.Out), drive);
 }
 
+TEST_P(PlantedClean, RemovesEveryFindingIntoABackupAndRestoresThePlantedState) {
+    CleanScanAndRestore();
+}
+
+TEST_P(PlantedCleanOnNtfs, RemovesEveryFindingIntoABackupAndRestoresThePlantedState) {
+    CleanScanAndRestore();
+}
+
 INSTANTIATE_TEST_SUITE_P(Installations, PlantedClean, PlantedCases(), PlantedCaseName);
+INSTANTIATE_TEST_SUITE_P(Installations, PlantedCleanOnNtfs, PlantedCases(), PlantedCaseName);
 
 } // namespace
 } // namespace quorvex::offline::fixtures

@@ -121,6 +121,22 @@ TEST_F(Headless, AFileThatResistsGivesThreeAndIsNamedOnStandardError) {
     EXPECT_TRUE(sys.ErrorMessages.empty()) << "no message box";
 }
 
+// The table holds 512 findings; the rest are logged only and stay: the
+// clean says so and is not reported as complete, and the next one removes them.
+TEST_F(Headless, MoreFindingsThanTheTableHoldsGiveThreeAndTheNextCleanRemovesTheRest) {
+    for (int i = 0; i < 520; ++i)
+        sys.Files.AddFile("C:\\Many\\" + std::to_string(i) + "\\tsad.dll");
+    EXPECT_EQ(Run({"--clean"}), ExitRestartNeeded);
+    EXPECT_NE(out.find("The list of findings was full: the findings after the first 512 were "
+                       "not removed. Another run will remove them.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(out.find("Your System has been cleaned"), std::string::npos);
+    out.clear();
+    EXPECT_EQ(Run({"--clean"}), ExitFound);
+    EXPECT_NE(out.find("Your System has been cleaned"), std::string::npos);
+    EXPECT_EQ(Run({"--scan"}), ExitNothingFound);
+}
+
 TEST_F(Headless, AReportThatCannotBeWrittenIsAFailure) {
     sys.UnwritableFolders = {"C:\\Locked"};
     EXPECT_EQ(Run({"--scan", "--report", "C:\\Locked\\r.txt"}), ExitFailure);

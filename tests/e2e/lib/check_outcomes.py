@@ -141,9 +141,11 @@ def main():
         if outcome == "removed":
             if there:
                 problems.append(f"removed, but still there: {name}")
-            if not in_backup(finding, finding["saved"]):
-                as_saved = " as itself" if finding["saved"] else ""
-                problems.append(f"removed, but not in the backup{as_saved}: {name}")
+            # Saved as itself, or with the folder or key it was in.
+            if not (in_backup(finding, True) or in_backup(finding, False)):
+                problems.append(f"removed, but not in the backup: {name}")
+            elif finding["kind"] != "registry" and not finding["saved"]:
+                problems.append(f"removed into the backup, but not said to be saved: {name}")
         elif outcome == "scheduled-for-restart":
             expected_listed.append(f"{name} ({finding['family']})")
             if not there:

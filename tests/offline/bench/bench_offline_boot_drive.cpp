@@ -2,25 +2,30 @@
 // 200,000 files in 20,000 folders, against `find ROOT >/dev/null` on the
 // same tree, in one run. Prints figures only; run by hand:
 //   build/native/tests/bench_offline_boot_drive [ROUNDS]
-// The tree is made in $TMPDIR (or /tmp) and removed at the end.
+// The tree is made in $TMPDIR (or /tmp) and removed at the end. With
+// --ntfs (as root), the drive is an NTFS image mounted with ntfs-3g and
+// holds 100,000 files in 10,000 folders.
 #include "bench/BootDriveTiming.h"
 #include "offline/support/FixtureInstallation.h"
+#include "offline/support/NtfsImage.h"
 #include "offline/support/TempFolder.h"
 #include "platform/offline/OfflineSystemServices.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 using namespace quorvex;
 
 namespace {
 
-// 20 x 20 x 50 folders below Data\, 10 files in each; a known file and a
-// cache folder in 80 of them.
-void BuildTree(const std::string& root) {
+// tops x 20 x 50 folders below Data\, 10 files in each; a known file and a
+// cache folder in one of every 250.
+void BuildTree(const std::string& root, int tops) {
     namespace fs = std::filesystem;
-    for (int a = 0; a < 20; ++a)
+    for (int a = 0; a < tops; ++a)
         for (int b = 0; b < 20; ++b)
             for (int c = 0; c < 50; ++c) {
                 const std::string folder = root + "/Data/a" + std::to_string(a) + "/b" +
@@ -46,15 +51,25 @@ double TimeFind(const std::string& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 5;
+    const bool ntfs = argc > 1 && std::strcmp(argv[1], "--ntfs") == 0;
+    const int rounds = argc > 1 + ntfs ? std::atoi(argv[1 + ntfs]) : 5;
     offline::fixtures::TempFolder folder;
     const std::string root = folder.Path() + "/drive";
+    std::unique_ptr<offline::fixtures::NtfsImage> image;
+    if (ntfs) {
+        image = std::make_unique<offline::fixtures::NtfsImage>(root, 1024);
+        if (!image->Mounted()) {
+            std::printf("no NTFS image could be made and mounted with ntfs-3g\n");
+            return 1;
+        }
+    }
+    const int tops = ntfs ? 10 : 20;
     auto start = std::chrono::steady_clock::now();
     offline::fixtures::FixtureInstallation(root, offline::fixtures::WindowsKind::Windows10)
         .Commit();
-    BuildTree(root);
-    std::printf("tree of 200,000 files in 20,000 folders made in %.1f s\n",
-                bench::SecondsSince(start));
+    BuildTree(root, tops);
+    std::printf("tree of %d files in %d folders made in %.1f s%s\n", tops * 10000, tops * 1000,
+                bench::SecondsSince(start), ntfs ? ", on ntfs-3g" : "");
 
     offline::OpenedInstallation opened = offline::OpenInstallation(root);
     if (!opened.Found) {

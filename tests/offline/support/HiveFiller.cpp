@@ -56,6 +56,11 @@ bool HiveFiller::SetBinary(std::string_view keyPath, std::string_view name,
     return SetValue(keyPath, name, hive_t_REG_BINARY, std::move(bytes));
 }
 
+bool HiveFiller::ClearValues(std::string_view keyPath) {
+    const hive_node_h node = Key(keyPath);
+    return node != 0 && hivex_node_set_values(hive_, node, 0, nullptr, 0) == 0;
+}
+
 bool HiveFiller::Commit() {
     return hive_ && hivex_commit(hive_, nullptr, 0) == 0;
 }

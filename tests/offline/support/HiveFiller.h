@@ -27,6 +27,8 @@ class HiveFiller {
     bool SetDword(std::string_view keyPath, std::string_view name, std::uint32_t number);
     bool SetBinary(std::string_view keyPath, std::string_view name,
                    std::vector<std::uint8_t> bytes);
+    // Every value of the key goes; its subkeys stay.
+    bool ClearValues(std::string_view keyPath);
     // Writes everything to the file it was opened from.
     bool Commit();
 
