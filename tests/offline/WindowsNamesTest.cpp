@@ -110,5 +110,33 @@ TEST(WindowsNames, AKnownFileIsFoundByItsShortNameOnNtfs) {
     EXPECT_TRUE(std::filesystem::exists(decoy));
 }
 
+// A folder whose name holds an unpaired surrogate, as Windows allows (the
+// mount shows it in the three bytes UTF-8 would give it: measured on
+// ntfs-3g, and any Linux folder takes such a name): what lies in it is
+// found, shown with the unit escaped, removed and put back under exactly
+// its name.
+TEST(WindowsNames, AFolderNameWithAnUnpairedSurrogateLeadsBackToItsFiles) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string odd = "Program Files/Ad\xED\xA0\x80";
+    {
+        FixtureInstallation installation(drive, WindowsKind::Windows10);
+        installation.File(odd + "/tsad.dll", "MZ tsad");
+        installation.Commit();
+    }
+    OfflineRun scan = RunQuorvexOffline({"--scan", drive});
+    EXPECT_EQ(scan.ExitCode, 1) << scan.Err;
+    EXPECT_NE(scan.Out.find("C:\\Program Files\\Ad\\uD800\\tsad.dll\r\n"), std::string::npos)
+        << scan.Out;
+
+    OfflineRun clean = RunQuorvexOffline({"--clean", drive});
+    EXPECT_EQ(clean.ExitCode, 1) << clean.Err;
+    EXPECT_FALSE(std::filesystem::exists(drive + "/" + odd + "/tsad.dll"));
+
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
+    EXPECT_EQ(FileBytes(drive + "/" + odd + "/tsad.dll"), "MZ tsad");
+}
+
 } // namespace
 } // namespace quorvex::offline::fixtures
