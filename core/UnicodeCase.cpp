@@ -1,6 +1,7 @@
 #include "core/UnicodeCase.h"
 
 #include "core/Text.h"
+#include "core/Utf16.h"
 
 #include <algorithm>
 
@@ -28,19 +29,6 @@ std::size_t BmpSequence(std::string_view text, std::size_t i, char16_t& unit) {
         return 0; // a longer form than needed is no character
     unit = static_cast<char16_t>(point);
     return length;
-}
-
-void AppendUtf8(std::string& text, char16_t unit) {
-    if (unit < 0x80) {
-        text += static_cast<char>(unit);
-    } else if (unit < 0x800) {
-        text += static_cast<char>(0xC0 | (unit >> 6));
-        text += static_cast<char>(0x80 | (unit & 0x3F));
-    } else {
-        text += static_cast<char>(0xE0 | (unit >> 12));
-        text += static_cast<char>(0x80 | ((unit >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (unit & 0x3F));
-    }
 }
 
 } // namespace

@@ -13,6 +13,8 @@ namespace quorvex {
 // becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+// Appends a code point (or a lone surrogate) in UTF-8's bytes.
+void AppendUtf8(std::string& out, char32_t codePoint);
 // The text as it is shown (log, report, JSON, messages): an unpaired
 // surrogate as "\uD800", everything else as it is.
 std::string ShownText(std::string_view text);
