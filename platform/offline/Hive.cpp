@@ -58,11 +58,9 @@ void RemoveUnfinishedSaves(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string hiveName = slash == std::string::npos ? path : path.substr(slash + 1);
     UniqueFd folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    UniqueFd listing(folder ? openat(folder.Get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1);
-    std::unique_ptr<DIR, DirCloser> dir(listing ? fdopendir(listing.Get()) : nullptr);
+    Listing dir = folder ? ListingOf(folder.Get()) : nullptr;
     if (!dir)
         return;
-    listing.Release();
     std::vector<std::string> unfinished;
     while (dirent* entry = readdir(dir.get()))
         if (IsUnfinishedSave(entry->d_name, hiveName))
@@ -188,14 +186,31 @@ std::optional<HiveValueData> Hive::Data(hive_value_h value) {
     return data;
 }
 
-std::optional<std::string> Hive::Text(const std::vector<std::string>& keyPath,
-                                      std::string_view name) {
+std::optional<HiveValueData> Hive::DataAt(const std::vector<std::string>& keyPath,
+                                          std::string_view name) {
     hive_node_h node = Find(Root(), keyPath);
     hive_value_h value = node ? Value(node, name) : 0;
-    std::optional<HiveValueData> data = value ? Data(value) : std::nullopt;
+    return value ? Data(value) : std::nullopt;
+}
+
+std::optional<std::string> Hive::Text(const std::vector<std::string>& keyPath,
+                                      std::string_view name) {
+    std::optional<HiveValueData> data = DataAt(keyPath, name);
     if (!data || (data->Type != hive_t_REG_SZ && data->Type != hive_t_REG_EXPAND_SZ))
         return std::nullopt;
     return Utf16LeToUtf8(data->Bytes.data(), data->Bytes.size());
+}
+
+std::optional<std::uint32_t> Hive::Dword(const std::vector<std::string>& keyPath,
+                                         std::string_view name) {
+    std::optional<HiveValueData> data = DataAt(keyPath, name);
+    return data ? DwordOf(*data) : std::nullopt;
+}
+
+std::optional<std::uint32_t> DwordOf(const HiveValueData& data) {
+    if (data.Type != hive_t_REG_DWORD || data.Bytes.size() != 4)
+        return std::nullopt;
+    return Le32(reinterpret_cast<const unsigned char*>(data.Bytes.data()));
 }
 
 bool Hive::DeleteKey(hive_node_h node) {

@@ -38,6 +38,9 @@ struct HiveValueData {
     std::string Bytes;
 };
 
+// The number a REG_DWORD holds (little-endian); nullopt for any other data.
+std::optional<std::uint32_t> DwordOf(const HiveValueData& data);
+
 enum class HiveAccess { Read, ReadWrite };
 
 class Hive {
@@ -62,6 +65,9 @@ class Hive {
     std::optional<HiveValueData> Data(hive_value_h value);
     // A text value (REG_SZ or REG_EXPAND_SZ) of the key at the path.
     std::optional<std::string> Text(const std::vector<std::string>& keyPath, std::string_view name);
+    // A REG_DWORD value of the key at the path.
+    std::optional<std::uint32_t> Dword(const std::vector<std::string>& keyPath,
+                                       std::string_view name);
 
     // Changes, kept in memory until Save; false on a hive opened for
     // reading. A key goes with all it holds; the root stays.
@@ -89,6 +95,8 @@ class Hive {
         : hive_(hive), path_(std::move(path)), access_(access) {}
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;
     const ChildIndex& IndexOf(hive_node_h node);
+    std::optional<HiveValueData> DataAt(const std::vector<std::string>& keyPath,
+                                        std::string_view name);
 
     hive_h* hive_;
     std::string path_;

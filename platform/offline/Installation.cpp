@@ -12,7 +12,6 @@ namespace quorvex::offline {
 
 namespace {
 
-const std::vector<std::string> CurrentVersionKey{"Microsoft", "Windows NT", "CurrentVersion"};
 const std::vector<std::string> ProfileListKey{"Microsoft", "Windows NT", "CurrentVersion",
                                               "ProfileList"};
 // Where a profile keeps its share of the classes root: Vista and later, then 2000/XP.

@@ -12,6 +12,10 @@
 
 namespace quorvex::offline {
 
+// The key of the SOFTWARE hive that says which Windows it is and where.
+inline const std::vector<std::string> CurrentVersionKey{"Microsoft", "Windows NT",
+                                                        "CurrentVersion"};
+
 struct Profile {
     std::string Sid;               // its key in the profile list: S-1-5-21-...
     std::string Name;              // the profile folder's name

@@ -30,18 +30,6 @@ int WriteAllFlushed(int fd, std::string_view bytes) {
 
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-using Listing = std::unique_ptr<DIR, DirCloser>;
-
-// The entries of an open folder, read through a descriptor of their own:
-// the folder's keeps no reading position. nullptr when it cannot be listed.
-Listing ListingOf(int folder) {
-    UniqueFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    Listing dir(listing ? fdopendir(listing.Get()) : nullptr);
-    if (dir)
-        listing.Release();
-    return dir;
-}
-
 bool IsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }

@@ -119,12 +119,7 @@ std::optional<std::vector<std::uint8_t>> OfflineRegistry::ReadBinaryData(std::st
 
 std::optional<std::uint32_t> OfflineRegistry::ReadInteger(std::string_view name) {
     std::optional<HiveValueData> data = Data(name);
-    if (!data || data->Type != hive_t_REG_DWORD || data->Bytes.size() != 4)
-        return std::nullopt;
-    std::uint32_t number = 0;
-    for (int i = 3; i >= 0; --i)
-        number = number << 8 | static_cast<std::uint8_t>(data->Bytes[static_cast<std::size_t>(i)]);
-    return number;
+    return data ? DwordOf(*data) : std::nullopt;
 }
 
 std::vector<std::string> OfflineRegistry::GetKeyNames() {

@@ -2,8 +2,10 @@
 // Owners of a file descriptor and of a folder listing: closed once, when
 // their owner goes.
 #include <dirent.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <memory>
 #include <utility>
 
 namespace quorvex::offline {
@@ -41,5 +43,17 @@ class UniqueFd {
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
+
+using Listing = std::unique_ptr<DIR, DirCloser>;
+
+// The entries of an open folder, read through a descriptor of their own:
+// the folder's keeps no reading position. nullptr when it cannot be listed.
+inline Listing ListingOf(int folder) {
+    UniqueFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Listing dir(listing ? fdopendir(listing.Get()) : nullptr);
+    if (dir)
+        listing.Release();
+    return dir;
+}
 
 } // namespace quorvex::offline
