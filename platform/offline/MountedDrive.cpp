@@ -284,12 +284,16 @@ std::optional<std::string> MountedDrive::LocalPath(std::string_view path) {
     if (!entry)
         return std::nullopt;
     std::optional<std::vector<std::string>> parts = Parts(path);
-    std::string local = mountPoint_;
-    // Locate left the folders of the path open in chain_, in their mounted names.
-    for (std::size_t i = 0; i + 1 < parts->size(); ++i)
-        local += "/" + chain_[i].Name;
+    std::string local = OpenChainPath(parts->empty() ? 0 : parts->size() - 1);
     if (!parts->empty())
         local += "/" + entry->Name;
+    return local;
+}
+
+std::string MountedDrive::OpenChainPath(std::size_t count) const {
+    std::string local = mountPoint_;
+    for (std::size_t i = 0; i < count; ++i)
+        local += "/" + chain_[i].Name;
     return local;
 }
 
@@ -306,9 +310,7 @@ std::unique_ptr<FileFind> MountedDrive::FindFirst(std::string_view pattern, Find
     std::vector<std::string> unholdable;
     auto find = std::make_unique<MountedFileFind>(dir.get(), parts->back(), device_, unholdable,
                                                   shortNames_);
-    std::string folderPath = mountPoint_;
-    for (std::size_t i = 0; i + 1 < parts->size(); ++i)
-        folderPath += "/" + chain_[i].Name;
+    const std::string folderPath = OpenChainPath(parts->size() - 1);
     for (const std::string& name : unholdable)
         if (std::find(unholdable_.begin(), unholdable_.end(), folderPath + "/" + name) ==
             unholdable_.end())

@@ -92,6 +92,9 @@ class MountedDrive {
     // The open parent folder and the entry of a path below the drive's own folder.
     bool LocateEntry(std::string_view path, int& folder, Entry& entry);
     bool RemoveFolderTree(int parent, const std::string& name);
+    // The path on this machine of the first count folders open in chain_,
+    // in their mounted names.
+    std::string OpenChainPath(std::size_t count) const;
     // The folder that is to hold a new entry, opened anew (so that it
     // outlives the chain), and the entry's name: the existing one's when a
     // name matches without regard to case.
