@@ -217,10 +217,14 @@ SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
 }
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
-    if (!installation_.Drive->CopyVerified(from, to)) {
+    MountedDrive& drive = *installation_.Drive;
+    // A copy never replaces: what is there already is left alone.
+    if (drive.FileExists(to) || drive.DirectoryExists(to))
+        return false;
+    if (!drive.CopyVerified(from, to)) {
         const int error = errno; // why the copy's write or flush failed
-        if (installation_.Drive->FileExists(to))
-            installation_.Drive->DeleteFile(to); // no half copy stays
+        if (drive.FileExists(to))
+            drive.DeleteFile(to); // no half copy stays
         return ReasonOf(error);
     }
     InheritSecurity(to, false);
