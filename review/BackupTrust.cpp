@@ -13,6 +13,11 @@ namespace {
 
 using State = SecurityReading::State;
 
+// What can be wrong with a folder, each mended its own way.
+constexpr std::string_view IsALink = "is a link to another place";
+constexpr std::string_view CannotBeCreated = "cannot be created";
+constexpr std::string_view IsNotAFolder = "is not a folder";
+
 constexpr std::string_view NoWindowsPermissions =
     "This drive keeps no Windows permissions: backup folders cannot be made private, "
     "and their permissions are not checked.";
@@ -60,11 +65,11 @@ bool MadeByOlderVersion(const SecurityReading& reading, std::string_view running
 }
 
 std::string Mend(const std::string& folder, const std::string& problem) {
-    if (problem == "is a link to another place")
+    if (problem == IsALink)
         return "delete the link " + folder +
                " (what it leads to stays as it is), then run Quorvex again: it makes the "
                "folder anew, open to SYSTEM and the Administrators only.";
-    if (problem == "cannot be created" || problem == "is not a folder")
+    if (problem == CannotBeCreated || problem == IsNotAFolder)
         return "remove what stands in the way of " + folder +
                " and run Quorvex again as an administrator.";
     return "move the backups you want to keep out of " + folder +
@@ -85,14 +90,14 @@ TrustCheck PrepareRoot(SystemServices& system, bool create) {
     if (create && !system.DirectoryExists(appData))
         system.CreateFolder(appData);
     if (system.ReadSecurity(appData).ReparsePoint)
-        return {RootRefusal(appData, "is a link to another place"), {}};
+        return {RootRefusal(appData, std::string(IsALink)), {}};
     const std::string user = system.RunningUserSid();
     const std::string descriptor = FormatSecurityDescriptor(PrivateFolderDescriptor());
     for (const std::string& folder : {appData + "\\Quorvex", BackupRoot(system)}) {
         SecurityReading reading = system.ReadSecurity(folder);
         if (reading.Status == State::Missing && create) {
             if (!system.CreatePrivateFolder(folder, descriptor))
-                return {RootRefusal(folder, "cannot be created"), {}};
+                return {RootRefusal(folder, std::string(CannotBeCreated)), {}};
             reading = system.ReadSecurity(folder);
         }
         if (reading.Status == State::Missing)
@@ -104,7 +109,7 @@ TrustCheck PrepareRoot(SystemServices& system, bool create) {
             reading = system.ReadSecurity(folder);
         std::string problem = TrustProblem(reading, user);
         if (problem.empty() && !reading.Directory)
-            problem = "is not a folder";
+            problem = std::string(IsNotAFolder);
         if (!problem.empty())
             return {RootRefusal(folder, problem), {}};
     }
@@ -130,7 +135,7 @@ bool DirectlyInside(const std::string& root, const std::string& folder) {
 
 std::string TrustProblem(const SecurityReading& reading, std::string_view runningUserSid) {
     if (reading.ReparsePoint)
-        return "is a link to another place";
+        return std::string(IsALink);
     switch (reading.Status) {
     case State::Missing:
         return "does not exist";
@@ -170,8 +175,7 @@ TrustCheck CheckBackupToRestore(SystemServices& system, const std::string& folde
         for (std::string above = ExtractFileDir(folder); above.find('\\') != std::string::npos;
              above = ExtractFileDir(above))
             if (system.ReadSecurity(above).ReparsePoint)
-                return {RestoreRefusal(folder, "the folder " + above, "is a link to another place"),
-                        {}};
+                return {RestoreRefusal(folder, "the folder " + above, std::string(IsALink)), {}};
     }
     const std::string user = system.RunningUserSid();
     SecurityReading reading = system.ReadSecurity(folder);

@@ -35,9 +35,9 @@ std::string OfflineUsageText();
 
 // The run: the log to standard output line by line, the report file and
 // the JSON when asked, messages on standard error, and a status line there
-// when it is a terminal; returns the exit code as quorvex.exe gives it. An installation that cannot
-// be read, or must not be changed, is named on standard error with exit code 2, and nothing is
-// written.
+// when it is a terminal; returns the exit code as quorvex.exe gives it. An
+// installation that cannot be read, or must not be changed, is named on
+// standard error with exit code 2, and nothing is written.
 int RunOffline(const OfflineCommandLine& line, Console& console);
 
 } // namespace quorvex::offline
