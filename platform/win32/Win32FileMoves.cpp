@@ -36,6 +36,13 @@ std::optional<std::string> ReadAll(const std::wstring& path, DWORD share) {
 // others to read and write it.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
+// Every byte written and flushed to the disk.
+bool WriteAllFlushed(HANDLE file, std::string_view bytes) {
+    DWORD written = 0;
+    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+           written == bytes.size() && FlushFileBuffers(file);
+}
+
 bool SameBytes(const std::wstring& a, const std::wstring& b) {
     auto first = ReadAll(a, ShareAll);
     auto second = ReadAll(b, ShareAll);
@@ -49,10 +56,7 @@ bool Win32SystemServices::WriteBinaryFile(std::string_view path, std::string_vie
                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return false;
-    DWORD written = 0;
-    return WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                     nullptr) &&
-           written == bytes.size() && FlushFileBuffers(file.Get());
+    return WriteAllFlushed(file.Get(), bytes);
 }
 
 ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
@@ -62,10 +66,7 @@ ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::s
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return LastReason();
-    DWORD written = 0;
-    bool complete =
-        WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size() && FlushFileBuffers(file.Get());
+    bool complete = WriteAllFlushed(file.Get(), bytes);
     SurvivalReason reason = complete ? SurvivalReason::None : LastReason();
     file.Reset();
     if (complete && MoveFileExW(fresh.c_str(), target.c_str(),
@@ -133,10 +134,7 @@ ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::s
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file)
         return LastReason();
-    DWORD written = 0;
-    bool complete = WriteFile(file.Get(), bytes->data(), static_cast<DWORD>(bytes->size()),
-                              &written, nullptr) &&
-                    written == bytes->size() && FlushFileBuffers(file.Get());
+    bool complete = WriteAllFlushed(file.Get(), *bytes);
     file.Reset();
     if (!complete || !SameBytes(source, target)) {
         DeleteFileW(target.c_str());
