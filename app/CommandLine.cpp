@@ -1,14 +1,14 @@
 #include "app/CommandLine.h"
 
+#include "app/ConsoleReporter.h"
 #include "app/HeadlessConsole.h"
-#include "app/HeadlessServices.h"
 #include "app/JsonReport.h"
-#include "app/MainForm.h"
-#include "app/Report.h"
 #include "app/Version.h"
 #include "review/Backup.h"
+#include "review/DirectRemoval.h"
 #include "review/Removal.h"
 #include "review/Restore.h"
+#include "scan/ScanSequence.h"
 
 #include <exception>
 
@@ -138,20 +138,15 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         HeadlessConsole output(console, line.Quiet, line.JsonFile,
                                [&system] { return system.TickCount(); });
         const UtcTime started = system.CurrentUtcTime();
-        // The removal's message lists every item still in place, with its reason.
-        HeadlessServices headless(system, [&](std::string_view text) {
-            output.Error(text);
-            output.Error("\r\n");
-        });
         ProgramState state;
-        TForm1 form(state, headless);
-        ScanOnConsole following(output, form.Flatmemo1, form.label2, form.gau1, state, headless);
-        form.SpeedButton1Click();
+        // The removal's message lists every item still in place, with its reason.
+        ConsoleReporter report(output, state);
+        ScanContext scan{state, system, report};
+        ScanSystem(scan, {RegistryPart{}});
         const bool found = state.SpywareCount > 0;
         bool removalFailed = false;
         if (line.Clean && found) {
-            state.showlist = false; // the direct road: remove everything, no list
-            form.SpeedButton2Click();
+            RemoveEveryFinding(state, system, report);
             // Findings past the table's end were logged only, never removed.
             removalFailed = ItemsLeft(state.LastRemoval) > 0 || state.SpywareTableFull;
         }
@@ -159,8 +154,7 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         int code = !found ? ExitNothingFound : removalFailed ? ExitRestartNeeded : ExitFound;
         if (!state.LastRemoval.Refusal.empty())
             code = ExitFailure; // nothing was removed: the backup could not be kept safely
-        if (line.ReportFile &&
-            !system.WriteReportFile(*line.ReportFile, ReportText(form.Flatmemo1))) {
+        if (line.ReportFile && !system.WriteReportFile(*line.ReportFile, report.ReportText())) {
             output.Error("Cannot create file " + *line.ReportFile + "\r\n");
             code = ExitFailure;
         }

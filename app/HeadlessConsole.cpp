@@ -48,21 +48,4 @@ bool HeadlessConsole::WriteJson(
     return false;
 }
 
-ScanOnConsole::ScanOnConsole(HeadlessConsole& console, ui::RichLog& log, ui::Control& caption,
-                             ui::Control& bar, const ProgramState& state,
-                             HeadlessServices& services)
-    : services_(services) {
-    if (ProgressLine* status = console.Status()) {
-        progress_.emplace(caption, bar, state, *status);
-        services_.OnProgress = [this] { progress_->Refresh(); };
-    }
-    if (console.StreamsLog()) {
-        log_.emplace(log, [this, &console](std::string_view line) {
-            console.Out(line);
-            if (progress_)
-                progress_->Refresh(); // a line may bring a finding
-        });
-    }
-}
-
 } // namespace quorvex

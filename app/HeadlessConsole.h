@@ -4,10 +4,7 @@
 // standard error is a console, a status line there that keeps out of the
 // way of the rest.
 #include "app/CommandLine.h"
-#include "app/HeadlessServices.h"
-#include "app/LogStream.h"
 #include "app/ProgressLine.h"
-#include "app/ScanProgress.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,23 +42,6 @@ class HeadlessConsole {
     Console& console_;
     std::optional<std::string> jsonFile_;
     std::optional<ProgressLine> status_;
-};
-
-// A scan as the console follows it, from construction to destruction: its
-// log streamed, its status caption and bar on the status line, with the
-// folders listed through services.
-class ScanOnConsole {
-  public:
-    ScanOnConsole(HeadlessConsole& console, ui::RichLog& log, ui::Control& caption,
-                  ui::Control& bar, const ProgramState& state, HeadlessServices& services);
-    ~ScanOnConsole() { services_.OnProgress = nullptr; }
-    ScanOnConsole(const ScanOnConsole&) = delete;
-    ScanOnConsole& operator=(const ScanOnConsole&) = delete;
-
-  private:
-    HeadlessServices& services_;
-    std::optional<ScanProgress> progress_;
-    std::optional<LogStream> log_;
 };
 
 } // namespace quorvex

@@ -3,9 +3,7 @@
 #include "app/Links.h"
 #include "app/Report.h"
 #include "app/ScaleToScreen.h"
-#include "scan/BootDrive.h"
-#include "scan/ScanMemory.h"
-#include "scan/ScanRegistry.h"
+#include "scan/ScanSequence.h"
 
 namespace quorvex {
 
@@ -57,11 +55,7 @@ void TForm1::FormDestroy() {
 }
 
 ScanContext TForm1::MakeScanContext() {
-    return ScanContext{State, System, {Flatmemo1, label2, gau1, Label17}};
-}
-
-SummaryControls TForm1::MakeSummaryControls() {
-    return {Flatmemo1, label2, Label4, Image2, SpeedButton2, SpeedButton3, SpeedButton8};
+    return ScanContext{State, System, Reporter};
 }
 
 void TForm1::SpeedButton1Click() {
@@ -69,28 +63,18 @@ void TForm1::SpeedButton1Click() {
     SpeedButton8.Hide();
     Repaint();
 
-    State.SystemDir = System.SystemDirectory();
-    State.WindowsDir = System.WindowsDirectory();
-    State.ResetSpywareTable();
-    State.UserIdData.fill(0);
-    State.UserIdSize = 0;
-
     ScanContext ctx = MakeScanContext();
-    ScanMemory(ctx);
-    ScanRegistry(ctx);
-    ScanBootDrive(ctx);
-    SummaryControls summary = MakeSummaryControls();
-    WriteScanSummary(State, System, summary);
+    ScanSystem(ctx, {RegistryPart{}});
 }
 
 ReviewContext TForm1::MakeReviewContext() {
     return {State,
             System,
-            *this,
+            Reporter,
             PageControl1,
-            {label2, Label4, Image2, SpeedButton2, SpeedButton3, Flatmemo1},
+            {Flatmemo1, label2, gau1, Label17, Label4, Image2, SpeedButton2, SpeedButton3,
+             SpeedButton8},
             ResultList,
-            Form4,
             LabelBackup};
 }
 

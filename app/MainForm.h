@@ -2,15 +2,15 @@
 // The main window: a wizard of pages. A portable object; on Windows each
 // control gets a native peer, in tests and headless runs none.
 #include "app/Pages.h"
+#include "app/ReviewFlow.h"
 #include "app/Settings.h"
+#include "app/WindowReporter.h"
 #include "core/ProgramState.h"
 #include "core/SystemServices.h"
 #include "review/LegendForm.h"
 #include "review/ProgressForm.h"
 #include "review/ResultListPage.h"
-#include "review/ReviewFlow.h"
 #include "scan/ScanContext.h"
-#include "scan/ScanSummary.h"
 #include "ui/Bevel.h"
 #include "ui/Button.h"
 #include "ui/CheckBox.h"
@@ -153,6 +153,13 @@ class TForm1 : public ui::Form {
     // Result list page.
     ResultListPage ResultList{TabSheet6, State};
 
+    // Where the scan and the removal tell what they do.
+    WindowReporter Reporter{State,
+                            System,
+                            {Flatmemo1, label2, gau1, Label17, Label4, Image2, SpeedButton2,
+                             SpeedButton3, SpeedButton8},
+                            {Form4, *this}};
+
   private:
     void WebLink(ui::Control& link);
     void LayOutBanner();
@@ -161,7 +168,6 @@ class TForm1 : public ui::Form {
     void LayOutFinalPage();
     void LayOutInformationPage();
     void LayOutSettingsPage();
-    SummaryControls MakeSummaryControls();
     ReviewContext MakeReviewContext();
     SettingsControls SettingsPage() { return {CheckBox1, CheckBox2, CheckBox3, Edit1}; }
 };

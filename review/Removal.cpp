@@ -194,9 +194,7 @@ class RowRemover {
         }
         if (LeftForStoppedBackup(index))
             return;
-        ui::Gauge& progress = ctx_.Form4.GradProgress1;
-        progress.StepIt();
-        progress.Repaint();
+        ctx_.Report.RemovalStep();
         ChangeResult moved = backup_.MoveIn("folder", path);
         if (moved.Failure == SurvivalReason::LinkNotRemovable)
             RemoveLink(index, ctx_.System.RemoveDirectory(path));
@@ -204,7 +202,7 @@ class RowRemover {
             Record(index, moved, static_cast<bool>(moved));
         if (moved)
             savedFolders_.push_back(path);
-        progress.Repaint();
+        ctx_.Report.ShowRemovalProgress();
     }
 
     bool InsideSavedFolder(const std::string& path) const {
@@ -258,8 +256,8 @@ std::string RemovalMessage(const ProgramState& state, const RemovalReport& repor
     return text;
 }
 
-bool Checked(const ui::ListItem& row) {
-    return row.Checked && row.Data >= 1 && row.Data <= MaxFindings;
+bool Checked(const RemovalRow& row) {
+    return row.Checked && row.Finding >= 1 && row.Finding <= MaxFindings;
 }
 
 // Every checked finding stays where it is, unsaved.
@@ -267,10 +265,10 @@ RemovalReport Refused(const RemovalContext& ctx, const std::string& refusal) {
     RemovalReport report;
     report.Ran = true;
     report.Refusal = refusal;
-    for (int position = 0; position < ctx.PTListView1.Count(); ++position)
-        if (const ui::ListItem& row = ctx.PTListView1.Item(position); Checked(row))
+    for (const RemovalRow& row : ctx.Rows)
+        if (Checked(row))
             report.Outcomes.push_back(
-                {row.Data, RemovalFate::Survived, false, SurvivalReason::NotSaved});
+                {row.Finding, RemovalFate::Survived, false, SurvivalReason::NotSaved});
     return report;
 }
 
@@ -291,35 +289,25 @@ int ItemsLeft(const RemovalReport& report) {
 }
 
 void RemoveSelected(RemovalContext& ctx) {
-    TForm4& window = ctx.Form4;
-    ui::Gauge& progress = window.GradProgress1;
-    progress.SetPosition(0);
-    window.CentreOn(ctx.MainWindow);
-    window.Show();
+    ctx.Report.RemovalStarted();
 
     // Nothing goes unless it can be saved where no one else can change it.
     TrustCheck root = PrepareBackupRoot(ctx.System);
     if (!root) {
         ctx.State.LastRemoval = Refused(ctx, root.Refusal);
-        ctx.System.ShowErrorMessage(root.Refusal);
-        window.Hide();
+        ctx.Report.ShowError(root.Refusal);
+        ctx.Report.RemovalEnded();
         return;
     }
 
     RowRemover remover(ctx);
-    const int rows = ctx.PTListView1.Count();
-    progress.SetMax(rows - 1);
-    window.Repaint();
-    window.ShadowLabel1.Repaint();
-
-    for (int position = 0; position < rows; ++position) {
-        progress.StepIt();
-        progress.Repaint();
-        const ui::ListItem& row = ctx.PTListView1.Item(position);
+    ctx.Report.RemovalSteps(static_cast<int>(ctx.Rows.size()) - 1);
+    for (const RemovalRow& row : ctx.Rows) {
+        ctx.Report.RemovalStep();
         if (!Checked(row))
             continue;
-        remover.Remove(row.Data, row.ImageIndex,
-                       ctx.State.SpywareTable[static_cast<std::size_t>(row.Data)]);
+        remover.Remove(row.Finding, row.Kind,
+                       ctx.State.SpywareTable[static_cast<std::size_t>(row.Finding)]);
     }
 
     ctx.State.LastRemoval = remover.Finish();
@@ -327,8 +315,8 @@ void RemoveSelected(RemovalContext& ctx) {
     std::string message =
         RemovalMessage(ctx.State, ctx.State.LastRemoval, ctx.System.RetryAdvice());
     if (!message.empty())
-        ctx.System.ShowErrorMessage(message);
-    window.Hide();
+        ctx.Report.ShowError(message);
+    ctx.Report.RemovalEnded();
 }
 
 } // namespace quorvex

@@ -1,31 +1,28 @@
 #pragma once
-// Removal of what the checked rows of the result list name, behind the
-// progress window: files, registry values and keys, folder trees. Everything
+// Removal of what the checked rows name, with its progress told: files,
+// registry values and keys, folder trees. Everything
 // is saved in a backup before it goes, and every row is checked afterwards,
 // so what is reported as removed is gone.
 #include "core/ProgramState.h"
+#include "core/RunReporter.h"
 #include "core/SystemServices.h"
-#include "review/ProgressForm.h"
-#include "ui/Form.h"
-#include "ui/Gauge.h"
-#include "ui/ListView.h"
+#include "review/FindingRows.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex {
 
 struct RemovalContext {
     ProgramState& State;
     SystemServices& System;
-    const ui::ListView& PTListView1;
-    TForm4& Form4;
-    const ui::Form& MainWindow; // the progress window stands in its middle
+    RunReporter& Report;
+    const std::vector<RemovalRow>& Rows; // in the order they are shown
 };
 
-// Walks the rows in display order and removes each checked finding by its
-// kind into State.LastRemoval; what resisted is reported at the end in one
-// message box.
+// Walks the rows in order and removes each checked finding by its kind into
+// State.LastRemoval; what resisted is reported at the end in one message.
 void RemoveSelected(RemovalContext& ctx);
 
 // The finding and why it is still there: "C:\x\tsad.dll (TimeSink): in use".

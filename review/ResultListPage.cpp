@@ -2,44 +2,9 @@
 
 #include "review/Layout.h"
 
-#include <algorithm>
-
 namespace quorvex {
 
 namespace {
-
-unsigned char FoldAscii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
-}
-
-// The Type column's letter of a kind; none for any other kind.
-std::string TypeLetter(std::uint8_t kind) {
-    switch (kind) {
-    case KindFile:
-        return std::string(1, 'F');
-    case KindRegistry:
-        return std::string(1, 'R');
-    case KindProcess:
-        return std::string(1, 'M');
-    case KindFolder:
-        return std::string(1, 'D');
-    default:
-        return {};
-    }
-}
-
-// Root, key path and value name joined by "\", each part only when present.
-std::string ContentOf(const spyware& finding) {
-    std::string content = finding.RootKey;
-    if (!finding.RootKey.empty())
-        content += '\\';
-    content += finding.ItemPath;
-    if (!finding.ValueName.empty())
-        content += '\\';
-    content += finding.ValueName;
-    return content;
-}
 
 // The header strip, the list, and the button row at 216.
 void LayOut(ResultListPage& p) {
@@ -65,16 +30,6 @@ void LayOut(ResultListPage& p) {
 }
 
 } // namespace
-
-int CompareTextAscii(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const int difference = FoldAscii(a[i]) - FoldAscii(b[i]);
-        if (difference != 0)
-            return difference;
-    }
-    return static_cast<int>(a.size()) - static_cast<int>(b.size());
-}
 
 ResultListPage::ResultListPage(ui::TabSheet& page, const ProgramState& state)
     : TabSheet6(page), state_(state) {
@@ -118,6 +73,13 @@ int ResultListPage::PTListView1Compare(const ui::ListItem& a, const ui::ListItem
     };
     const int order = CompareTextAscii(text(a), text(b));
     return SortDescending ? -order : order;
+}
+
+std::vector<RemovalRow> ResultListPage::RemovalRows() const {
+    std::vector<RemovalRow> rows;
+    for (const ui::ListItem& row : PTListView1.Items())
+        rows.push_back({row.Data, row.ImageIndex, row.Checked});
+    return rows;
 }
 
 void ResultListPage::PTListView1ColumnClick(int column) {

@@ -2,6 +2,7 @@
 // The result list page: one check-box row per finding, sorted by a column the
 // user picks; the rows that stay checked are removed.
 #include "core/ProgramState.h"
+#include "review/FindingRows.h"
 #include "ui/Image.h"
 #include "ui/Label.h"
 #include "ui/ListView.h"
@@ -11,12 +12,9 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace quorvex {
-
-// Byte-wise comparison with only the ASCII letters folded to upper case: the
-// difference of the first differing bytes, else of the lengths.
-int CompareTextAscii(std::string_view a, std::string_view b);
 
 class ResultListPage {
   public:
@@ -29,6 +27,8 @@ class ResultListPage {
     void AddResultItem(std::uint8_t kind, int tableIndex, std::string_view content,
                        std::string_view family);
     int PTListView1Compare(const ui::ListItem& a, const ui::ListItem& b) const;
+    // The rows as they are shown, each with its check mark.
+    std::vector<RemovalRow> RemovalRows() const;
     void PTListView1ColumnClick(int column);
 
     // Lives as long as the page, so a rebuilt list keeps the user's order.

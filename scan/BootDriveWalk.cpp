@@ -11,12 +11,12 @@ constexpr int WalkGaugeMax = 40;
 
 void malfunction(ScanContext& ctx) {
     ctx.State.FolderList.clear();
-    ctx.Controls.gau1.SetMax(WalkGaugeMax);
+    ctx.Report.ProgressMax(WalkGaugeMax);
     const std::string drive = ExtractFileDrive(ctx.System.WindowsDirectory());
     const KnownFilesByFolder known = VerzGroesse(ctx, drive);
-    ctx.Controls.gau1.SetMax(static_cast<int>(ctx.State.FolderList.size()));
-    ctx.Controls.gau1.SetPosition(0);
-    ctx.Controls.label2.SetCaption("Examining files...");
+    ctx.Report.ProgressMax(static_cast<int>(ctx.State.FolderList.size()));
+    ctx.Report.ProgressPosition(0);
+    ctx.Report.Stage("Examining files...");
     examine(ctx, known);
 }
 

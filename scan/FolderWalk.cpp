@@ -84,6 +84,7 @@ bool Walk::ListFolder() {
     const std::size_t folderLength = path_.size();
     path_ += "*.*";
     FindData first;
+    ctx_.Report.FolderListed();
     std::unique_ptr<FileFind> find = ctx_.System.FindFirst(path_, first);
     path_.resize(folderLength);
     if (!find)
@@ -108,7 +109,7 @@ void Walk::NextEntry() {
     while (!stack_.empty()) {
         Listing& top = stack_.back();
         if (!top.Stepped) {
-            ctx_.Controls.gau1.StepIt();
+            ctx_.Report.ProgressStep();
             top.Stepped = true;
         }
         if (top.Find->Next(top.Entry))

@@ -28,14 +28,13 @@ void examine(ScanContext& ctx, const KnownFilesByFolder& known) {
     const std::size_t count = ctx.State.FolderList.size();
     auto next = known.begin();
     for (std::size_t index = 0; index < count; ++index) {
-        ctx.Controls.gau1.StepIt();
+        ctx.Report.ProgressStep();
         if (next != known.end() && next->FolderIndex == index) {
             ReportKnownFiles(ctx, ctx.State.FolderList[index], next->Entries);
             ++next;
         }
-        if (ctx.State.StopRequested)
+        if (ctx.Report.StopRequested())
             return;
-        ctx.System.ProcessMessages();
     }
 }
 

@@ -37,8 +37,7 @@ void CheckSharedDlls(RegistryStage& stage) {
     if (stage.Ctx.State.SpywareCount > stage.StartCount) {
         // Sets the warnings apart from the stage's earlier hits, in the
         // attributes the log already has.
-        stage.Ctx.Controls.Flatmemo1.AddLine("");
-        stage.Ctx.Controls.Flatmemo1.CaretToEnd();
+        stage.Ctx.LogLine(StyleUnchanged, "");
     }
     stage.Step();
     if (!opened)

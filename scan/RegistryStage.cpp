@@ -7,7 +7,7 @@ RegistryStage::RegistryStage(ScanContext& ctx)
       StartCount(ctx.State.SpywareCount) {}
 
 void RegistryStage::Step() {
-    Ctx.Controls.gau1.StepIt();
+    Ctx.Report.ProgressStep();
 }
 
 void RegistryStage::Hit(std::uint8_t family, const RuleRoot& root, std::string_view itemPath,

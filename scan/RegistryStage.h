@@ -36,7 +36,7 @@ struct RegistryStage {
     int StartCount;                // SpywareCount when the stage began
     std::string UpperSystemDir;    // made by the class sweep, used by the shared-DLL rows
 
-    // One progress step on gau1.
+    // One progress step of the stage.
     void Step();
     // Records a registry finding and writes its red log line.
     void Hit(std::uint8_t family, const RuleRoot& root, std::string_view itemPath,

@@ -80,26 +80,25 @@ std::optional<std::uint8_t> MatchSpywareProcess(std::string_view exePath) {
 }
 
 void ScanMemory(ScanContext& ctx) {
-    ui::RichLog& log = ctx.Controls.Flatmemo1;
-    ui::Gauge& gauge = ctx.Controls.gau1;
-    ctx.Controls.Label17.Show();
-    log.Clear();
-    ctx.Controls.label2.SetCaption("Scanning memory...");
+    RunReporter& report = ctx.Report;
+    report.Busy(true);
+    report.ClearLog();
+    report.Stage("Scanning memory...");
 
-    log.SetSelSize(10);
+    report.LogTextSize(10);
     std::string date = ctx.System.CurrentDateText();
     std::string time = ctx.System.CurrentTimeText();
     ctx.LogLine(StylePlain, "Started scan on " + date + " at " + time);
     ctx.LogLine(StylePlain, "");
-    log.SetSelSize(8);
+    report.LogTextSize(8);
 
     ctx.LogLine(StyleHeading, "Scanning Memory");
     ctx.LogLine(StyleHeading, "===============");
     ctx.LogLine(StyleBold, "modules found:");
     if (std::string reason = ctx.System.NoProcessesReason(); !reason.empty()) {
         ctx.LogLine(StylePlain, reason);
-        gauge.SetMax(1);
-        gauge.SetPosition(0);
+        report.ProgressMax(1);
+        report.ProgressPosition(0);
         LogTotals(ctx, 0, {});
         return;
     }
@@ -115,8 +114,8 @@ void ScanMemory(ScanContext& ctx) {
     } else {
         processes = 1;
     }
-    gauge.SetMax(processes);
-    gauge.SetPosition(0);
+    report.ProgressMax(processes);
+    report.ProgressPosition(0);
 
     FamilyCounts hits{};
     entry = ProcessEntry{};
@@ -126,7 +125,7 @@ void ScanMemory(ScanContext& ctx) {
     do {
         ctx.System.Pause(9);
         auto holder = std::make_unique<procObject>(entry);
-        gauge.StepIt();
+        report.ProgressStep();
         const std::string path = holder->GetEntry().ExeFile;
         if (auto family = MatchSpywareProcess(path)) {
             ++hits[*family];
@@ -137,7 +136,7 @@ void ScanMemory(ScanContext& ctx) {
             ctx.LogLine(StylePlain, path);
         }
         holder.reset();
-        ctx.Controls.Flatmemo1.Repaint();
+        report.ShowLog();
     } while (snapshot && snapshot->Next(entry));
 
     LogTotals(ctx, processes, hits);

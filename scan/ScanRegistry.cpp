@@ -8,7 +8,7 @@
 namespace quorvex {
 
 static void WriteOpening(ScanContext& ctx, std::string_view part) {
-    ctx.Controls.label2.SetCaption("Scanning registry...");
+    ctx.Report.Stage("Scanning registry...");
     ctx.LogLine(StyleHeading, "");
     ctx.LogLine(StyleHeading, "");
     ctx.LogLine(StyleHeading, "Scanning registry");
@@ -16,12 +16,12 @@ static void WriteOpening(ScanContext& ctx, std::string_view part) {
     if (!part.empty())
         ctx.LogLine(StyleBold, part);
     ctx.LogLine(StyleBold, "suspicious keys found:");
-    ctx.Controls.gau1.SetPosition(0);
-    ctx.Controls.gau1.SetMax(29);
+    ctx.Report.ProgressPosition(0);
+    ctx.Report.ProgressMax(29);
 }
 
 static void WriteSummary(ScanContext& ctx, int startCount) {
-    ctx.Controls.gau1.SetPosition(0);
+    ctx.Report.ProgressPosition(0);
     int found = ctx.State.SpywareCount - startCount;
     if (found == 0) {
         ctx.LogLine(StylePlain, "none");

@@ -1,7 +1,5 @@
 #include "scan/ScanSummary.h"
 
-#include "core/ScanLog.h"
-
 namespace quorvex {
 
 std::string UserIdLine(const ProgramState& state) {
@@ -15,46 +13,32 @@ std::string UserIdLine(const ProgramState& state) {
     return line;
 }
 
-void WriteScanSummary(ProgramState& state, SystemServices& system, SummaryControls& c) {
-    ui::RichLog& log = c.Flatmemo1;
-    LogLine(log, StylePlain, "");
-    LogLine(log, StylePlain, "Scan complete...\r\n");
-    log.SetSelSize(10);
-    LogLine(log, StyleHeading, "Scan-Result:");
-    LogLine(log, StyleHeading, "============");
-    log.SetSelSize(8);
+void WriteScanSummary(const ProgramState& state, RunReporter& report) {
+    report.LogLine(StylePlain, "");
+    report.LogLine(StylePlain, "Scan complete...\r\n");
+    report.LogTextSize(10);
+    report.LogLine(StyleHeading, "Scan-Result:");
+    report.LogLine(StyleHeading, "============");
+    report.LogTextSize(8);
 
+    report.Verdict(state.SpywareCount > 0);
     if (state.SpywareCount > 0) {
-        if (state.playalarmsnd)
-            system.PlayWaveFile(state.soundfile);
-        c.Label4.SetCaption("Spyware references found!");
-        c.Label4.SetFontColor(ui::clRed);
-        c.Label4.Show();
-        c.Image2.Show();
-        c.SpeedButton3.Hide();
-        c.SpeedButton2.Show();
-        log.SetSelSize(10);
+        report.LogTextSize(10);
         if (state.SpywareCount == 1)
-            LogLine(log, StyleHit, "1 Spyware reference found.");
+            report.LogLine(StyleHit, "1 Spyware reference found.");
         else
-            LogLine(log, StyleHit,
-                    std::to_string(state.SpywareCount) + " Spyware references found.");
+            report.LogLine(StyleHit,
+                           std::to_string(state.SpywareCount) + " Spyware references found.");
         if (state.UserIdSize > 0) {
-            log.SetSelSize(8);
-            LogLine(log, StylePlain, UserIdLine(state));
+            report.LogTextSize(8);
+            report.LogLine(StylePlain, UserIdLine(state));
         }
     } else {
-        c.Label4.SetCaption("No Spyware references found.");
-        c.Label4.SetFontColor(ui::clBlack);
-        c.Label4.Show();
-        c.Image2.Hide();
-        LogLine(log, StyleBold, "No Radiate/Aureate,Conducent/Timesink,CometCursor and Cydoor ");
-        LogLine(log, StyleBold, "references found on your system. :)");
-        c.SpeedButton2.Hide();
-        c.SpeedButton3.Show();
+        report.LogLine(StyleBold, "No Radiate/Aureate,Conducent/Timesink,CometCursor and Cydoor ");
+        report.LogLine(StyleBold, "references found on your system. :)");
     }
-    c.label2.SetCaption("Finished.");
-    c.SpeedButton8.Show();
+    report.Stage("Finished.");
+    report.ScanEnded();
 }
 
 } // namespace quorvex

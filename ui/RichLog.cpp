@@ -3,20 +3,11 @@
 namespace ui {
 
 void RichLog::AddLine(std::string_view text) {
-    std::size_t start = 0;
-    while (true) {
-        std::size_t br = text.find_first_of("\r\n", start);
-        std::string_view part = text.substr(start, br == std::string_view::npos ? br : br - start);
-        if (length_ + part.size() + (lines_.empty() ? 0 : 1) > MaxLength)
-            break; // the control holds no more; further text is dropped as a rich edit drops it
-        length_ += part.size() + (lines_.empty() ? 0 : 1);
+    quorvex::LogText::SplitLines(text, length_, lines_.empty(), [this](std::string_view part) {
         lines_.push_back({std::string(part), selColor_, selBold_, selSize_});
         if (OnLineAdded)
             OnLineAdded(lines_.back());
-        if (br == std::string_view::npos)
-            break;
-        start = br + ((text[br] == '\r' && br + 1 < text.size() && text[br + 1] == '\n') ? 2 : 1);
-    }
+    });
     Notify(Change::Content);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "core/LogText.h"
 #include "ui/Control.h"
 
 #include <cstddef>
@@ -19,7 +20,7 @@ struct LogLineText {
 class RichLog : public Control {
   public:
     using Control::Control;
-    static constexpr std::size_t MaxLength = 9999999;
+    static constexpr std::size_t MaxLength = quorvex::LogText::MaxLength;
 
     // Insertion attributes.
     void SetSelColor(Color colour) { selColor_ = colour; }

@@ -3,6 +3,7 @@
 // the benchmarks: the bare walk lists every folder once with the same
 // find-first calls and does nothing else.
 #include "core/Text.h"
+#include "fakes/ScanPageControls.h"
 #include "scan/BootDrive.h"
 
 #include <algorithm>
@@ -37,11 +38,8 @@ struct StageRun {
 // The stage as the scan sequence runs it, with controls that have no window.
 inline void RunStage(SystemServices& system, StageRun& run) {
     run.State.WindowsDir = system.WindowsDirectory();
-    ui::RichLog log(nullptr, "Flatmemo1");
-    ui::ShadowLabel label2(nullptr, "label2");
-    ui::Gauge gau1(nullptr, "gau1");
-    ui::Label Label17(nullptr, "Label17");
-    ScanContext ctx{run.State, system, {log, label2, gau1, Label17}};
+    fakes::ScanPageControls page;
+    ScanContext ctx{run.State, system, page.Reporter(run.State, system)};
     const auto start = std::chrono::steady_clock::now();
     ScanBootDrive(ctx);
     run.Seconds = SecondsSince(start);

@@ -90,7 +90,7 @@ inline SweepRound TimeClassSweep(SystemServices& system, const std::string& syst
     ProgramState state;
     state.SystemDir = systemDir;
     fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Controls()};
+    ScanContext ctx{state, system, page.Reporter(state, system)};
     RegistryStage stage(ctx);
 
     SweepRound round;

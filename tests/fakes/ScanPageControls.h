@@ -1,7 +1,11 @@
 #pragma once
-// The controls of the scan log page that the stages drive, without a window:
-// a base for the fixtures of stage tests.
+// The controls of the scan log page and the removal's progress window,
+// without a window, and the window's reporter over them: a base for the
+// fixtures of stage tests.
+#include "app/WindowReporter.h"
 #include "scan/ScanContext.h"
+
+#include <optional>
 
 namespace quorvex::fakes {
 
@@ -10,8 +14,25 @@ struct ScanPageControls {
     ui::ShadowLabel label2{nullptr, "label2"};
     ui::Gauge gau1{nullptr, "gau1"};
     ui::Label Label17{nullptr, "Label17"};
+    ui::Label Label4{nullptr, "Label4"};
+    ui::Image Image2{nullptr, "Image2"};
+    ui::SpeedButton SpeedButton2{nullptr, "SpeedButton2"};
+    ui::SpeedButton SpeedButton3{nullptr, "SpeedButton3"};
+    ui::SpeedButton SpeedButton8{nullptr, "SpeedButton8"};
+    ui::Form mainWindow{"Form1"};
+    TForm4 form4;
 
-    ScanControls Controls() { return {log, label2, gau1, Label17}; }
+    // The stages tell these controls what they do, as in the window.
+    WindowReporter& Reporter(ProgramState& state, SystemServices& system) {
+        reporter_.emplace(state, system,
+                          ScanLogPageControls{log, label2, gau1, Label17, Label4, Image2,
+                                              SpeedButton2, SpeedButton3, SpeedButton8},
+                          RemovalWindow{form4, mainWindow});
+        return *reporter_;
+    }
+
+  private:
+    std::optional<WindowReporter> reporter_;
 };
 
 } // namespace quorvex::fakes

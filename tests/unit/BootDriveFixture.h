@@ -46,7 +46,7 @@ struct GaugeRecorder : ui::ControlPeer {
 struct BootDriveFixture : fakes::ScanPageControls {
     fakes::FakeSystem sys;
     ProgramState state;
-    ScanContext ctx{state, sys, Controls()};
+    ScanContext ctx{state, sys, Reporter(state, sys)};
 
     BootDriveFixture() {
         state.WindowsDir = sys.WindowsDir;

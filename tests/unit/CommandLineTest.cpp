@@ -81,9 +81,8 @@ TEST_F(Headless, NothingFoundPrintsTheLogAndExitsWithZero) {
     EXPECT_NE(out.find("references found on your system. :)\r\n"), std::string::npos);
     EXPECT_TRUE(err.empty());
     EXPECT_TRUE(sys.PlayedSounds.empty());
-    EXPECT_EQ(sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Tarnwick\\Quorvex")
-                  ->FindValue("Version"),
-              nullptr)
+    auto* settings = sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Tarnwick\\Quorvex");
+    EXPECT_TRUE(settings == nullptr || settings->FindValue("Version") == nullptr)
         << "a run without a window stores no settings";
 }
 

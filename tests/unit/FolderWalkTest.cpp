@@ -183,7 +183,7 @@ TEST(FolderWalk, TenThousandLevelsDeepNeedNoCallStack) {
     constexpr int depth = 10000;
     BootDriveFixture f;
     DeepChain chain(depth);
-    ScanContext ctx{f.state, chain, {f.log, f.label2, f.gau1, f.Label17}};
+    ScanContext ctx{f.state, chain, f.Reporter(f.state, chain)};
 
     pthread_attr_t attr;
     pthread_attr_init(&attr);

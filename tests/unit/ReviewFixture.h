@@ -3,6 +3,7 @@
 // the review tests, against the fake system.
 #include "core/ScanLog.h"
 #include "fakes/FakeSystem.h"
+#include "fakes/ScanPageControls.h"
 #include "review/ProgressForm.h"
 #include "review/Removal.h"
 #include "review/ResultListPage.h"
@@ -55,12 +56,14 @@ inline ui::TabSheet& AddPages(ui::PageControl& pages) {
 struct ReviewFixture : ::testing::Test {
     fakes::FakeSystem sys;
     ProgramState state;
-    ui::RichLog scanLog{nullptr, "Flatmemo1"};
-    ui::Form mainWindow{"Form1"};
+    fakes::ScanPageControls window;
+    ui::RichLog& scanLog = window.log;
+    ui::Form& mainWindow = window.mainWindow;
+    TForm4& form4 = window.form4;
+    WindowReporter& reporter = window.Reporter(state, sys);
     ui::PageControl pages{&mainWindow, "PageControl1"};
     ui::TabSheet& resultSheet = AddPages(pages);
     ResultListPage page{resultSheet, state};
-    TForm4 form4;
 
     ReviewFixture() {
         state.ResetSpywareTable();
@@ -69,7 +72,7 @@ struct ReviewFixture : ::testing::Test {
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state, scanLog, family, kind, root, path, value));
+        ASSERT_TRUE(AddSpyware(state, reporter, family, kind, root, path, value));
     }
 
     // Type letters and contents of the rows, in display order.
@@ -81,7 +84,8 @@ struct ReviewFixture : ::testing::Test {
     }
 
     void RemoveSelected() {
-        RemovalContext ctx{state, sys, page.PTListView1, form4, mainWindow};
+        const std::vector<RemovalRow> rows = page.RemovalRows();
+        RemovalContext ctx{state, sys, reporter, rows};
         quorvex::RemoveSelected(ctx);
     }
 };

@@ -1,8 +1,8 @@
 #include "ReviewFixture.h"
 
 #include "app/Pages.h"
+#include "app/ReviewFlow.h"
 #include "fakes/LogText.h"
-#include "review/ReviewFlow.h"
 
 namespace quorvex {
 namespace {
@@ -18,22 +18,21 @@ struct ContinueButtons : ReviewFixture {
     ui::SpeedButton SpeedButton2{&logSheet, "SpeedButton2"};
     ui::SpeedButton SpeedButton3{&logSheet, "SpeedButton3"};
     ui::RichLog Flatmemo1{&logSheet, "Flatmemo1"};
+    ui::Gauge gau1{&logSheet, "gau1"};
+    ui::Label Label17{&logSheet, "Label17"};
+    ui::SpeedButton SpeedButton8{&logSheet, "SpeedButton8"};
     ui::Label LabelBackup{&pages.Page(PageFinal), "LabelBackup"};
-    ReviewContext ctx{state,
-                      sys,
-                      mainWindow,
-                      pages,
-                      {label2, Label4, Image2, SpeedButton2, SpeedButton3, Flatmemo1},
-                      page,
-                      form4,
-                      LabelBackup};
+    ScanLogPageControls logPage{Flatmemo1, label2,       gau1,         Label17,     Label4,
+                                Image2,    SpeedButton2, SpeedButton3, SpeedButton8};
+    WindowReporter pageReporter{state, sys, logPage, {form4, mainWindow}};
+    ReviewContext ctx{state, sys, pageReporter, pages, logPage, page, LabelBackup};
 
     ContinueButtons() {
         pages.SetActivePageIndex(PageScanLog);
         label2.SetCaption("Finished.");
         SpeedButton3.Hide();
         Flatmemo1.SetSelSize(10);
-        LogLine(Flatmemo1, StyleHit, "2 Spyware references found.");
+        pageReporter.LogLine(StyleHit, "2 Spyware references found.");
         sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\tsad.dll");
         sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Aureate", "Id", "1");
         Add(FamilyTimeSink, KindFile, "", "C:\\WINDOWS\\SYSTEM\\tsad.dll");

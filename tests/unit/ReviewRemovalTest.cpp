@@ -229,7 +229,9 @@ TEST_F(Removal, TheProgressWindowStandsInTheMiddleOfTheMainWindowUntilTheMessage
     mainWindow.FrameChangedBySystem({100, 50, 581, 279});
     form4.FrameChangedBySystem({0, 0, 286, 68});
 
-    RemovalContext ctx{state, watching, page.PTListView1, form4, mainWindow};
+    WindowReporter& watchingReporter = window.Reporter(state, watching);
+    const std::vector<RemovalRow> rows = page.RemovalRows();
+    RemovalContext ctx{state, watching, watchingReporter, rows};
     quorvex::RemoveSelected(ctx);
 
     EXPECT_TRUE(watching.VisibleDuringMessage);

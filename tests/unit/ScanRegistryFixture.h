@@ -40,7 +40,7 @@ struct RegistryFixture : fakes::ScanPageControls {
     fakes::FakeSystem sys;
     fakes::FakeRegistryData& reg = sys.RegistryData;
     ProgramState state;
-    ScanContext ctx{state, sys, Controls()};
+    ScanContext ctx{state, sys, Reporter(state, sys)};
     RegistryStepCounter steps{gau1};
 
     RegistryFixture() {

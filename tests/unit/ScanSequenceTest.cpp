@@ -1,6 +1,7 @@
 #include "app/MainForm.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
+#include "scan/ScanSummary.h"
 
 #include <gtest/gtest.h>
 
@@ -144,9 +145,7 @@ TEST_P(SummaryUserId, PrintsEveryKeptByteAsTwoUpperCaseHexDigits) {
     for (int i = 0; i < GetParam().size; ++i)
         state.UserIdData[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xA0 + i);
     state.UserIdSize = GetParam().size;
-    SummaryControls controls{form.Flatmemo1,    form.label2,       form.Label4,      form.Image2,
-                             form.SpeedButton2, form.SpeedButton3, form.SpeedButton8};
-    WriteScanSummary(state, sys, controls);
+    WriteScanSummary(state, form.Reporter);
     Lines lines = fakes::StyledLines(form.Flatmemo1);
     if (GetParam().line)
         EXPECT_EQ(lines.back(), std::string("<0>") + GetParam().line);

@@ -1,4 +1,6 @@
 #include "core/ScanLog.h"
+#include "fakes/FakeSystem.h"
+#include "fakes/ScanPageControls.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +9,10 @@ namespace {
 
 TEST(SpywareTable, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
     ProgramState state;
-    ui::RichLog log(nullptr, "log");
+    fakes::FakeSystem sys;
+    fakes::ScanPageControls window;
+    const ui::RichLog& log = window.log;
+    RunReporter& report = window.Reporter(state, sys);
     state.SpywareTable[5].Kind = KindFile;
     state.SpywareCount = 7;
     state.ResetSpywareTable();
@@ -15,9 +20,9 @@ TEST(SpywareTable, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
     for (const spyware& entry : state.SpywareTable)
         EXPECT_EQ(entry.Kind, KindEmpty);
 
-    AddSpyware(state, log, FamilyCydoor, KindRegistry, "HKEY_USERS", "a", "v");
-    AddSpyware(state, log, FamilyCometCursor, KindProcess, "", "C:\\x.exe", "");
-    AddSpyware(state, log, 7, KindFolder, "", "C:\\COMET", "");
+    AddSpyware(state, report, FamilyCydoor, KindRegistry, "HKEY_USERS", "a", "v");
+    AddSpyware(state, report, FamilyCometCursor, KindProcess, "", "C:\\x.exe", "");
+    AddSpyware(state, report, 7, KindFolder, "", "C:\\COMET", "");
     EXPECT_EQ(state.SpywareCount, 3);
     EXPECT_EQ(state.SpywareTable[0].Kind, KindEmpty);
     EXPECT_EQ(state.SpywareTable[1].Family, "Cydoor");
@@ -32,13 +37,16 @@ TEST(SpywareTable, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
 
 TEST(SpywareTable, FindingsPastTheTableAreNotRecordedAndTheLogSaysSoOnce) {
     ProgramState state;
-    ui::RichLog log(nullptr, "log");
+    fakes::FakeSystem sys;
+    fakes::ScanPageControls window;
+    const ui::RichLog& log = window.log;
+    RunReporter& report = window.Reporter(state, sys);
     state.ResetSpywareTable();
     for (int i = 1; i <= MaxFindings; ++i)
-        ASSERT_TRUE(AddSpyware(state, log, FamilyAureate, KindFile, "", std::to_string(i), ""));
+        ASSERT_TRUE(AddSpyware(state, report, FamilyAureate, KindFile, "", std::to_string(i), ""));
     EXPECT_TRUE(log.Lines().empty());
-    EXPECT_FALSE(AddSpyware(state, log, FamilyAureate, KindFile, "", "513", ""));
-    EXPECT_FALSE(AddSpyware(state, log, FamilyAureate, KindFile, "", "514", ""));
+    EXPECT_FALSE(AddSpyware(state, report, FamilyAureate, KindFile, "", "513", ""));
+    EXPECT_FALSE(AddSpyware(state, report, FamilyAureate, KindFile, "", "514", ""));
     EXPECT_EQ(state.SpywareCount, MaxFindings);
     EXPECT_EQ(state.SpywareTable[MaxFindings].ItemPath, "512");
     ASSERT_EQ(log.Lines().size(), 1u);

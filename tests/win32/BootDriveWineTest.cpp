@@ -2,6 +2,7 @@
 // so that the stage walks it alone (run under Wine by scripts/wine-run).
 #include "BootDriveWineTree.h"
 #include "fakes/LogText.h"
+#include "fakes/ScanPageControls.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "scan/BootDrive.h"
 
@@ -67,11 +68,8 @@ class BootDriveWineTest : public ::testing::Test {
     const std::string root_ = scratch_ / "drive";
     ScratchDriveServices system_;
     ProgramState state_;
-    ui::RichLog log_{nullptr, "Flatmemo1"};
-    ui::ShadowLabel label2_{nullptr, "label2"};
-    ui::Gauge gau1_{nullptr, "gau1"};
-    ui::Label Label17_{nullptr, "Label17"};
-    ScanContext ctx_{state_, system_, {log_, label2_, gau1_, Label17_}};
+    fakes::ScanPageControls page_;
+    ScanContext ctx_{state_, system_, page_.Reporter(state_, system_)};
 };
 
 const Strings Heading{"<2>", "<2>Scanning bootdrive",
@@ -132,11 +130,11 @@ TEST_F(BootDriveWineTest, FindsEverythingFromOneListingPerFolderAndLogsOrdinaryP
                        "\\Program Files\\Comet Cursor\\Comet");
     for (const auto& file : files)
         expected.push_back(file.second);
-    EXPECT_EQ(fakes::StyledLines(log_), expected);
+    EXPECT_EQ(fakes::StyledLines(page_.log), expected);
     EXPECT_EQ(state_.CacheFolderList, (Strings{d + "\\Program Files\\Comet Cursor\\Comet"}));
     EXPECT_EQ(state_.FoundFileList.size(), 4u);
     EXPECT_EQ(state_.SpywareCount, 6);
-    EXPECT_EQ(gau1_.Position(), static_cast<int>(folders.size()));
+    EXPECT_EQ(page_.gau1.Position(), static_cast<int>(folders.size()));
 }
 
 // A link out of the tree to a folder outside the prefix, and a link back to
@@ -159,7 +157,7 @@ TEST_F(BootDriveWineTest, FolderLinksLeadNeitherOutOfTheTreeNorRoundALoop) {
     ASSERT_FALSE(d.empty());
     EXPECT_EQ(state_.FolderList, (Strings{d + "\\A\\Loop", d + "\\A"}));
     EXPECT_EQ(system_.FindFirstCalls, 3);
-    EXPECT_EQ(fakes::StyledLines(log_), [] {
+    EXPECT_EQ(fakes::StyledLines(page_.log), [] {
         Strings lines = Heading;
         lines.push_back("<0>none");
         return lines;

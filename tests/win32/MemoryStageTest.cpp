@@ -63,7 +63,7 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
 
     ProgramState state;
     fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Controls()};
+    ScanContext ctx{state, system, page.Reporter(state, system)};
     state.ResetSpywareTable();
     ScanMemory(ctx);
 

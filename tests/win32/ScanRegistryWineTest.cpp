@@ -170,7 +170,7 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
     state.ResetSpywareTable();
     state.SystemDir = systemDir;
     fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Controls()};
+    ScanContext ctx{state, system, page.Reporter(state, system)};
     ScanRegistry(ctx);
 
     const std::string sharedDlls = "Software\\Microsoft\\windows\\currentversion\\shareddlls";
