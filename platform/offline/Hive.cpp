@@ -1,10 +1,13 @@
 #include "platform/offline/Hive.h"
 
 #include "core/Text.h"
+#include "core/UnicodeCase.h"
+#include "core/Utf16.h"
 #include "platform/offline/OpenFile.h"
 #include "platform/offline/Utf16.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -23,11 +26,6 @@ constexpr std::size_t IndexedFrom = 16;
 struct Freed {
     void operator()(void* p) const { std::free(p); }
 };
-
-std::string NodeName(hive_h* hive, hive_node_h node) {
-    std::unique_ptr<char, Freed> name(hivex_node_name(hive, node));
-    return name ? std::string(name.get()) : std::string();
-}
 
 void Synced(const std::string& path, int flags) {
     UniqueFd fd(open(path.c_str(), flags | O_CLOEXEC));
@@ -77,6 +75,43 @@ hive_h* OpenHiveFile(const std::string& path, HiveAccess access) {
     return hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
 }
 
+std::optional<std::vector<std::uint8_t>> FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const std::streamsize size = file ? static_cast<std::streamsize>(file.tellg()) : -1;
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<std::size_t>(size) : 0);
+    if (size < 0 || !file.seekg(0) || !file.read(reinterpret_cast<char*>(bytes.data()), size))
+        return std::nullopt;
+    return bytes;
+}
+
+struct OpenedHive {
+    hive_h* Handle = nullptr;
+    ExactKeyNames ExactNames;
+};
+
+// hivex converts the name of every key it passes on its way (deleting a key
+// visits all below it) and fails on one it cannot convert. A hive opened for
+// changes whose key names all convert is opened as it is; otherwise hivex
+// gets a copy in memory with stand-ins for those names.
+OpenedHive OpenWithExactNames(const std::string& path, HiveAccess access) {
+    std::optional<std::vector<std::uint8_t>> image =
+        access == HiveAccess::ReadWrite ? FileBytes(path) : std::nullopt;
+    ExactKeyNames exactNames = image ? PutStandIns(*image) : ExactKeyNames();
+    if (exactNames.empty())
+        return {OpenHiveFile(path, access), {}};
+    UniqueFd copy(memfd_create("hive", MFD_CLOEXEC));
+    if (!copy)
+        return {};
+    const std::string copyPath = "/proc/self/fd/" + std::to_string(copy.Get());
+    std::ofstream out(copyPath, std::ios::binary);
+    if (!out.write(reinterpret_cast<const char*>(image->data()),
+                   static_cast<std::streamsize>(image->size()))
+             .flush())
+        return {};
+    // hivex reads the whole copy in when it opens a hive for changes.
+    return {OpenHiveFile(copyPath, access), std::move(exactNames)};
+}
+
 std::uint32_t Le32(const unsigned char* p) {
     return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24);
 }
@@ -98,20 +133,22 @@ std::optional<HiveHeader> ReadHiveHeader(const std::string& path) {
 }
 
 std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
-    hive_h* hive = OpenHiveFile(path, access);
-    if (!hive)
+    OpenedHive opened = OpenWithExactNames(path, access);
+    if (!opened.Handle)
         return nullptr;
     if (access == HiveAccess::ReadWrite)
         RemoveUnfinishedSaves(path);
-    return std::unique_ptr<Hive>(new Hive(hive, path, access));
+    return std::unique_ptr<Hive>(
+        new Hive(opened.Handle, std::move(opened.ExactNames), path, access));
 }
 
 bool Hive::DropChanges() {
-    hive_h* fresh = OpenHiveFile(path_, access_);
-    if (!fresh)
+    OpenedHive fresh = OpenWithExactNames(path_, access_);
+    if (!fresh.Handle)
         return false;
     hivex_close(hive_);
-    hive_ = fresh;
+    hive_ = fresh.Handle;
+    exactNames_ = std::move(fresh.ExactNames);
     indexes_.clear();
     changed_ = false;
     return true;
@@ -121,12 +158,32 @@ Hive::~Hive() {
     hivex_close(hive_);
 }
 
+std::string Hive::NodeName(hive_node_h node) const {
+    if (auto exact = exactNames_.find(node); exact != exactNames_.end())
+        return exact->second;
+    std::unique_ptr<char, Freed> name(hivex_node_name(hive_, node));
+    if (name)
+        return name.get();
+    // A name hivex cannot convert, in a hive opened for reading: the file
+    // is as hivex read it.
+    return ReadKeyName(path_, node).value_or("");
+}
+
+void Hive::ForgetExactNames(hive_node_h node) {
+    if (exactNames_.empty())
+        return;
+    exactNames_.erase(node);
+    std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
+    for (hive_node_h* child = children.get(); child && *child; ++child)
+        ForgetExactNames(*child);
+}
+
 const Hive::ChildIndex& Hive::IndexOf(hive_node_h node) {
     auto [entry, added] = indexes_.try_emplace(node);
     if (added) {
         std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
         for (hive_node_h* child = children.get(); child && *child; ++child)
-            entry->second.try_emplace(AsciiUpper(NodeName(hive_, *child)), *child);
+            entry->second.try_emplace(UnicodeUpper(NodeName(*child)), *child);
     }
     return entry->second;
 }
@@ -134,12 +191,12 @@ const Hive::ChildIndex& Hive::IndexOf(hive_node_h node) {
 hive_node_h Hive::Child(hive_node_h node, std::string_view name) {
     if (hivex_node_nr_children(hive_, node) >= IndexedFrom) {
         const ChildIndex& index = IndexOf(node);
-        auto found = index.find(AsciiUpper(name));
+        auto found = index.find(UnicodeUpper(name));
         return found == index.end() ? 0 : found->second;
     }
     std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
     for (hive_node_h* child = children.get(); child && *child; ++child)
-        if (SameTextAscii(NodeName(hive_, *child), name))
+        if (SameTextUnicode(NodeName(*child), name))
             return *child;
     return 0;
 }
@@ -157,7 +214,7 @@ std::vector<std::string> Hive::ChildNames(hive_node_h node) {
     std::vector<std::string> names;
     std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
     for (hive_node_h* child = children.get(); child && *child; ++child)
-        names.push_back(NodeName(hive_, *child));
+        names.push_back(NodeName(*child));
     return names;
 }
 
@@ -214,8 +271,14 @@ std::optional<std::uint32_t> DwordOf(const HiveValueData& data) {
 }
 
 bool Hive::DeleteKey(hive_node_h node) {
-    if (node == Root() || hivex_node_delete_child(hive_, node) != 0)
+    if (node == Root())
         return false;
+    ExactKeyNames exactNames = exactNames_;
+    ForgetExactNames(node);
+    if (hivex_node_delete_child(hive_, node) != 0) {
+        exactNames_ = std::move(exactNames);
+        return false;
+    }
     indexes_.clear(); // they may name keys that are gone
     changed_ = true;
     return true;
@@ -255,9 +318,14 @@ bool Hive::DeleteValue(hive_node_h node, std::string_view name) {
 }
 
 hive_node_h Hive::AddKey(hive_node_h parent, std::string_view name) {
-    hive_node_h child = hivex_node_add_child(hive_, parent, std::string(name).c_str());
+    const std::u16string units = Utf8ToUtf16(name);
+    const bool standIn = HasUnpairedSurrogate(units);
+    const std::string given = standIn ? Utf16ToUtf8(StandInName(units)) : std::string(name);
+    hive_node_h child = hivex_node_add_child(hive_, parent, given.c_str());
     if (child == 0)
         return 0;
+    if (!IsAsciiText(name))
+        exactNames_[child] = Utf16ToUtf8(units);
     indexes_.erase(parent);
     changed_ = true;
     return child;
@@ -292,7 +360,9 @@ bool Hive::Save() {
     // as cleanly closed, to Windows and to a later clean (seen: a restore
     // right after a clean opens every hive it wrote for changes).
     const std::string throughFd = "/proc/self/fd/" + std::to_string(fd.Get());
-    if (hivex_commit(hive_, throughFd.c_str(), 0) != 0 || fsync(fd.Get()) != 0 ||
+    // The exact names go over their stand-ins before the file is in place.
+    if (hivex_commit(hive_, throughFd.c_str(), 0) != 0 ||
+        (!exactNames_.empty() && !WriteExactNames(fd.Get(), exactNames_)) || fsync(fd.Get()) != 0 ||
         std::rename(fresh.c_str(), path_.c_str()) != 0) {
         unlink(fresh.c_str());
         return false;

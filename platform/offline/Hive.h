@@ -1,12 +1,17 @@
 #pragma once
-// One registry hive file, open through libhivex. Names are matched without
-// regard to the case of ASCII letters, as the registry compares them.
+// One registry hive file, open through libhivex. Key names are matched as
+// the registry compares them: without regard to case, each UTF-16 unit by
+// the simple upper-case mapping of Unicode. A key name may hold any 16-bit
+// units, as Windows allows; it is kept exact (WTF-8), also where hivex
+// cannot carry it (KeyNameCells.h).
 //
 // Changes are made the safe way: hivex makes them in memory, Save writes
 // the hive to a new file beside the original, flushes it to the disk, and
 // only then renames it over the original. A failure at any point leaves
 // the original as it was; a new file that a killed save left behind is
 // removed when the hive is next opened for changes.
+#include "platform/offline/KeyNameCells.h"
+
 #include <hivex.h>
 
 #include <cstdint>
@@ -91,14 +96,20 @@ class Hive {
     void SetWindowsPath(std::string path) { windowsPath_ = std::move(path); }
 
   private:
-    Hive(hive_h* hive, std::string path, HiveAccess access)
-        : hive_(hive), path_(std::move(path)), access_(access) {}
+    Hive(hive_h* hive, ExactKeyNames exactNames, std::string path, HiveAccess access)
+        : hive_(hive), exactNames_(std::move(exactNames)), path_(std::move(path)), access_(access) {
+    }
+    std::string NodeName(hive_node_h node) const;
+    // The keys from node down lose their exact names: they are going.
+    void ForgetExactNames(hive_node_h node);
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;
     const ChildIndex& IndexOf(hive_node_h node);
     std::optional<HiveValueData> DataAt(const std::vector<std::string>& keyPath,
                                         std::string_view name);
 
     hive_h* hive_;
+    // The keys whose cells hivex does not hold as Windows needs them.
+    ExactKeyNames exactNames_;
     std::string path_;
     HiveAccess access_;
     std::string windowsPath_;

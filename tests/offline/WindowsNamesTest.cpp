@@ -1,6 +1,10 @@
 // Names as Windows compares them on a mounted drive: without regard to case
 // over all of Unicode, a file found by its short name where the mount keeps
-// one (ntfs-3g), and a name Windows cannot hold reported, not passed over.
+// one (ntfs-3g), a name Windows cannot hold reported, not passed over, and
+// names that are not valid Unicode leading back to their items.
+#include "platform/offline/Hive.h"
+
+#include "offline/support/ExactKeyName.h"
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/NtfsImage.h"
 #include "offline/support/OfflineRun.h"
@@ -136,6 +140,48 @@ TEST(WindowsNames, AFolderNameWithAnUnpairedSurrogateLeadsBackToItsFiles) {
     OfflineRun restore = RunQuorvexOffline({"--restore", drive});
     EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
     EXPECT_EQ(FileBytes(drive + "/" + odd + "/tsad.dll"), "MZ tsad");
+}
+
+// A class registered under a key name with an unpaired surrogate, as
+// Windows allows, whose server is a known module: found, shown with the unit
+// escaped, removed, and put back by a restore under exactly its name.
+TEST(WindowsNames, AKeyNameWithAnUnpairedSurrogateLeadsBackToItsClass) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string prefix = "{0B1E9C44-5D1F-4E8A-9A61-3F0E2C7D5A0";
+    const std::string exact = prefix + "\xED\xA0\x80}";
+    const std::string standIn = prefix + "\xEE\x80\x80}"; // U+E000, hivex can write it
+    const std::string server = "C:\\Windows\\system32\\adimage.dll";
+    std::string software;
+    {
+        FixtureInstallation installation(drive, WindowsKind::Windows10);
+        ASSERT_TRUE(installation.Software().SetString(
+            "Classes\\Wow6432Node\\CLSID\\" + standIn + "\\InprocServer32", "", server));
+        installation.Commit();
+        software = drive + "/" + installation.SoftwareHiveFile();
+    }
+    ASSERT_TRUE(PutExactKeyName(software, standIn, exact));
+
+    OfflineRun scan = RunQuorvexOffline({"--scan", drive});
+    EXPECT_EQ(scan.ExitCode, 1) << scan.Err;
+    EXPECT_NE(scan.Out.find("Aureate:" + prefix + "\\uD800} refers adimage.dll\r\n"),
+              std::string::npos)
+        << scan.Out;
+
+    OfflineRun clean = RunQuorvexOffline({"--clean", drive});
+    EXPECT_EQ(clean.ExitCode, 1) << clean.Err;
+    OfflineRun rescan = RunQuorvexOffline({"--scan", drive});
+    EXPECT_EQ(rescan.ExitCode, 0) << rescan.Out;
+
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
+    std::unique_ptr<Hive> hive = Hive::Open(software);
+    ASSERT_TRUE(hive);
+    const std::vector<std::string> key{"Classes", "Wow6432Node", "CLSID", exact};
+    const hive_node_h node = hive->Find(hive->Root(), key);
+    ASSERT_NE(node, 0u);
+    EXPECT_EQ(NameBytesAt(FileBytes(software), node), KeyNameBytes(exact));
+    EXPECT_EQ(hive->Text({"Classes", "Wow6432Node", "CLSID", exact, "InprocServer32"}, ""), server);
 }
 
 } // namespace
