@@ -7,11 +7,12 @@
 
 namespace quorvex {
 
-TForm1::TForm1(ProgramState& state, SystemServices& system)
-    : ui::Form("Form1"), State(state), System(system), TabSheet5(PageControl2.AddPage("TabSheet5")),
-      TabSheet1(PageControl1.AddPage("TabSheet1")), TabSheet2(PageControl1.AddPage("TabSheet2")),
-      TabSheet3(PageControl1.AddPage("TabSheet3")), TabSheet4(PageControl1.AddPage("TabSheet4")),
-      TabSheet6(PageControl1.AddPage("TabSheet6")), TabSheet7(PageControl1.AddPage("TabSheet7")) {
+TForm1::TForm1(ProgramState& state, SystemServices& system, DesktopServices& desktop)
+    : ui::Form("Form1"), State(state), System(system), Desktop(desktop),
+      TabSheet5(PageControl2.AddPage("TabSheet5")), TabSheet1(PageControl1.AddPage("TabSheet1")),
+      TabSheet2(PageControl1.AddPage("TabSheet2")), TabSheet3(PageControl1.AddPage("TabSheet3")),
+      TabSheet4(PageControl1.AddPage("TabSheet4")), TabSheet6(PageControl1.AddPage("TabSheet6")),
+      TabSheet7(PageControl1.AddPage("TabSheet7")) {
     SetCaption("Tarnwick Quorvex v3.3");
     SetBounds(0, 0, 575, 250);
     LayOutBanner();
@@ -30,7 +31,7 @@ TForm1::~TForm1() {
 }
 
 void TForm1::FormCreate() {
-    ScaleToScreen(*this, System.ScreenWidth());
+    ScaleToScreen(*this, Desktop.ScreenWidth());
     State.CacheFolderList.clear();
     State.FolderList.clear();
     State.FoundFileList.clear();
@@ -110,7 +111,7 @@ void TForm1::SpeedButton7Click() {
 }
 
 void TForm1::SpeedButton8Click() {
-    SaveReport(Flatmemo1, System);
+    SaveReport(Flatmemo1, System, Desktop);
 }
 
 void TForm1::SpeedButton12Click() {
@@ -124,20 +125,20 @@ void TForm1::Label24Click() {
 }
 
 void TForm1::Label1Click(const ui::Control& sender) {
-    System.ShellOpen(&sender == &Label28 ? links::VendorWebPage : links::MakerWebPage);
+    Desktop.ShellOpen(&sender == &Label28 ? links::VendorWebPage : links::MakerWebPage);
 }
 
 void TForm1::Label32Click() {
-    System.ShellOpen(links::DedicationMail);
+    Desktop.ShellOpen(links::DedicationMail);
 }
 
 void TForm1::Label33Click() {
-    System.ShellOpen(links::AuthorMail);
+    Desktop.ShellOpen(links::AuthorMail);
 }
 
 void TForm1::Button1Click() {
     FileDialogOptions options{"Browse Wavefile..", "Wave (*.wav)", "*.wav", "", ""};
-    if (auto path = System.ChooseFileToOpen(options))
+    if (auto path = Desktop.ChooseFileToOpen(options))
         Edit1.SetCaption(*path);
     SaveSettings();
 }
@@ -149,11 +150,11 @@ void TForm1::Button2Click() {
 
 void TForm1::LoadSettings() {
     SettingsControls page = SettingsPage();
-    quorvex::LoadSettings(State, System, page);
+    quorvex::LoadSettings(State, System, Desktop, page);
 }
 
 void TForm1::SaveSettings() {
-    quorvex::SaveSettings(State, System, SettingsPage());
+    quorvex::SaveSettings(State, System, Desktop, SettingsPage());
 }
 
 void TForm1::SetDefaultSettings() {

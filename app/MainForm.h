@@ -31,7 +31,7 @@ namespace quorvex {
 
 class TForm1 : public ui::Form {
   public:
-    TForm1(ProgramState& state, SystemServices& system);
+    TForm1(ProgramState& state, SystemServices& system, DesktopServices& desktop);
     ~TForm1() override;
 
     // Event handlers.
@@ -63,8 +63,9 @@ class TForm1 : public ui::Form {
 
     ProgramState& State;
     SystemServices& System;
+    DesktopServices& Desktop;
     // The legend and the removal progress window, hidden until needed.
-    TForm3 Form3{System.ScreenWidth()};
+    TForm3 Form3{Desktop.ScreenWidth()};
     TForm4 Form4;
 
     // Banner strip.
@@ -155,7 +156,7 @@ class TForm1 : public ui::Form {
 
     // Where the scan and the removal tell what they do.
     WindowReporter Reporter{State,
-                            System,
+                            Desktop,
                             {Flatmemo1, label2, gau1, Label17, Label4, Image2, SpeedButton2,
                              SpeedButton3, SpeedButton8},
                             {Form4, *this}};

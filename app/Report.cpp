@@ -11,13 +11,13 @@ std::string ReportText(const ui::RichLog& log) {
     return text;
 }
 
-void SaveReport(const ui::RichLog& log, SystemServices& system) {
+void SaveReport(const ui::RichLog& log, FileServices& files, DesktopServices& desktop) {
     FileDialogOptions options{"Save Report", "Textfiles", "*.TXT", "Report", "txt"};
-    auto path = system.ChooseFileToSave(options);
+    auto path = desktop.ChooseFileToSave(options);
     if (!path)
         return;
-    if (!system.WriteReportFile(*path, ReportText(log)))
-        system.ShowApplicationError("Cannot create file " + *path);
+    if (!files.WriteReportFile(*path, ReportText(log)))
+        desktop.ShowApplicationError("Cannot create file " + *path);
 }
 
 } // namespace quorvex

@@ -9,6 +9,6 @@ std::string ReportText(const ui::RichLog& log);
 
 // Asks for a file name and writes the report there; a file that cannot be
 // created is named in an error message and nothing is written.
-void SaveReport(const ui::RichLog& log, SystemServices& system);
+void SaveReport(const ui::RichLog& log, FileServices& files, DesktopServices& desktop);
 
 } // namespace quorvex

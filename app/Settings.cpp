@@ -17,11 +17,11 @@ std::string InvalidType(std::string_view name) {
     return "Invalid data type for '" + std::string(name) + "'";
 }
 
-std::unique_ptr<Registry> OpenSettingsKey(SystemServices& system) {
+std::unique_ptr<Registry> OpenSettingsKey(RegistryServices& system, DesktopServices& desktop) {
     auto registry = system.CreateRegistry(RegAccess::ReadWrite);
     registry->SetRoot(RegRoot::CurrentUser);
     if (!registry->OpenKey(SettingsKey, true)) {
-        system.ShowApplicationError(
+        desktop.ShowApplicationError(
             std::string("Failed to open the settings key HKEY_CURRENT_USER\\") + SettingsKey);
         return nullptr;
     }
@@ -54,8 +54,9 @@ void SetDefaultSettings(ProgramState& state, SystemServices& system, SettingsCon
     ShowSettings(state, page);
 }
 
-void LoadSettings(ProgramState& state, SystemServices& system, SettingsControls& page) {
-    auto registry = OpenSettingsKey(system);
+void LoadSettings(ProgramState& state, SystemServices& system, DesktopServices& desktop,
+                  SettingsControls& page) {
+    auto registry = OpenSettingsKey(system, desktop);
     if (!registry)
         return;
     for (int i = 0; i < 3; ++i) {
@@ -65,7 +66,7 @@ void LoadSettings(ProgramState& state, SystemServices& system, SettingsControls&
         }
         auto number = registry->ReadInteger(SwitchNames[i]);
         if (!number) {
-            system.ShowApplicationError(InvalidType(SwitchNames[i]));
+            desktop.ShowApplicationError(InvalidType(SwitchNames[i]));
             return;
         }
         *Switches(state, i) = *number != 0;
@@ -76,7 +77,7 @@ void LoadSettings(ProgramState& state, SystemServices& system, SettingsControls&
     }
     auto path = registry->ReadString("soundfile");
     if (!path) {
-        system.ShowApplicationError(InvalidType("soundfile"));
+        desktop.ShowApplicationError(InvalidType("soundfile"));
         return;
     }
     state.soundfile = *path;
@@ -85,23 +86,24 @@ void LoadSettings(ProgramState& state, SystemServices& system, SettingsControls&
     ShowSettings(state, page);
 }
 
-void SaveSettings(ProgramState& state, SystemServices& system, const SettingsControls& page) {
+void SaveSettings(ProgramState& state, SystemServices& system, DesktopServices& desktop,
+                  const SettingsControls& page) {
     TakeSettingsFromPage(state, page);
-    auto registry = OpenSettingsKey(system);
+    auto registry = OpenSettingsKey(system, desktop);
     if (!registry)
         return;
     if (!registry->WriteString("Version", SettingsVersion)) {
-        system.ShowApplicationError("Failed to write the setting 'Version'");
+        desktop.ShowApplicationError("Failed to write the setting 'Version'");
         return;
     }
     for (int i = 0; i < 3; ++i)
         if (!registry->WriteInteger(SwitchNames[i], *Switches(state, i) ? 1 : 0)) {
-            system.ShowApplicationError(std::string("Failed to write the setting '") +
-                                        SwitchNames[i] + "'");
+            desktop.ShowApplicationError(std::string("Failed to write the setting '") +
+                                         SwitchNames[i] + "'");
             return;
         }
     if (!registry->WriteString("soundfile", state.soundfile))
-        system.ShowApplicationError("Failed to write the setting 'soundfile'");
+        desktop.ShowApplicationError("Failed to write the setting 'soundfile'");
 }
 
 } // namespace quorvex

@@ -29,8 +29,10 @@ void SetDefaultSettings(ProgramState& state, SystemServices& system, SettingsCon
 // Reads the stored settings; a missing value makes all four the defaults.
 // A value of the wrong type, or a key that cannot be opened, ends loading
 // with a message naming it.
-void LoadSettings(ProgramState& state, SystemServices& system, SettingsControls& page);
+void LoadSettings(ProgramState& state, SystemServices& system, DesktopServices& desktop,
+                  SettingsControls& page);
 // Takes the page's state into memory and stores all five values.
-void SaveSettings(ProgramState& state, SystemServices& system, const SettingsControls& page);
+void SaveSettings(ProgramState& state, SystemServices& system, DesktopServices& desktop,
+                  const SettingsControls& page);
 
 } // namespace quorvex

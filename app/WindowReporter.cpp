@@ -29,14 +29,14 @@ void WindowReporter::LogLine(std::uint8_t style, std::string_view text) {
 bool WindowReporter::StopRequested() {
     if (state_.StopRequested)
         return true;
-    system_.ProcessMessages();
+    desktop_.ProcessMessages();
     return false;
 }
 
 void WindowReporter::Verdict(bool found) {
     if (found) {
         if (state_.playalarmsnd)
-            system_.PlayWaveFile(state_.soundfile);
+            desktop_.PlayWaveFile(state_.soundfile);
         page_.Label4.SetCaption("Spyware references found!");
         page_.Label4.SetFontColor(ui::clRed);
         page_.Label4.Show();

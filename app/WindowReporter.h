@@ -34,11 +34,11 @@ struct RemovalWindow {
 
 class WindowReporter : public RunReporter {
   public:
-    // The alarm plays and messages show through system; the user's wish to
+    // The alarm plays and messages show on the desktop; the user's wish to
     // stop is state.StopRequested.
-    WindowReporter(ProgramState& state, SystemServices& system, ScanLogPageControls page,
+    WindowReporter(ProgramState& state, DesktopServices& desktop, ScanLogPageControls page,
                    RemovalWindow removal)
-        : state_(state), system_(system), page_(page), removal_(removal) {}
+        : state_(state), desktop_(desktop), page_(page), removal_(removal) {}
 
     void ClearLog() override { page_.Flatmemo1.Clear(); }
     void LogTextSize(int points) override { page_.Flatmemo1.SetSelSize(points); }
@@ -57,11 +57,11 @@ class WindowReporter : public RunReporter {
     void RemovalStep() override;
     void ShowRemovalProgress() override { removal_.Form4.GradProgress1.Repaint(); }
     void RemovalEnded() override { removal_.Form4.Hide(); }
-    void ShowError(std::string_view text) override { system_.ShowErrorMessage(text); }
+    void ShowError(std::string_view text) override { desktop_.ShowErrorMessage(text); }
 
   private:
     ProgramState& state_;
-    SystemServices& system_;
+    DesktopServices& desktop_;
     ScanLogPageControls page_;
     RemovalWindow removal_;
 };

@@ -17,7 +17,7 @@ int RunWindow(quorvex::Win32SystemServices& system) {
     InitCommonControlsEx(&controls);
 
     quorvex::ProgramState state;
-    quorvex::TForm1 form(state, system);
+    quorvex::TForm1 form(state, system, system);
     ui::win32::NativeForm window(form);
     ui::win32::NativeForm legend(form.Form3, window.Handle());
     ui::win32::NativeForm progress(form.Form4, window.Handle());

@@ -1,8 +1,9 @@
 #pragma once
 // The operations the scanners, the removal and the settings take from the
-// operating system. Paths and names are UTF-8; the Windows implementation
-// converts at its boundary. Failures are reported as "not found" / "not done"
-// (false, empty, nullptr), never as exceptions.
+// operating system, one interface for each concern. Paths and names are
+// UTF-8; the Windows implementation converts at its boundary. Failures are
+// reported as "not found" / "not done" (false, empty, nullptr) or, for a
+// change, with its reason, never as exceptions.
 #include "core/RemovalOutcome.h"
 
 #include <cstdint>
@@ -33,6 +34,14 @@ struct RegValue {
     bool operator==(const RegValue&) const = default;
 };
 
+// What a change to the registry or the file system came to: done, or why not.
+struct ChangeResult {
+    SurvivalReason Failure = SurvivalReason::None;
+    ChangeResult(bool done) : Failure(done ? SurvivalReason::None : SurvivalReason::Other) {}
+    ChangeResult(SurvivalReason failure) : Failure(failure) {}
+    explicit operator bool() const { return Failure == SurvivalReason::None; }
+};
+
 // One registry access object, in the manner of a class library's registry
 // class: a root, at most one open key, operations on that key.
 // Paths use "\" and are relative to the open key when one is open,
@@ -56,17 +65,17 @@ class Registry {
     // The value's bytes when it is binary; nullopt otherwise.
     virtual std::optional<std::vector<std::uint8_t>> ReadBinaryData(std::string_view name) = 0;
     virtual std::optional<std::uint32_t> ReadInteger(std::string_view name) = 0;
-    virtual bool WriteString(std::string_view name, std::string_view value) = 0;
-    virtual bool WriteInteger(std::string_view name, std::uint32_t value) = 0;
+    virtual ChangeResult WriteString(std::string_view name, std::string_view value) = 0;
+    virtual ChangeResult WriteInteger(std::string_view name, std::uint32_t value) = 0;
     // Any value of the open key exactly as stored, for the backup and its restore.
     virtual std::vector<std::string> GetValueNames() = 0;
     virtual std::optional<RegValue> ReadValue(std::string_view name) = 0;
-    virtual bool WriteValue(std::string_view name, const RegValue& value) = 0;
+    virtual ChangeResult WriteValue(std::string_view name, const RegValue& value) = 0;
     // Sub-key names of the open key, in enumeration order.
     virtual std::vector<std::string> GetKeyNames() = 0;
-    virtual bool DeleteValue(std::string_view name) = 0;
+    virtual ChangeResult DeleteValue(std::string_view name) = 0;
     // Deletes a key (relative as above) with all its sub-keys, deepest first.
-    virtual bool DeleteKey(std::string_view path) = 0;
+    virtual ChangeResult DeleteKey(std::string_view path) = 0;
 };
 
 enum class RegAccess { Read, ReadWrite };
@@ -106,14 +115,6 @@ class FileFind {
     virtual bool Next(FindData& data) = 0;
 };
 
-// What a change to the file system came to: done, or why not.
-struct ChangeResult {
-    SurvivalReason Failure = SurvivalReason::None;
-    ChangeResult(bool done) : Failure(done ? SurvivalReason::None : SurvivalReason::Other) {}
-    ChangeResult(SurvivalReason failure) : Failure(failure) {}
-    explicit operator bool() const { return Failure == SurvivalReason::None; }
-};
-
 // What the file system says about a file's or folder's security.
 struct SecurityReading {
     enum class State {
@@ -149,11 +150,10 @@ struct FileDialogOptions {
     std::string DefaultExt; // without the dot
 };
 
-class SystemServices {
+// The registry of the system the program looks at.
+class RegistryServices {
   public:
-    virtual ~SystemServices() = default;
-
-    // Registry.
+    virtual ~RegistryServices() = default;
     virtual std::unique_ptr<Registry> CreateRegistry(RegAccess access) = 0;
     // Writes registry changes the system holds back (the hive files of an
     // installation that is not running); the running registry holds nothing
@@ -165,8 +165,13 @@ class SystemServices {
         (void)keepOriginal;
         return true;
     }
+};
 
-    // Processes. nullptr when no snapshot can be taken.
+// The running processes.
+class ProcessServices {
+  public:
+    virtual ~ProcessServices() = default;
+    // nullptr when no snapshot can be taken.
     virtual std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() = 0;
     // Why there are no processes to look at, for the log (a system that is
     // not running has none); empty where processes run.
@@ -175,8 +180,13 @@ class SystemServices {
     // code 0. The result is not examined by the scan, but tests read it.
     virtual bool TerminateProcessById(std::uint32_t processId) = 0;
     virtual void Pause(unsigned milliseconds) = 0;
+};
 
-    // Files. Directories are reported without a trailing backslash.
+// Files, folders, their security and where the backup goes.
+class FileServices {
+  public:
+    virtual ~FileServices() = default;
+    // Directories are reported without a trailing backslash.
     virtual std::string SystemDirectory() = 0;
     virtual std::string WindowsDirectory() = 0;
     virtual bool FileExists(std::string_view path) = 0;
@@ -243,8 +253,12 @@ class SystemServices {
     }
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
+};
 
-    // Other.
+// The time and the machine's name.
+class ClockServices {
+  public:
+    virtual ~ClockServices() = default;
     virtual std::string CurrentDateText() = 0; // short date format
     virtual std::string CurrentTimeText() = 0; // long time format
     virtual LocalTime CurrentLocalTime() = 0;
@@ -253,6 +267,20 @@ class SystemServices {
     virtual std::uint64_t TickCount() = 0;
     // The name of this computer, as the network knows it.
     virtual std::string ComputerName() = 0;
+};
+
+// What the scan, the removal, the backup and the command line take from the
+// system: everything but a desktop. quorvex-offline has no more than this.
+class SystemServices : public RegistryServices,
+                       public ProcessServices,
+                       public FileServices,
+                       public ClockServices {};
+
+// The desktop a window program runs on: sound, the shell, the screen, the
+// message pump, message boxes and file dialogs.
+class DesktopServices {
+  public:
+    virtual ~DesktopServices() = default;
     // Returns when the sound has ended.
     virtual void PlayWaveFile(std::string_view path) = 0;
     virtual void ShellOpen(std::string_view target) = 0;

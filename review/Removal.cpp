@@ -171,9 +171,12 @@ class RowRemover {
             return;
         }
         registry.SetRoot(RootKeyFromName(finding.RootKey));
-        bool deleted = isValue ? registry.OpenKey(finding.ItemPath, false) &&
-                                     registry.DeleteValue(finding.ValueName)
-                               : registry.DeleteKey(finding.ItemPath);
+        // A key that cannot be opened for the change refuses it as a whole.
+        ChangeResult deleted = SurvivalReason::AccessDenied;
+        if (!isValue)
+            deleted = registry.DeleteKey(finding.ItemPath);
+        else if (registry.OpenKey(finding.ItemPath, false))
+            deleted = registry.DeleteValue(finding.ValueName);
         registry.CloseKey();
         if (deleted) {
             Record(index, RemovalFate::Removed, true, SurvivalReason::None);
@@ -184,7 +187,7 @@ class RowRemover {
             backup_.DropLast();
         else
             kept = !backup_.DropKeyIfUnchanged(registry, finding.RootKey, finding.ItemPath);
-        Record(index, RemovalFate::Survived, kept, SurvivalReason::AccessDenied);
+        Record(index, RemovalFate::Survived, kept, deleted.Failure);
     }
 
     void RemoveFolder(int index, const std::string& path) {

@@ -46,10 +46,7 @@ std::string ProfilePartLine(const Profile& profile) {
 
 OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& console,
                                    bool removeAll) {
-    OfflineSystemServices system(installation, [&console](std::string_view text) {
-        console.Error(text);
-        console.Error("\r\n");
-    });
+    OfflineSystemServices system(installation);
     OfflineScanResult result;
     ProgramState& state = result.State;
     ConsoleReporter report(console, state);

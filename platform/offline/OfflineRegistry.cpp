@@ -7,6 +7,12 @@ namespace quorvex::offline {
 
 namespace {
 
+// A hive that cannot be changed (a read-only mount, a key or value hivex
+// will not change) refuses the change as the running registry refuses it.
+ChangeResult Refused(bool done) {
+    return done ? ChangeResult(true) : ChangeResult(SurvivalReason::AccessDenied);
+}
+
 RegDataType DataTypeOf(hive_type type) {
     switch (type) {
     case hive_t_REG_SZ:
@@ -126,16 +132,16 @@ std::vector<std::string> OfflineRegistry::GetKeyNames() {
     return open_ ? open_->In->ChildNames(open_->Node) : std::vector<std::string>();
 }
 
-bool OfflineRegistry::DeleteValue(std::string_view name) {
-    return Writable() && open_ && open_->In->DeleteValue(open_->Node, name);
+ChangeResult OfflineRegistry::DeleteValue(std::string_view name) {
+    return Refused(Writable() && open_ && open_->In->DeleteValue(open_->Node, name));
 }
 
-bool OfflineRegistry::DeleteKey(std::string_view path) {
+ChangeResult OfflineRegistry::DeleteKey(std::string_view path) {
     if (!Writable() || SplitPath(path).empty())
-        return false;
+        return Refused(false);
     std::optional<OpenedKey> key = Resolve(path);
     if (!key || !key->In->DeleteKey(key->Node))
-        return false;
+        return Refused(false);
     // The open key may have gone with it.
     if (open_)
         open_ = Locate(open_->Path);
@@ -155,16 +161,17 @@ std::optional<RegValue> OfflineRegistry::ReadValue(std::string_view name) {
                     std::vector<std::uint8_t>(data->Bytes.begin(), data->Bytes.end())};
 }
 
-bool OfflineRegistry::WriteValue(std::string_view name, const RegValue& value) {
-    return Writable() && open_ &&
-           open_->In->SetValue(open_->Node, name, static_cast<hive_type>(value.Type), value.Data);
+ChangeResult OfflineRegistry::WriteValue(std::string_view name, const RegValue& value) {
+    return Refused(
+        Writable() && open_ &&
+        open_->In->SetValue(open_->Node, name, static_cast<hive_type>(value.Type), value.Data));
 }
 
-bool OfflineRegistry::WriteString(std::string_view name, std::string_view value) {
+ChangeResult OfflineRegistry::WriteString(std::string_view name, std::string_view value) {
     return WriteValue(name, RegValue{hive_t_REG_SZ, Utf8ToUtf16Le(value)});
 }
 
-bool OfflineRegistry::WriteInteger(std::string_view name, std::uint32_t value) {
+ChangeResult OfflineRegistry::WriteInteger(std::string_view name, std::uint32_t value) {
     std::vector<std::uint8_t> bytes;
     for (int i = 0; i < 4; ++i)
         bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));

@@ -27,13 +27,13 @@ class OfflineRegistry : public Registry {
     std::optional<std::vector<std::uint8_t>> ReadBinaryData(std::string_view name) override;
     std::optional<std::uint32_t> ReadInteger(std::string_view name) override;
     std::vector<std::string> GetKeyNames() override;
-    bool WriteString(std::string_view name, std::string_view value) override;
-    bool WriteInteger(std::string_view name, std::uint32_t value) override;
+    ChangeResult WriteString(std::string_view name, std::string_view value) override;
+    ChangeResult WriteInteger(std::string_view name, std::uint32_t value) override;
     std::vector<std::string> GetValueNames() override;
     std::optional<RegValue> ReadValue(std::string_view name) override;
-    bool WriteValue(std::string_view name, const RegValue& value) override;
-    bool DeleteValue(std::string_view name) override;
-    bool DeleteKey(std::string_view path) override;
+    ChangeResult WriteValue(std::string_view name, const RegValue& value) override;
+    ChangeResult DeleteValue(std::string_view name) override;
+    ChangeResult DeleteKey(std::string_view path) override;
 
   private:
     struct OpenedKey {

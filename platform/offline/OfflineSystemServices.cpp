@@ -8,7 +8,6 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <iostream>
 #include <thread>
 
 #include <sys/stat.h>
@@ -266,13 +265,6 @@ std::uint64_t OfflineSystemServices::TickCount() {
 std::string OfflineSystemServices::ComputerName() {
     char name[256] = {};
     return gethostname(name, sizeof name - 1) == 0 ? std::string(name) : std::string();
-}
-
-void OfflineSystemServices::ShowErrorMessage(std::string_view text) {
-    if (showError_)
-        showError_(text);
-    else
-        std::cerr << text << '\n';
 }
 
 } // namespace quorvex::offline

@@ -12,11 +12,7 @@ namespace quorvex::offline {
 
 class OfflineSystemServices : public SystemServices {
   public:
-    // showError takes the messages a window would show; without it they go
-    // to standard error.
-    explicit OfflineSystemServices(Installation& installation,
-                                   std::function<void(std::string_view)> showError = {})
-        : installation_(installation), showError_(std::move(showError)) {}
+    explicit OfflineSystemServices(Installation& installation) : installation_(installation) {}
 
     // Whose registry the access objects made from now on show: the
     // machine's, or one profile's (an index into the installation's profiles).
@@ -79,18 +75,6 @@ class OfflineSystemServices : public SystemServices {
     std::uint64_t TickCount() override;
     // The Linux machine the installation is mounted on.
     std::string ComputerName() override;
-    // Nothing to play, show or open on a machine that is not the scanned one.
-    void PlayWaveFile(std::string_view) override {}
-    void ShellOpen(std::string_view) override {}
-    int ScreenWidth() override { return 1024; }
-    void ProcessMessages() override {}
-    void ShowErrorMessage(std::string_view text) override;
-    std::optional<std::string> ChooseFileToOpen(const FileDialogOptions&) override {
-        return std::nullopt;
-    }
-    std::optional<std::string> ChooseFileToSave(const FileDialogOptions&) override {
-        return std::nullopt;
-    }
 
   private:
     // A new entry takes what its folder hands down, where the mount keeps
@@ -99,7 +83,6 @@ class OfflineSystemServices : public SystemServices {
 
     Installation& installation_;
     SurvivalReason folderFailure_ = SurvivalReason::NotSaved;
-    std::function<void(std::string_view)> showError_;
     std::optional<std::size_t> profile_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/Text.h"
 
+#include "platform/win32/ChangeFailure.h"
 #include "platform/win32/LateBound.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
@@ -96,22 +97,22 @@ std::optional<StoredValue> QueryValue(HKEY key, std::string_view name) {
 // Deletes the key `name` below `parent` in the view above. 32-bit Windows XP
 // lacks RegDeleteKeyExW; there, as on any 32-bit Windows, the one view there
 // is is the 32-bit view, and the plain call is right.
-bool DeleteKeyInView(HKEY parent, const wchar_t* name) {
+LSTATUS DeleteKeyInView(HKEY parent, const wchar_t* name) {
     using DeleteKeyExCall = LSTATUS(WINAPI*)(HKEY, LPCWSTR, REGSAM, DWORD);
     static const DeleteKeyExCall deleteKeyEx =
         LookUp<DeleteKeyExCall>(L"advapi32.dll", "RegDeleteKeyExW");
-    LSTATUS status = deleteKeyEx ? deleteKeyEx(parent, name, View, 0) : RegDeleteKeyW(parent, name);
-    return status == ERROR_SUCCESS;
+    return deleteKeyEx ? deleteKeyEx(parent, name, View, 0) : RegDeleteKeyW(parent, name);
 }
 
 // Deletes the sub-key `name` of `parent` with everything below it, its own
 // sub-keys from the last index down to the first. RegDeleteTree does not take
 // the view flag on every system, hence the walk.
-bool DeleteKeyTree(HKEY parent, const std::wstring& name) {
+LSTATUS DeleteKeyTree(HKEY parent, const std::wstring& name) {
     {
         RegKey key;
-        if (RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | View, key.Receive()) != ERROR_SUCCESS)
-            return false;
+        if (LSTATUS status = RegOpenKeyExW(parent, name.c_str(), 0, KEY_READ | View, key.Receive());
+            status != ERROR_SUCCESS)
+            return status;
         DWORD subKeyCount = 0;
         RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subKeyCount, nullptr, nullptr,
                          nullptr, nullptr, nullptr, nullptr, nullptr);
@@ -125,6 +126,14 @@ bool DeleteKeyTree(HKEY parent, const std::wstring& name) {
     }
     return DeleteKeyInView(parent, name.c_str());
 }
+
+// Done, or the reason the registry gave.
+ChangeResult Outcome(LSTATUS status) {
+    return status == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(ReasonOf(status));
+}
+
+// A change asked of a key that is not open.
+constexpr SurvivalReason NoOpenKey = SurvivalReason::Other;
 
 } // namespace
 
@@ -199,19 +208,21 @@ std::optional<std::uint32_t> Win32Registry::ReadInteger(std::string_view name) {
     return number;
 }
 
-bool Win32Registry::WriteString(std::string_view name, std::string_view value) {
+ChangeResult Win32Registry::WriteString(std::string_view name, std::string_view value) {
+    if (!open_)
+        return NoOpenKey;
     std::wstring text = Utf8ToWide(value);
-    return open_ &&
-           RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_SZ,
-                          reinterpret_cast<const BYTE*>(text.c_str()),
-                          static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+    return Outcome(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_SZ,
+                                  reinterpret_cast<const BYTE*>(text.c_str()),
+                                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
 }
 
-bool Win32Registry::WriteInteger(std::string_view name, std::uint32_t value) {
+ChangeResult Win32Registry::WriteInteger(std::string_view name, std::uint32_t value) {
+    if (!open_)
+        return NoOpenKey;
     DWORD number = value;
-    return open_ &&
-           RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_DWORD,
-                          reinterpret_cast<const BYTE*>(&number), sizeof number) == ERROR_SUCCESS;
+    return Outcome(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_DWORD,
+                                  reinterpret_cast<const BYTE*>(&number), sizeof number));
 }
 
 std::vector<std::string> Win32Registry::GetValueNames() {
@@ -239,10 +250,11 @@ std::optional<RegValue> Win32Registry::ReadValue(std::string_view name) {
     return RegValue{value->Type, std::move(value->Data)};
 }
 
-bool Win32Registry::WriteValue(std::string_view name, const RegValue& value) {
-    return open_ &&
-           RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, value.Type, value.Data.data(),
-                          static_cast<DWORD>(value.Data.size())) == ERROR_SUCCESS;
+ChangeResult Win32Registry::WriteValue(std::string_view name, const RegValue& value) {
+    if (!open_)
+        return NoOpenKey;
+    return Outcome(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, value.Type,
+                                  value.Data.data(), static_cast<DWORD>(value.Data.size())));
 }
 
 std::vector<std::string> Win32Registry::GetKeyNames() {
@@ -261,21 +273,24 @@ std::vector<std::string> Win32Registry::GetKeyNames() {
     return names;
 }
 
-bool Win32Registry::DeleteValue(std::string_view name) {
-    return open_ && RegDeleteValueW(open_.Get(), Utf8ToWide(name).c_str()) == ERROR_SUCCESS;
+ChangeResult Win32Registry::DeleteValue(std::string_view name) {
+    if (!open_)
+        return NoOpenKey;
+    return Outcome(RegDeleteValueW(open_.Get(), Utf8ToWide(name).c_str()));
 }
 
-bool Win32Registry::DeleteKey(std::string_view path) {
+ChangeResult Win32Registry::DeleteKey(std::string_view path) {
     auto parts = KeyPathParts(path);
     if (parts.empty())
-        return false;
+        return NoOpenKey;
     if (parts.size() == 1)
-        return DeleteKeyTree(Base(), parts.back());
+        return Outcome(DeleteKeyTree(Base(), parts.back()));
     RegKey parent;
-    if (RegOpenKeyExW(Base(), JoinKeyPath(parts, parts.size() - 1).c_str(), 0, KEY_READ | View,
-                      parent.Receive()) != ERROR_SUCCESS)
-        return false;
-    return DeleteKeyTree(parent.Get(), parts.back());
+    if (LSTATUS status = RegOpenKeyExW(Base(), JoinKeyPath(parts, parts.size() - 1).c_str(), 0,
+                                       KEY_READ | View, parent.Receive());
+        status != ERROR_SUCCESS)
+        return Outcome(status);
+    return Outcome(DeleteKeyTree(parent.Get(), parts.back()));
 }
 
 } // namespace quorvex::win32

@@ -6,7 +6,7 @@
 
 namespace quorvex {
 
-class Win32SystemServices : public SystemServices {
+class Win32SystemServices : public SystemServices, public DesktopServices {
   public:
     // The window that owns what the shell and the message boxes show.
     void SetOwnerWindow(HWND owner) { owner_ = owner; }

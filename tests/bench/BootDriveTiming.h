@@ -3,6 +3,7 @@
 // the benchmarks: the bare walk lists every folder once with the same
 // find-first calls and does nothing else.
 #include "core/Text.h"
+#include "fakes/FakeDesktop.h"
 #include "fakes/ScanPageControls.h"
 #include "scan/BootDrive.h"
 
@@ -39,7 +40,8 @@ struct StageRun {
 inline void RunStage(SystemServices& system, StageRun& run) {
     run.State.WindowsDir = system.WindowsDirectory();
     fakes::ScanPageControls page;
-    ScanContext ctx{run.State, system, page.Reporter(run.State, system)};
+    fakes::FakeDesktop desktop;
+    ScanContext ctx{run.State, system, page.Reporter(run.State, desktop)};
     const auto start = std::chrono::steady_clock::now();
     ScanBootDrive(ctx);
     run.Seconds = SecondsSince(start);

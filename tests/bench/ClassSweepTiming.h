@@ -3,6 +3,7 @@
 // registry stage's class sweep over them, against a bare loop that makes the
 // same three registry calls per class. Shared by the native benchmark and
 // the one under Wine.
+#include "fakes/FakeDesktop.h"
 #include "fakes/ScanPageControls.h"
 #include "scan/RegistryStage.h"
 
@@ -90,7 +91,8 @@ inline SweepRound TimeClassSweep(SystemServices& system, const std::string& syst
     ProgramState state;
     state.SystemDir = systemDir;
     fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Reporter(state, system)};
+    fakes::FakeDesktop desktop;
+    ScanContext ctx{state, system, page.Reporter(state, desktop)};
     RegistryStage stage(ctx);
 
     SweepRound round;

@@ -145,18 +145,18 @@ std::optional<std::uint32_t> FakeRegistry::ReadInteger(std::string_view name) {
     return value;
 }
 
-bool FakeRegistry::WriteString(std::string_view name, std::string_view value) {
+ChangeResult FakeRegistry::WriteString(std::string_view name, std::string_view value) {
     ++data_.Operations;
     if (!open_)
-        return false;
+        return SurvivalReason::AccessDenied;
     Put(*open_, name, RegDataType::String, std::vector<std::uint8_t>(value.begin(), value.end()));
     return true;
 }
 
-bool FakeRegistry::WriteInteger(std::string_view name, std::uint32_t value) {
+ChangeResult FakeRegistry::WriteInteger(std::string_view name, std::uint32_t value) {
     ++data_.Operations;
     if (!open_)
-        return false;
+        return SurvivalReason::AccessDenied;
     std::vector<std::uint8_t> bytes(4);
     for (int i = 0; i < 4; ++i)
         bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -208,10 +208,10 @@ std::optional<RegValue> FakeRegistry::ReadValue(std::string_view name) {
     return value;
 }
 
-bool FakeRegistry::WriteValue(std::string_view name, const RegValue& value) {
+ChangeResult FakeRegistry::WriteValue(std::string_view name, const RegValue& value) {
     ++data_.Operations;
     if (!open_)
-        return false;
+        return SurvivalReason::AccessDenied;
     RegDataType type = RegDataType::Unknown;
     for (const TypeCode& t : TypeCodes)
         if (t.Code == value.Type)
@@ -237,15 +237,15 @@ std::vector<std::string> FakeRegistry::GetKeyNames() {
     return names;
 }
 
-bool FakeRegistry::DeleteValue(std::string_view name) {
+ChangeResult FakeRegistry::DeleteValue(std::string_view name) {
     ++data_.Operations;
     if (!open_ || open_->Undeletable)
-        return false;
+        return SurvivalReason::AccessDenied;
     auto& values = open_->Values;
     auto it = std::find_if(values.begin(), values.end(),
                            [&](const FakeValue& v) { return SameTextAscii(v.Name, name); });
     if (it == values.end())
-        return false;
+        return SurvivalReason::AccessDenied;
     values.erase(it);
     return true;
 }
@@ -264,21 +264,21 @@ bool DeleteBelow(FakeKey& key) {
 
 } // namespace
 
-bool FakeRegistry::DeleteKey(std::string_view path) {
+ChangeResult FakeRegistry::DeleteKey(std::string_view path) {
     ++data_.Operations;
     auto parts = SplitPath(path);
     if (parts.empty())
-        return false;
+        return SurvivalReason::AccessDenied;
     FakeKey* parent = open_ ? open_ : &data_.Root(root_);
     for (std::size_t i = 0; i + 1 < parts.size(); ++i)
         if (!(parent = parent->Find(parts[i])))
-            return false;
+            return SurvivalReason::AccessDenied;
     auto& subs = parent->SubKeys;
     auto it = std::find_if(subs.begin(), subs.end(), [&](const std::unique_ptr<FakeKey>& k) {
         return SameTextAscii(k->Name, parts.back());
     });
     if (it == subs.end() || !DeleteBelow(**it))
-        return false;
+        return SurvivalReason::AccessDenied;
     if (open_ && open_ == it->get())
         open_ = nullptr;
     subs.erase(it);

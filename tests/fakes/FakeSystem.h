@@ -1,8 +1,9 @@
 #pragma once
 // System services for native tests: a fake registry, a fake file tree, a
-// watchable process list, and a clock, pause, sound and shell that record
-// instead of acting.
+// watchable process list, a clock and pause that record instead of acting,
+// and the fake desktop, as the Windows services have both.
 #include "core/SystemServices.h"
+#include "fakes/FakeDesktop.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeRegistry.h"
 
@@ -21,7 +22,7 @@ struct FakeProcess {
     bool Protected = false; // termination fails
 };
 
-class FakeSystem : public SystemServices {
+class FakeSystem : public SystemServices, public FakeDesktop {
   public:
     FakeRegistryData RegistryData;
     FakeFileSystem Files;
@@ -38,19 +39,10 @@ class FakeSystem : public SystemServices {
     std::uint64_t Ticks = 0;    // TickCount
     std::uint64_t TickStep = 0; // added to Ticks after each read
     std::string Computer = "WORKSTATION-7";
-    int Screen = 1024;
 
     // What the program asked for.
     std::vector<unsigned> Pauses;
-    std::vector<std::string> PlayedSounds;
-    std::vector<std::string> ShellOpened;
     std::vector<std::uint32_t> Terminated;
-    std::vector<std::string> ErrorMessages;     // the removal's error box
-    std::vector<std::string> ApplicationErrors; // the standard error box
-    // The file dialogs answer with these (nullopt: cancelled) and keep what they showed.
-    std::optional<std::string> OpenDialogAnswer;
-    std::optional<std::string> SaveDialogAnswer;
-    std::vector<FileDialogOptions> DialogsShown;
     // Report files written, by path, with their bytes (Latin-1 stands for the
     // ANSI code page); paths in UnwritableFolders cannot be created.
     std::map<std::string, std::string> WrittenFiles;
@@ -76,10 +68,7 @@ class FakeSystem : public SystemServices {
     // inherited from the folder above.
     static std::string OrdinaryDescriptor();
     LocalTime Now{2026, 12, 13, 19, 30, 5};
-    int ProcessMessagesCalls = 0;
     int ClockReads = 0;
-    std::function<void()> OnProcessMessages;
-    std::function<void()> OnPlayWaveFile;
     std::function<void(std::string_view pattern)> OnFindFirst;
     // Registry changes held back until committed, as the hive files of an
     // installation that is not running hold them: when set, a commit is
@@ -118,16 +107,6 @@ class FakeSystem : public SystemServices {
     UtcTime CurrentUtcTime() override { return Utc; }
     std::uint64_t TickCount() override { return std::exchange(Ticks, Ticks + TickStep); }
     std::string ComputerName() override { return Computer; }
-    void PlayWaveFile(std::string_view path) override;
-    void ShellOpen(std::string_view target) override { ShellOpened.emplace_back(target); }
-    int ScreenWidth() override { return Screen; }
-    void ProcessMessages() override;
-    void ShowErrorMessage(std::string_view text) override { ErrorMessages.emplace_back(text); }
-    void ShowApplicationError(std::string_view text) override {
-        ApplicationErrors.emplace_back(text);
-    }
-    std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) override;
-    std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) override;
     bool WriteReportFile(std::string_view path, std::string_view text) override;
     bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;

@@ -23,8 +23,8 @@ struct ScanPageControls {
     TForm4 form4;
 
     // The stages tell these controls what they do, as in the window.
-    WindowReporter& Reporter(ProgramState& state, SystemServices& system) {
-        reporter_.emplace(state, system,
+    WindowReporter& Reporter(ProgramState& state, DesktopServices& desktop) {
+        reporter_.emplace(state, desktop,
                           ScanLogPageControls{log, label2, gau1, Label17, Label4, Image2,
                                               SpeedButton2, SpeedButton3, SpeedButton8},
                           RemovalWindow{form4, mainWindow});

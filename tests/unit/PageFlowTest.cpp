@@ -14,7 +14,7 @@ struct PageFlow : ::testing::Test {
     std::unique_ptr<TForm1> form;
     void SetUp() override {
         sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
-        form = std::make_unique<TForm1>(state, sys);
+        form = std::make_unique<TForm1>(state, sys, sys);
     }
     int Page() const { return form->PageControl1.ActivePageIndex(); }
     // The buttons shown on the page in view, by caption.
@@ -124,7 +124,7 @@ TEST(Report, EveryLogLineFollowedByCrLfAndSavingReplacesTheFile) {
     EXPECT_EQ(ReportText(log), expected);
 
     sys.SaveDialogAnswer = "C:\\Reports\\scan";
-    SaveReport(log, sys);
+    SaveReport(log, sys, sys);
     ASSERT_EQ(sys.DialogsShown.size(), 1u);
     EXPECT_EQ(sys.DialogsShown[0].Title, "Save Report");
     EXPECT_EQ(sys.DialogsShown[0].FileName, "Report");
@@ -133,7 +133,7 @@ TEST(Report, EveryLogLineFollowedByCrLfAndSavingReplacesTheFile) {
     EXPECT_EQ(sys.WrittenFiles.at("C:\\Reports\\scan.txt"), expected);
 
     log.AddLine("more");
-    SaveReport(log, sys);
+    SaveReport(log, sys, sys);
     EXPECT_EQ(sys.WrittenFiles.at("C:\\Reports\\scan.txt"), expected + "more\r\n");
     EXPECT_TRUE(sys.ApplicationErrors.empty());
 }
@@ -144,14 +144,14 @@ TEST(Report, AFileThatCannotBeCreatedIsNamedInAMessage) {
     log.AddLine("x");
     sys.UnwritableFolders = {"C:\\Locked"};
     sys.SaveDialogAnswer = "C:\\Locked\\Report.txt";
-    SaveReport(log, sys);
+    SaveReport(log, sys, sys);
     EXPECT_TRUE(sys.WrittenFiles.empty());
     EXPECT_EQ(sys.ApplicationErrors,
               (std::vector<std::string>{"Cannot create file C:\\Locked\\Report.txt"}));
     EXPECT_TRUE(sys.ErrorMessages.empty()) << "the standard error box, not the removal's";
 
     sys.SaveDialogAnswer.reset(); // cancelled: nothing happens
-    SaveReport(log, sys);
+    SaveReport(log, sys, sys);
     EXPECT_EQ(sys.ApplicationErrors.size(), 1u);
 }
 

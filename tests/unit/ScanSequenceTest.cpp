@@ -22,7 +22,7 @@ struct ScanSequence : ::testing::Test {
     }
     TForm1& Form() {
         if (!form)
-            form = std::make_unique<TForm1>(state, sys);
+            form = std::make_unique<TForm1>(state, sys, sys);
         return *form;
     }
     Lines Summary() {
@@ -139,7 +139,7 @@ class SummaryUserId : public ::testing::TestWithParam<UserIdCase> {};
 TEST_P(SummaryUserId, PrintsEveryKeptByteAsTwoUpperCaseHexDigits) {
     fakes::FakeSystem sys;
     ProgramState state;
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     state.playalarmsnd = false;
     state.SpywareCount = 1;
     for (int i = 0; i < GetParam().size; ++i)

@@ -36,7 +36,7 @@ struct Settings : ::testing::Test {
 };
 
 TEST_F(Settings, FirstRunCreatesTheKeyShowsDefaultsAndTheCloseStoresAllFiveValues) {
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     EXPECT_NE(sys.RegistryData.Find(HKCU, SettingsKey), nullptr);
     EXPECT_TRUE(form.CheckBox1.Checked() && form.CheckBox2.Checked() && form.CheckBox3.Checked());
     EXPECT_EQ(form.Edit1.Caption(), DefaultWave);
@@ -55,7 +55,7 @@ TEST_F(Settings, StoredValuesAreLoadedWhenTheWaveFileExists) {
     sys.Files.AddFile("C:\\Sounds\\bell.wav");
     Store(false, true, false, "C:\\Sounds\\bell.wav");
     sys.RegistryData.SetInteger(HKCU, SettingsKey, "showlist", 7); // any non-zero is on
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     EXPECT_FALSE(state.markallbydefault);
     EXPECT_TRUE(state.showlist);
     EXPECT_FALSE(state.playalarmsnd);
@@ -68,7 +68,7 @@ TEST_F(Settings, StoredValuesAreLoadedWhenTheWaveFileExists) {
 TEST_F(Settings, AMissingValueAmongPresentOnesGivesAllDefaults) {
     sys.RegistryData.SetInteger(HKCU, SettingsKey, "markallbydefault", 0);
     sys.RegistryData.SetInteger(HKCU, SettingsKey, "showlist", 0);
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     EXPECT_TRUE(state.markallbydefault && state.showlist && state.playalarmsnd);
     EXPECT_EQ(state.soundfile, DefaultWave);
     EXPECT_EQ(StoredNumber("showlist"), 0u) << "stored values stay until the next save";
@@ -76,7 +76,7 @@ TEST_F(Settings, AMissingValueAmongPresentOnesGivesAllDefaults) {
 
 TEST_F(Settings, ADeletedWaveFileIsReplacedByTheDefaultInMemoryOnly) {
     Store(true, true, true, "C:\\gone.wav");
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     EXPECT_EQ(form.Edit1.Caption(), DefaultWave);
     EXPECT_EQ(StoredText("soundfile"), "C:\\gone.wav");
 }
@@ -84,7 +84,7 @@ TEST_F(Settings, ADeletedWaveFileIsReplacedByTheDefaultInMemoryOnly) {
 TEST_F(Settings, AValueOfTheWrongTypeEndsLoadingWithAMessageNamingIt) {
     Store(false, true, true, "C:\\x.wav");
     sys.RegistryData.SetString(HKCU, SettingsKey, "showlist", "yes");
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     EXPECT_EQ(sys.ApplicationErrors,
               (std::vector<std::string>{"Invalid data type for 'showlist'"}));
     EXPECT_TRUE(sys.ErrorMessages.empty()) << "the standard error box, not the removal's";
@@ -101,7 +101,7 @@ TEST_F(Settings, AValueOfTheWrongTypeEndsLoadingWithAMessageNamingIt) {
 }
 
 TEST_F(Settings, CloseKeepsChangesInMemoryAndTheWindowCloseStoresThem) {
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     form.SpeedButton12Click();
     EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageSettings);
     form.CheckBox2.SetChecked(false);
@@ -115,7 +115,7 @@ TEST_F(Settings, CloseKeepsChangesInMemoryAndTheWindowCloseStoresThem) {
 }
 
 TEST_F(Settings, ASaveStoresThePageNotAValueChangedInMemoryOnly) {
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     form.CheckBox1.SetChecked(false);
     form.SpeedButton5Click();
     state.markallbydefault = true; // as the direct removal does
@@ -126,7 +126,7 @@ TEST_F(Settings, ASaveStoresThePageNotAValueChangedInMemoryOnly) {
 TEST_F(Settings, DefaultSettingsStoresAllDefaultsAtOnce) {
     Store(false, false, false, "C:\\x.wav");
     sys.Files.AddFile("C:\\x.wav");
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     form.Button2Click();
     EXPECT_EQ(StoredText("Version"), "3.0319");
     EXPECT_EQ(StoredNumber("markallbydefault"), 1u);
@@ -136,7 +136,7 @@ TEST_F(Settings, DefaultSettingsStoresAllDefaultsAtOnce) {
 }
 
 TEST_F(Settings, BrowsingStoresTheChosenPathAndACancelStoresThePageAsItIs) {
-    TForm1 form(state, sys);
+    TForm1 form(state, sys, sys);
     sys.OpenDialogAnswer = "D:\\waves\\siren.wav";
     form.Button1Click();
     ASSERT_EQ(sys.DialogsShown.size(), 1u);
@@ -164,7 +164,7 @@ TEST_F(Settings, AKeyThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
             return std::make_unique<Refusing>(RegistryData);
         }
     } refusing;
-    TForm1 form(state, refusing);
+    TForm1 form(state, refusing, refusing);
     ASSERT_EQ(refusing.ApplicationErrors.size(), 1u);
     EXPECT_NE(refusing.ApplicationErrors[0].find("Software\\Tarnwick\\Quorvex"), std::string::npos);
     form.CheckBox1.SetChecked(true);

@@ -25,7 +25,7 @@ using testing::PumpMessages;
 struct MainWindow : ::testing::Test {
     Win32SystemServices system;
     ProgramState state;
-    TForm1 form{state, system};
+    TForm1 form{state, system, system};
     ui::win32::NativeForm window{form};
 
     void SetUp() override {

@@ -51,7 +51,7 @@ void Press(HWND window, const wchar_t* text) {
 struct Program {
     Win32SystemServices system;
     ProgramState state;
-    TForm1 form{state, system};
+    TForm1 form{state, system, system};
     ui::win32::NativeForm window{form};
     ui::win32::NativeForm legend{form.Form3, window.Handle()};
     ui::win32::NativeForm progress{form.Form4, window.Handle()};

@@ -4,13 +4,14 @@
 // comparison. Reads only; the memory stage ends any process of the table.
 // The end-to-end run prints these figures for its planted prefix; by hand:
 //   scripts/wine-run bench_scan_stages_wine.exe
-#include "app/HeadlessServices.h"
 #include "app/MainForm.h"
 #include "bench/BootDriveTiming.h"
+#include "fakes/FakeDesktop.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "scan/BootDrive.h"
 #include "scan/ScanMemory.h"
 #include "scan/ScanRegistry.h"
+#include "scan/ScanSummary.h"
 
 #include <cstdio>
 
@@ -27,26 +28,22 @@ template <typename Stage> double Timed(Stage stage) {
 } // namespace
 
 int main() {
-    Win32SystemServices windows;
-    HeadlessServices system(windows, [](std::string_view text) {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    });
+    Win32SystemServices system;
+    fakes::FakeDesktop desktop; // no alarm, no message box: the figures are the scan's own
 
     ProgramState state;
-    TForm1 form(state, system);
+    TForm1 form(state, system, desktop);
     state.SystemDir = system.SystemDirectory();
     state.WindowsDir = system.WindowsDirectory();
     state.ResetSpywareTable();
     ScanContext ctx = form.MakeScanContext();
-    SummaryControls summary{form.Flatmemo1,    form.label2,       form.Label4,      form.Image2,
-                            form.SpeedButton2, form.SpeedButton3, form.SpeedButton8};
 
     const double memory = Timed([&] { ScanMemory(ctx); });
     const int afterMemory = state.SpywareCount;
     const double registry = Timed([&] { ScanRegistry(ctx); });
     const int afterRegistry = state.SpywareCount;
     const double bootDrive = Timed([&] { ScanBootDrive(ctx); });
-    const double closing = Timed([&] { WriteScanSummary(state, system, summary); });
+    const double closing = Timed([&] { WriteScanSummary(state, form.Reporter); });
     std::printf("memory stage      %7.3f s  %d findings\n", memory, afterMemory);
     std::printf("registry stage    %7.3f s  %d findings\n", registry, afterRegistry - afterMemory);
     std::printf("boot-drive stage  %7.3f s  %d findings, %zu folders examined\n", bootDrive,
@@ -55,7 +52,7 @@ int main() {
     std::printf("stages together   %7.3f s\n", memory + registry + bootDrive + closing);
 
     ProgramState again;
-    TForm1 whole(again, system);
+    TForm1 whole(again, system, desktop);
     const double wholeScan = Timed([&] { whole.SpeedButton1Click(); });
     std::printf("whole scan        %7.3f s  (\"Scan my system\" in one piece, %d findings)\n",
                 wholeScan, again.SpywareCount);
