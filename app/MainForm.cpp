@@ -2,10 +2,10 @@
 
 #include "app/Links.h"
 #include "app/Report.h"
-#include "app/ScaleToScreen.h"
 #include "scan/BootDrive.h"
 #include "scan/ScanMemory.h"
 #include "scan/ScanRegistry.h"
+#include "ui/ScaleToScreen.h"
 
 namespace quorvex {
 
