@@ -22,7 +22,7 @@ inline constexpr RootKeyNames RootKeys[] = {
     {RegRoot::Users, "HKEY_USERS", "HKU"},
 };
 
-constexpr const RootKeyNames& NamesOf(RegRoot root) {
+constexpr const RootKeyNames& RootKeyNamesOf(RegRoot root) {
     for (const RootKeyNames& names : RootKeys)
         if (names.Root == root)
             return names;
@@ -30,10 +30,10 @@ constexpr const RootKeyNames& NamesOf(RegRoot root) {
 }
 
 constexpr std::string_view RootKeyName(RegRoot root) {
-    return NamesOf(root).Name;
+    return RootKeyNamesOf(root).Name;
 }
 constexpr std::string_view RootKeyAbbreviation(RegRoot root) {
-    return NamesOf(root).Abbreviation;
+    return RootKeyNamesOf(root).Abbreviation;
 }
 
 // The root of a full name in any letter case ("HKEY_Classes_root"); nullopt
