@@ -1,13 +1,13 @@
 #include "app/CommandLine.h"
 
+#include "app/ArgumentReader.h"
+#include "app/BackupCommands.h"
 #include "app/ConsoleReporter.h"
 #include "app/HeadlessConsole.h"
 #include "app/JsonReport.h"
 #include "app/Version.h"
-#include "review/Backup.h"
 #include "review/DirectRemoval.h"
 #include "review/Removal.h"
-#include "review/Restore.h"
 #include "scan/ScanSequence.h"
 
 #include <exception>
@@ -17,36 +17,26 @@ namespace quorvex {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     line.Window = args.empty();
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h" || arg == "/?") {
-            line.Help = true;
-        } else if (arg == "--version") {
-            line.Version = true;
-        } else if (arg == "--scan") {
-            // a scan is what every headless run does
-        } else if (arg == "--clean") {
-            line.Clean = true;
-        } else if (arg == "--restore") {
-            line.Restore = true;
-            if (i + 1 < args.size() && !args[i + 1].starts_with("--"))
-                line.RestoreFolder = args[++i];
-        } else if (arg == "--list-backups") {
-            line.ListBackups = true;
-        } else if (arg == "--report") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return {std::nullopt, "--report needs a file name"};
-            line.ReportFile = args[++i];
-        } else if (arg == "--json") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return {std::nullopt, "--json needs a file name, or - for standard output"};
-            line.JsonFile = args[++i];
-        } else if (arg == "--quiet") {
-            line.Quiet = true;
-        } else {
-            return {std::nullopt, "unknown argument: " + arg};
-        }
-    }
+    using Option = ArgumentOption;
+    const std::vector<Option> options = {
+        Option::Flag({"--help", "-h", "/?"}, [&] { line.Help = true; }),
+        Option::Flag({"--version"}, [&] { line.Version = true; }),
+        Option::Flag({"--scan"}, [] {}), // a scan is what every headless run does
+        Option::Flag({"--clean"}, [&] { line.Clean = true; }),
+        Option::WithValueIfGiven("--restore",
+                                 [&](const std::string& folder) {
+                                     line.Restore = true;
+                                     line.RestoreFolder = folder;
+                                 }),
+        Option::Flag({"--list-backups"}, [&] { line.ListBackups = true; }),
+        Option::WithValue("--report", "--report needs a file name",
+                          [&](const std::string& file) { line.ReportFile = file; }),
+        Option::WithValue("--json", "--json needs a file name, or - for standard output",
+                          [&](const std::string& file) { line.JsonFile = file; }),
+        Option::Flag({"--quiet"}, [&] { line.Quiet = true; }),
+    };
+    if (std::optional<std::string> error = ReadArguments(args, options))
+        return {std::nullopt, *error};
     if ((line.Restore || line.ListBackups) && (line.Clean || line.ReportFile))
         return {std::nullopt, "--restore and --list-backups go without a scan"};
     return {line, {}};
@@ -82,43 +72,6 @@ std::string UsageText() {
            "back, 3 something was skipped because it exists, 2 no backup to restore.\r\n"
            "Backups live where only SYSTEM and the Administrators may change them: a\r\n"
            "backup folder that others could change is neither written nor restored (exit 2).\r\n";
-}
-
-int ListBackupsTo(SystemServices& system, Console& console) {
-    std::vector<BackupSummary> backups = ListBackups(system);
-    if (backups.empty())
-        console.Out("No backups in " + BackupRoot(system) + "\r\n");
-    for (const BackupSummary& backup : backups)
-        console.Out(backup.Name + "  " + std::to_string(backup.Items) +
-                    (backup.Items == 1 ? " item  " : " items  ") + backup.Folder + "\r\n");
-    return ExitNothingFound;
-}
-
-int RestoreTo(std::string folder, SystemServices& system, Console& console) {
-    if (folder.empty()) {
-        std::vector<BackupSummary> backups = ListBackups(system);
-        if (backups.empty()) {
-            console.Err("There is no backup in " + BackupRoot(system) + "\r\n");
-            return ExitFailure;
-        }
-        folder = backups.back().Folder;
-    }
-    RestoreResult result = RestoreBackup(system, folder);
-    if (!result.Refusal.empty()) {
-        console.Err(result.Refusal + "\r\n");
-        return ExitFailure;
-    }
-    if (!result.Note.empty())
-        console.Out(result.Note + "\r\n");
-    if (!result.Readable) {
-        console.Err("No backup can be read in " + folder + "\r\n");
-        return ExitFailure;
-    }
-    console.Out("Restored from " + folder + ": " + std::to_string(result.Restored) +
-                " put back.\r\n");
-    for (const std::string& skipped : result.Skipped)
-        console.Err("Skipped " + skipped + "\r\n");
-    return result.Skipped.empty() ? ExitNothingFound : ExitRestartNeeded;
 }
 
 int RunHeadless(const CommandLine& line, SystemServices& system, Console& console) {

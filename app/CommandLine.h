@@ -1,21 +1,14 @@
 #pragma once
 // The command line: without arguments the program is the window; with them
 // it runs one scan without a window and reports through its exit code.
+#include "app/Console.h"
 #include "core/SystemServices.h"
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvex {
-
-enum ExitCode : int {
-    ExitNothingFound = 0,
-    ExitFound = 1,         // with --clean: and all removed
-    ExitFailure = 2,       // bad usage or a failure of the program itself
-    ExitRestartNeeded = 3, // found, and something could not be removed (or put back)
-};
 
 struct CommandLine {
     bool Window = true; // no arguments
@@ -38,26 +31,11 @@ struct ParsedCommandLine {
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
 
-struct Console {
-    std::function<void(std::string_view)> Out;
-    std::function<void(std::string_view)> Err;
-    // UTF-8 that stays UTF-8 on standard output (the JSON).
-    std::function<void(std::string_view)> OutUtf8;
-    bool OutIsConsole = false;
-    // Standard error goes to a console this many columns wide; 0: it does not.
-    int ErrConsoleWidth = 0;
-};
-
 // One scan without a window: the log goes to standard output line by line
 // as the scan writes it, as the report holds it; the report and the JSON
 // are written when asked; what survived a removal and other errors go to
 // standard error, and so does a status line while the scan runs, when that
 // is a console. Or the backups: list or restore.
 int RunHeadless(const CommandLine& line, SystemServices& system, Console& console);
-
-// The backups with their dates and item counts, on standard output.
-int ListBackupsTo(SystemServices& system, Console& console);
-// Puts the backup in folder back (the newest when empty); the exit code.
-int RestoreTo(std::string folder, SystemServices& system, Console& console);
 
 } // namespace quorvex

@@ -3,7 +3,7 @@
 // output (unless that carries the JSON), errors to standard error, and, when
 // standard error is a console, a status line there that keeps out of the
 // way of the rest.
-#include "app/CommandLine.h"
+#include "app/Console.h"
 #include "app/ProgressLine.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "app/Links.h"
 #include "app/Report.h"
-#include "app/ScaleToScreen.h"
 #include "scan/ScanSequence.h"
+#include "ui/ScaleToScreen.h"
 
 namespace quorvex {
 

@@ -1,8 +1,8 @@
 #include "review/Backup.h"
 
+#include "core/RegistryRoots.h"
 #include "core/SecurityDescriptor.h"
 #include "core/Text.h"
-#include "scan/ScanRegistry.h"
 
 #include <cstdio>
 
@@ -13,18 +13,14 @@ namespace {
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view ColumnsLine = "kind\tsaved\tstored as\torigin\tvalue";
 
-const char* RootName(RegRoot root) {
-    switch (root) {
-    case RegRoot::LocalMachine:
-        return "HKEY_LOCAL_MACHINE";
-    case RegRoot::CurrentUser:
-        return "HKEY_CURRENT_USER";
-    case RegRoot::ClassesRoot:
-        return "HKEY_CLASSES_ROOT";
-    case RegRoot::Users:
-        return "HKEY_USERS";
-    }
-    return "HKEY_CLASSES_ROOT";
+// Points registry at the root a finding names and gives that root's name;
+// nullopt for a name of no root, which is then not exported.
+std::optional<std::string_view> SelectRoot(Registry& registry, std::string_view rootName) {
+    const std::optional<RegRoot> root = ParseRootKeyName(rootName);
+    if (!root)
+        return std::nullopt;
+    registry.SetRoot(*root);
+    return RootKeyName(*root);
 }
 
 std::string FolderName(const LocalTime& t) {
@@ -198,22 +194,24 @@ ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
 }
 
 bool Backup::ExportKey(Registry& registry, std::string_view rootName, const std::string& path) {
-    const char* root = RootName(RootKeyFromName(rootName));
-    registry.SetRoot(RootKeyFromName(rootName));
-    auto keys = ExportTree(registry, root, path);
+    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+    if (!root)
+        return false;
+    auto keys = ExportTree(registry, *root, path);
     return keys && Open() &&
            Add({"key",
                 "exported",
                 std::string(RegistryFileName),
-                std::string(root) + "\\" + path,
+                std::string(*root) + "\\" + path,
                 {},
                 std::move(*keys)});
 }
 
 bool Backup::ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
                          const std::string& valueName) {
-    const char* root = RootName(RootKeyFromName(rootName));
-    registry.SetRoot(RootKeyFromName(rootName));
+    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+    if (!root)
+        return false;
     const std::string keyPath = StoredKeyPath(registry, path);
     std::optional<RegValue> value;
     std::string name = valueName;
@@ -225,7 +223,7 @@ bool Backup::ExportValue(Registry& registry, std::string_view rootName, const st
     if (!value || !RegFileCanName(name) || !RegFileCanName(keyPath))
         return false;
     BackupEntry entry{
-        "value", "exported", std::string(RegistryFileName), std::string(root) + "\\" + keyPath,
+        "value", "exported", std::string(RegistryFileName), std::string(*root) + "\\" + keyPath,
         name,    {}};
     RegFileKey key{entry.Origin, {}};
     key.Values.push_back({name, std::move(*value)});
@@ -235,8 +233,10 @@ bool Backup::ExportValue(Registry& registry, std::string_view rootName, const st
 
 bool Backup::DropKeyIfUnchanged(Registry& registry, std::string_view rootName,
                                 const std::string& path) {
-    registry.SetRoot(RootKeyFromName(rootName));
-    auto now = ExportTree(registry, RootName(RootKeyFromName(rootName)), path);
+    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+    if (!root)
+        return false;
+    auto now = ExportTree(registry, *root, path);
     if (entries_.empty() || !now || *now != entries_.back().Registry)
         return false;
     DropLast();

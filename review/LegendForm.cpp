@@ -1,7 +1,7 @@
 #include "review/LegendForm.h"
 
-#include "app/ScaleToScreen.h"
 #include "review/Layout.h"
+#include "ui/ScaleToScreen.h"
 
 namespace quorvex {
 

@@ -1,11 +1,11 @@
 #include "review/Restore.h"
 
+#include "core/RegistryRoots.h"
 #include "core/Text.h"
 #include "review/Backup.h"
 #include "review/BackupTrust.h"
 #include "review/RegFile.h"
 #include "review/RestoreRules.h"
-#include "scan/ScanRegistry.h"
 
 #include <algorithm>
 
@@ -81,11 +81,7 @@ KeyPlace PlaceOf(const RegFileKey& key) {
     std::size_t slash = key.Path.find('\\');
     std::string rootName = key.Path.substr(0, slash);
     std::string path = slash == std::string::npos ? std::string() : key.Path.substr(slash + 1);
-    const RegRoot root = RootKeyFromName(rootName);
-    // Any other name would be taken for the classes root.
-    if (root == RegRoot::ClassesRoot && !SameTextAscii(rootName, "HKEY_CLASSES_ROOT"))
-        return {std::nullopt, path};
-    return {root, path};
+    return {ParseRootKeyName(rootName), path};
 }
 
 bool ValueThere(Registry& registry, const WrittenValue& value) {

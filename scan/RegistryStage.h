@@ -2,6 +2,7 @@
 // What the rule groups of the registry stage share: one registry access
 // object, the findings count at the stage's start, the upper-case system
 // directory, and the way a hit is recorded and logged.
+#include "core/RegistryRoots.h"
 #include "core/SystemServices.h"
 #include "scan/ScanContext.h"
 
@@ -20,13 +21,18 @@ struct RuleRoot {
     std::string_view Abbreviation;
 };
 
-inline constexpr RuleRoot HKLM{RegRoot::LocalMachine, "HKEY_LOCAL_MACHINE", "HKLM"};
-inline constexpr RuleRoot HKCU{RegRoot::CurrentUser, "HKEY_CURRENT_USER", "HKCU"};
-inline constexpr RuleRoot HKCR{RegRoot::ClassesRoot, "HKEY_CLASSES_ROOT", "HKCR"};
+constexpr RuleRoot NamedRoot(RegRoot root) {
+    return {root, RootKeyName(root), RootKeyAbbreviation(root)};
+}
+
+inline constexpr RuleRoot HKLM = NamedRoot(RegRoot::LocalMachine);
+inline constexpr RuleRoot HKCU = NamedRoot(RegRoot::CurrentUser);
+inline constexpr RuleRoot HKCR = NamedRoot(RegRoot::ClassesRoot);
 // The Aureate class and registration rules record the classes root in this
-// mixed-case form; RootKeyFromName maps it back all the same.
-inline constexpr RuleRoot HKCRMixedCase{RegRoot::ClassesRoot, "HKEY_Classes_root", "HKCR"};
-inline constexpr RuleRoot HKU{RegRoot::Users, "HKEY_USERS", "HKU"};
+// mixed-case form; ParseRootKeyName reads it back all the same.
+inline constexpr RuleRoot HKCRMixedCase{RegRoot::ClassesRoot, "HKEY_Classes_root",
+                                        RootKeyAbbreviation(RegRoot::ClassesRoot)};
+inline constexpr RuleRoot HKU = NamedRoot(RegRoot::Users);
 
 struct RegistryStage {
     explicit RegistryStage(ScanContext& ctx);

@@ -1,6 +1,6 @@
 #include "scan/ScanRegistry.h"
 
-#include "core/Text.h"
+#include "core/RegistryRoots.h"
 #include "scan/RegistryStage.h"
 
 #include <string>
@@ -44,16 +44,7 @@ void ScanRegistry(ScanContext& ctx, std::string_view part) {
 }
 
 RegRoot RootKeyFromName(std::string_view name) {
-    std::string upper = AsciiUpper(name);
-    if (upper == "HKEY_LOCAL_MACHINE")
-        return RegRoot::LocalMachine;
-    if (upper == "HKEY_CURRENT_USER")
-        return RegRoot::CurrentUser;
-    if (upper == "HKEY_CLASSES_ROOT")
-        return RegRoot::ClassesRoot;
-    if (upper == "HKEY_USERS")
-        return RegRoot::Users;
-    return RegRoot::ClassesRoot;
+    return ParseRootKeyName(name).value_or(RegRoot::ClassesRoot);
 }
 
 } // namespace quorvex

@@ -1,5 +1,7 @@
 #include "app/offline/OfflineCommandLine.h"
 
+#include "app/ArgumentReader.h"
+#include "app/BackupCommands.h"
 #include "app/JsonReport.h"
 #include "app/Version.h"
 #include "app/offline/OfflineScan.h"
@@ -14,13 +16,6 @@
 namespace quorvex::offline {
 
 namespace {
-
-constexpr std::pair<const char*, OfflineAction> Actions[] = {
-    {"--scan", OfflineAction::Scan},
-    {"--clean", OfflineAction::Clean},
-    {"--restore", OfflineAction::Restore},
-    {"--list-backups", OfflineAction::ListBackups},
-};
 
 // A backup folder as the installation names it: a path on this machine
 // below the mount point, a Windows path, or a name in the backup folder.
@@ -111,37 +106,29 @@ ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>&
     OfflineCommandLine line;
     int actions = 0;
     std::vector<std::string> folders;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        bool isAction = false;
-        for (auto [name, action] : Actions)
-            if (arg == name) {
-                line.Action = action;
-                ++actions;
-                isAction = true;
-            }
-        if (isAction)
-            continue;
-        if (arg == "--help" || arg == "-h") {
-            line.Help = true;
-        } else if (arg == "--version") {
-            line.Version = true;
-        } else if (arg == "--quiet") {
-            line.Quiet = true;
-        } else if (arg == "--report") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return {std::nullopt, "--report needs a file name"};
-            line.ReportFile = args[++i];
-        } else if (arg == "--json") {
-            if (i + 1 >= args.size() || args[i + 1].empty())
-                return {std::nullopt, "--json needs a file name, or - for standard output"};
-            line.JsonFile = args[++i];
-        } else if (arg.rfind("-", 0) == 0) {
-            return {std::nullopt, "unknown argument: " + arg};
-        } else {
-            folders.push_back(arg);
-        }
-    }
+    auto action = [&](std::string_view name, OfflineAction chosen) {
+        return ArgumentOption::Flag({name}, [&line, &actions, chosen] {
+            line.Action = chosen;
+            ++actions;
+        });
+    };
+    using Option = ArgumentOption;
+    const std::vector<Option> options = {
+        action("--scan", OfflineAction::Scan),
+        action("--clean", OfflineAction::Clean),
+        action("--restore", OfflineAction::Restore),
+        action("--list-backups", OfflineAction::ListBackups),
+        Option::Flag({"--help", "-h"}, [&] { line.Help = true; }),
+        Option::Flag({"--version"}, [&] { line.Version = true; }),
+        Option::Flag({"--quiet"}, [&] { line.Quiet = true; }),
+        Option::WithValue("--report", "--report needs a file name",
+                          [&](const std::string& file) { line.ReportFile = file; }),
+        Option::WithValue("--json", "--json needs a file name, or - for standard output",
+                          [&](const std::string& file) { line.JsonFile = file; }),
+    };
+    if (std::optional<std::string> error = ReadArguments(
+            args, options, [&](const std::string& folder) { folders.push_back(folder); }))
+        return {std::nullopt, *error};
     if (line.Help || line.Version)
         return {line, {}};
     if (actions == 0)

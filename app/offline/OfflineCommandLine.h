@@ -2,7 +2,7 @@
 // quorvex-offline's command line: a scan or a clean of a Windows installation
 // mounted on Linux, reported as quorvex.exe --scan and --clean report it, and
 // its backups listed or put back.
-#include "app/CommandLine.h"
+#include "app/Console.h"
 
 #include <optional>
 #include <string>

@@ -322,6 +322,21 @@ TEST_F(Backups, AKeyUnderAnUnknownRootIsSkippedNotWrittenElsewhere) {
     EXPECT_NE(sys.Files.Find("C:\\a\\amcis.dll"), nullptr);
 }
 
+// The same on the way in: a finding under a root of no known name is neither
+// saved nor removed, not even where the classes root has that key.
+TEST_F(Backups, AFindingUnderAnUnknownRootIsNotTakenForTheClassesRoot) {
+    sys.RegistryData.SetString(RegRoot::ClassesRoot, "Software\\Cydoor", "a", "b");
+    Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_CONFIG", "Software\\Cydoor");
+    const Lines planted = RegistryTree();
+
+    FillAndRemove();
+
+    EXPECT_EQ(RegistryTree(), planted);
+    ASSERT_EQ(state.LastRemoval.Outcomes.size(), 1u);
+    EXPECT_EQ(state.LastRemoval.Outcomes[0].Fate, RemovalFate::Survived);
+    EXPECT_EQ(state.LastRemoval.Outcomes[0].Reason, SurvivalReason::NotSaved);
+}
+
 TEST(BackupCommandLine, RestoreTakesAnOptionalFolderAndNeitherGoesWithAScan) {
     struct Case {
         std::vector<std::string> Args;

@@ -2,8 +2,8 @@
 // saved are survivors with their reason, nothing is removed without its copy
 // in the backup, and nothing the backup holds was left in place.
 #include "BackupFixture.h"
+#include "core/RegistryRoots.h"
 #include "core/Text.h"
-#include "scan/ScanRegistry.h"
 
 namespace quorvex {
 namespace {
@@ -253,8 +253,8 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
             }
             const bool stays = o.Fate != RemovalFate::Removed;
             if (finding.Kind == KindRegistry) {
-                fakes::FakeKey* key =
-                    sys.RegistryData.Find(RootKeyFromName(finding.RootKey), finding.ItemPath);
+                fakes::FakeKey* key = sys.RegistryData.Find(
+                    ParseRootKeyName(finding.RootKey).value(), finding.ItemPath);
                 const bool there =
                     key && (finding.ValueName.empty() || key->FindValue(finding.ValueName));
                 EXPECT_EQ(there, stays) << what;

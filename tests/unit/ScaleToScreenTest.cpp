@@ -1,4 +1,4 @@
-#include "app/ScaleToScreen.h"
+#include "ui/ScaleToScreen.h"
 #include "ui/Label.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@ TEST(ScaleToScreen, PercentForScreenWidthsRoundsHalvesToEven) {
     const std::pair<int, int> cases[] = {{800, 100},  {1152, 100}, {1153, 100}, {1280, 111},
                                          {1296, 112}, {1600, 139}, {1920, 167}, {2304, 200}};
     for (auto [width, percent] : cases)
-        EXPECT_EQ(ScalePercentForScreen(width), percent) << width;
+        EXPECT_EQ(ui::ScalePercentForScreen(width), percent) << width;
 }
 
 TEST(ScaleToScreen, EnlargesPositionsSizesAndFontsOfEveryControl) {

@@ -1,6 +1,6 @@
-#include "app/ScaleToScreen.h"
+#include "ui/ScaleToScreen.h"
 
-namespace quorvex {
+namespace ui {
 
 int ScalePercentForScreen(int screenWidth) {
     constexpr int designWidth = 1152;
@@ -14,10 +14,10 @@ int ScalePercentForScreen(int screenWidth) {
     return 100 + quotient;
 }
 
-void ScaleToScreen(ui::Control& window, int screenWidth) {
+void ScaleToScreen(Control& window, int screenWidth) {
     const int percent = ScalePercentForScreen(screenWidth);
     if (percent != 100)
         window.Scale(percent);
 }
 
-} // namespace quorvex
+} // namespace ui

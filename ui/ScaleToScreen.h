@@ -1,7 +1,7 @@
 #pragma once
 #include "ui/Control.h"
 
-namespace quorvex {
+namespace ui {
 
 // The percentage a window is enlarged to on a screen W pixels wide:
 // 100 + round((W - 1152) / 1152 x 100), halves to the even neighbour;
@@ -9,6 +9,6 @@ namespace quorvex {
 int ScalePercentForScreen(int screenWidth);
 
 // Enlarges a window with all its controls and fonts once, when it is created.
-void ScaleToScreen(ui::Control& window, int screenWidth);
+void ScaleToScreen(Control& window, int screenWidth);
 
-} // namespace quorvex
+} // namespace ui

@@ -1,0 +1,14 @@
+#include "core/RegistryRoots.h"
+
+#include "core/Text.h"
+
+namespace quorvex {
+
+std::optional<RegRoot> ParseRootKeyName(std::string_view name) {
+    for (const RootKeyNames& names : RootKeys)
+        if (SameTextAscii(name, names.Name))
+            return names.Root;
+    return std::nullopt;
+}
+
+} // namespace quorvex
