@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace quorvex::offline {
 
@@ -73,8 +72,11 @@ void RemoveUnfinishedSaves(const std::string& path) {
     }
 }
 
-hive_h* OpenHiveFile(const std::string& path, HiveAccess access) {
-    return hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
+// hivex opens by name: the name of the descriptor opened already, so that
+// the file is the one its opener reached, never one a link leads to.
+hive_h* OpenHiveFile(int file, HiveAccess access) {
+    const std::string throughFd = "/proc/self/fd/" + std::to_string(file);
+    return hivex_open(throughFd.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
 }
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -83,31 +85,34 @@ std::uint32_t Le32(const unsigned char* p) {
 
 } // namespace
 
-std::optional<HiveHeader> ReadHiveHeader(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
+HiveHeader ReadHiveHeader(int file) {
     HiveHeader header;
-    unsigned char bytes[12];
-    if (!file.read(reinterpret_cast<char*>(bytes), sizeof bytes))
+    const std::string bytes = FirstBytes(file, 12);
+    if (bytes.size() < 12)
         return header; // too short to be a hive
-    header.IsHive = std::string_view(reinterpret_cast<char*>(bytes), 4) == "regf";
-    header.Sequence1 = Le32(bytes + 4);
-    header.Sequence2 = Le32(bytes + 8);
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
+    header.IsHive = bytes.starts_with("regf");
+    header.Sequence1 = Le32(start + 4);
+    header.Sequence2 = Le32(start + 8);
     return header;
 }
 
-std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
-    hive_h* hive = OpenHiveFile(path, access);
+std::unique_ptr<Hive> Hive::Open(UniqueFd file, std::string path, HiveAccess access) {
+    hive_h* hive = OpenHiveFile(file.Get(), access);
     if (!hive)
         return nullptr;
     if (access == HiveAccess::ReadWrite)
         RemoveUnfinishedSaves(path);
-    return std::unique_ptr<Hive>(new Hive(hive, path, access));
+    return std::unique_ptr<Hive>(new Hive(hive, std::move(file), std::move(path), access));
+}
+
+std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
+    UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file ? Open(std::move(file), path, access) : nullptr;
 }
 
 bool Hive::DropChanges() {
-    hive_h* fresh = OpenHiveFile(path_, access_);
+    hive_h* fresh = OpenHiveFile(file_.Get(), access_);
     if (!fresh)
         return false;
     hivex_close(hive_);
@@ -290,7 +295,11 @@ bool Hive::Save() {
     }
     // hivex raises both sequence numbers as it writes, so the new file reads
     // as cleanly closed, to Windows and to a later clean (seen: a restore
-    // right after a clean opens every hive it wrote for changes).
+    // right after a clean opens every hive it wrote for changes). Never
+    // hivex_commit(hive_, NULL, 0): hivex 1.3.23 then opens the name it was
+    // opened by with O_TRUNC and writes the hive over itself in place (seen
+    // with strace: the same inode, truncated, then written), so a failure
+    // part way would leave half a hive.
     const std::string throughFd = "/proc/self/fd/" + std::to_string(fd.Get());
     if (hivex_commit(hive_, throughFd.c_str(), 0) != 0 || fsync(fd.Get()) != 0 ||
         std::rename(fresh.c_str(), path_.c_str()) != 0) {
@@ -299,6 +308,7 @@ bool Hive::Save() {
     }
     // The rename itself is on the disk once the folder is.
     Synced(FolderOf(path_), O_RDONLY | O_DIRECTORY);
+    file_ = std::move(fd); // the file the hive is read from from now on
     changed_ = false;
     return true;
 }

@@ -7,6 +7,8 @@
 // only then renames it over the original. A failure at any point leaves
 // the original as it was; a new file that a killed save left behind is
 // removed when the hive is next opened for changes.
+#include "platform/offline/OpenFile.h"
+
 #include <hivex.h>
 
 #include <cstdint>
@@ -30,8 +32,8 @@ struct HiveHeader {
     bool CleanlyClosed() const { return Sequence1 == Sequence2; }
 };
 
-// nullopt when the file cannot be opened (errno tells why).
-std::optional<HiveHeader> ReadHiveHeader(const std::string& path);
+// Read from the start of an open file; one too short reads as no hive.
+HiveHeader ReadHiveHeader(int file);
 
 struct HiveValueData {
     hive_type Type = hive_t_REG_NONE;
@@ -45,7 +47,10 @@ enum class HiveAccess { Read, ReadWrite };
 
 class Hive {
   public:
-    // nullptr when hivex cannot open the file; errno tells why.
+    // A file opened already; path is its path on this machine, beside which
+    // Save writes. nullptr when hivex cannot read it.
+    static std::unique_ptr<Hive> Open(UniqueFd file, std::string path, HiveAccess access);
+    // A file by its path alone.
     static std::unique_ptr<Hive> Open(const std::string& path,
                                       HiveAccess access = HiveAccess::Read);
     ~Hive();
@@ -91,14 +96,15 @@ class Hive {
     void SetWindowsPath(std::string path) { windowsPath_ = std::move(path); }
 
   private:
-    Hive(hive_h* hive, std::string path, HiveAccess access)
-        : hive_(hive), path_(std::move(path)), access_(access) {}
+    Hive(hive_h* hive, UniqueFd file, std::string path, HiveAccess access)
+        : hive_(hive), file_(std::move(file)), path_(std::move(path)), access_(access) {}
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;
     const ChildIndex& IndexOf(hive_node_h node);
     std::optional<HiveValueData> DataAt(const std::vector<std::string>& keyPath,
                                         std::string_view name);
 
     hive_h* hive_;
+    UniqueFd file_; // what DropChanges reads again
     std::string path_;
     HiveAccess access_;
     std::string windowsPath_;
