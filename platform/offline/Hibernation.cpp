@@ -2,9 +2,6 @@
 
 #include "core/Text.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace quorvex::offline {
 
 namespace {
@@ -19,15 +16,11 @@ std::string WhatItMeans(const std::string& mountPoint, const std::string& signat
 
 std::optional<std::string> HibernationSignature(MountedDrive& drive) {
     const std::string path = drive.DriveLetter() + "\\hiberfil.sys";
-    std::optional<std::string> local = drive.LocalPath(path);
-    if (!local || !drive.FileExists(path))
+    OrErrno<UniqueFd> file = drive.OpenForReading(path);
+    if (!file)
         return std::nullopt;
     // The file is as large as the machine's memory: only its first bytes are read.
-    UniqueFd file(open(local->c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    char magic[4];
-    if (!file || read(file.Get(), magic, sizeof magic) != sizeof magic)
-        return std::nullopt;
-    std::string signature(magic, sizeof magic);
+    std::string signature = FirstBytes(file->Get(), 4);
     if (!SameTextAscii(signature, "hibr") && !SameTextAscii(signature, "wake"))
         return std::nullopt;
     return signature;

@@ -71,8 +71,16 @@ void RemoveUnfinishedSaves(const std::string& path) {
     }
 }
 
-hive_h* OpenHiveFile(const std::string& path, HiveAccess access) {
-    return hivex_open(path.c_str(), access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
+// The name of a descriptor opened already: what is opened through it is the
+// file its opener reached, never one a link leads to.
+std::string ThroughFd(int file) {
+    return "/proc/self/fd/" + std::to_string(file);
+}
+
+// hivex opens by name.
+hive_h* OpenHiveFile(int file, HiveAccess access) {
+    return hivex_open(ThroughFd(file).c_str(),
+                      access == HiveAccess::ReadWrite ? HIVEX_OPEN_WRITE : 0);
 }
 
 std::optional<std::vector<std::uint8_t>> FileBytes(const std::string& path) {
@@ -93,23 +101,22 @@ struct OpenedHive {
 // visits all below it) and fails on one it cannot convert. A hive opened for
 // changes whose key names all convert is opened as it is; otherwise hivex
 // gets a copy in memory with stand-ins for those names.
-OpenedHive OpenWithExactNames(const std::string& path, HiveAccess access) {
+OpenedHive OpenWithExactNames(int file, HiveAccess access) {
     std::optional<std::vector<std::uint8_t>> image =
-        access == HiveAccess::ReadWrite ? FileBytes(path) : std::nullopt;
+        access == HiveAccess::ReadWrite ? FileBytes(ThroughFd(file)) : std::nullopt;
     ExactKeyNames exactNames = image ? PutStandIns(*image) : ExactKeyNames();
     if (exactNames.empty())
-        return {OpenHiveFile(path, access), {}};
+        return {OpenHiveFile(file, access), {}};
     UniqueFd copy(memfd_create("hive", MFD_CLOEXEC));
     if (!copy)
         return {};
-    const std::string copyPath = "/proc/self/fd/" + std::to_string(copy.Get());
-    std::ofstream out(copyPath, std::ios::binary);
+    std::ofstream out(ThroughFd(copy.Get()), std::ios::binary);
     if (!out.write(reinterpret_cast<const char*>(image->data()),
                    static_cast<std::streamsize>(image->size()))
              .flush())
         return {};
     // hivex reads the whole copy in when it opens a hive for changes.
-    return {OpenHiveFile(copyPath, access), std::move(exactNames)};
+    return {OpenHiveFile(copy.Get(), access), std::move(exactNames)};
 }
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -118,32 +125,35 @@ std::uint32_t Le32(const unsigned char* p) {
 
 } // namespace
 
-std::optional<HiveHeader> ReadHiveHeader(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
+HiveHeader ReadHiveHeader(int file) {
     HiveHeader header;
-    unsigned char bytes[12];
-    if (!file.read(reinterpret_cast<char*>(bytes), sizeof bytes))
+    const std::string bytes = FirstBytes(file, 12);
+    if (bytes.size() < 12)
         return header; // too short to be a hive
-    header.IsHive = std::string_view(reinterpret_cast<char*>(bytes), 4) == "regf";
-    header.Sequence1 = Le32(bytes + 4);
-    header.Sequence2 = Le32(bytes + 8);
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
+    header.IsHive = bytes.starts_with("regf");
+    header.Sequence1 = Le32(start + 4);
+    header.Sequence2 = Le32(start + 8);
     return header;
 }
 
-std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
-    OpenedHive opened = OpenWithExactNames(path, access);
+std::unique_ptr<Hive> Hive::Open(UniqueFd file, std::string path, HiveAccess access) {
+    OpenedHive opened = OpenWithExactNames(file.Get(), access);
     if (!opened.Handle)
         return nullptr;
     if (access == HiveAccess::ReadWrite)
         RemoveUnfinishedSaves(path);
-    return std::unique_ptr<Hive>(
-        new Hive(opened.Handle, std::move(opened.ExactNames), path, access));
+    return std::unique_ptr<Hive>(new Hive(opened.Handle, std::move(file),
+                                          std::move(opened.ExactNames), std::move(path), access));
+}
+
+std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
+    UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    return file ? Open(std::move(file), path, access) : nullptr;
 }
 
 bool Hive::DropChanges() {
-    OpenedHive fresh = OpenWithExactNames(path_, access_);
+    OpenedHive fresh = OpenWithExactNames(file_.Get(), access_);
     if (!fresh.Handle)
         return false;
     hivex_close(hive_);
@@ -358,7 +368,11 @@ bool Hive::Save() {
     }
     // hivex raises both sequence numbers as it writes, so the new file reads
     // as cleanly closed, to Windows and to a later clean (seen: a restore
-    // right after a clean opens every hive it wrote for changes).
+    // right after a clean opens every hive it wrote for changes). Never
+    // hivex_commit(hive_, NULL, 0): hivex 1.3.23 then opens the name it was
+    // opened by with O_TRUNC and writes the hive over itself in place (seen
+    // with strace: the same inode, truncated, then written), so a failure
+    // part way would leave half a hive.
     const std::string throughFd = "/proc/self/fd/" + std::to_string(fd.Get());
     // The exact names go over their stand-ins before the file is in place.
     if (hivex_commit(hive_, throughFd.c_str(), 0) != 0 ||
@@ -369,6 +383,7 @@ bool Hive::Save() {
     }
     // The rename itself is on the disk once the folder is.
     Synced(FolderOf(path_), O_RDONLY | O_DIRECTORY);
+    file_ = std::move(fd); // the file the hive is read from from now on
     changed_ = false;
     return true;
 }

@@ -11,6 +11,7 @@
 // the original as it was; a new file that a killed save left behind is
 // removed when the hive is next opened for changes.
 #include "platform/offline/KeyNameCells.h"
+#include "platform/offline/OpenFile.h"
 
 #include <hivex.h>
 
@@ -35,8 +36,8 @@ struct HiveHeader {
     bool CleanlyClosed() const { return Sequence1 == Sequence2; }
 };
 
-// nullopt when the file cannot be opened (errno tells why).
-std::optional<HiveHeader> ReadHiveHeader(const std::string& path);
+// Read from the start of an open file; one too short reads as no hive.
+HiveHeader ReadHiveHeader(int file);
 
 struct HiveValueData {
     hive_type Type = hive_t_REG_NONE;
@@ -50,7 +51,10 @@ enum class HiveAccess { Read, ReadWrite };
 
 class Hive {
   public:
-    // nullptr when hivex cannot open the file; errno tells why.
+    // A file opened already; path is its path on this machine, beside which
+    // Save writes. nullptr when hivex cannot read it.
+    static std::unique_ptr<Hive> Open(UniqueFd file, std::string path, HiveAccess access);
+    // A file by its path alone.
     static std::unique_ptr<Hive> Open(const std::string& path,
                                       HiveAccess access = HiveAccess::Read);
     ~Hive();
@@ -96,9 +100,9 @@ class Hive {
     void SetWindowsPath(std::string path) { windowsPath_ = std::move(path); }
 
   private:
-    Hive(hive_h* hive, ExactKeyNames exactNames, std::string path, HiveAccess access)
-        : hive_(hive), exactNames_(std::move(exactNames)), path_(std::move(path)), access_(access) {
-    }
+    Hive(hive_h* hive, UniqueFd file, ExactKeyNames exactNames, std::string path, HiveAccess access)
+        : hive_(hive), file_(std::move(file)), exactNames_(std::move(exactNames)),
+          path_(std::move(path)), access_(access) {}
     std::string NodeName(hive_node_h node) const;
     // The keys from node down lose their exact names: they are going.
     void ForgetExactNames(hive_node_h node);
@@ -108,6 +112,7 @@ class Hive {
                                         std::string_view name);
 
     hive_h* hive_;
+    UniqueFd file_; // what DropChanges reads again
     // The keys whose cells hivex does not hold as Windows needs them.
     ExactKeyNames exactNames_;
     std::string path_;

@@ -3,10 +3,8 @@
 #include "core/Text.h"
 #include "platform/offline/Hibernation.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 namespace quorvex::offline {
 
@@ -41,23 +39,25 @@ class Opener {
         if (!local || !drive.FileExists(path))
             return optional ||
                    Fail("The hive " + path + " is missing from " + drive.MountPoint() + ".");
-        std::optional<HiveHeader> header = ReadHiveHeader(*local);
-        if (!header)
-            return Fail("The hive " + *local + " cannot be read: " + std::strerror(errno) + ".");
-        if (!header->IsHive)
+        OrErrno<UniqueFd> file = drive.OpenForReading(path);
+        if (!file)
+            return Fail("The hive " + *local + " cannot be read: " + std::strerror(file.Error()) +
+                        ".");
+        const HiveHeader header = ReadHiveHeader(file->Get());
+        if (!header.IsHive)
             return Fail("The hive " + *local + " is damaged: it is no registry hive.");
-        if (!header->CleanlyClosed() && access_ == HiveAccess::ReadWrite)
+        if (!header.CleanlyClosed() && access_ == HiveAccess::ReadWrite)
             return Fail("The hive " + *local +
                         " was not closed cleanly (Windows was hibernated, shut down with fast "
                         "startup, or stopped): its newest changes may still be in its log files, "
                         "and changing it now could lose them. Nothing was changed. Start that "
                         "Windows, shut it down fully (hold Shift while choosing Shut down), then "
                         "try again.");
-        hive = Hive::Open(*local, access_);
+        hive = Hive::Open(std::move(*file), *local, access_);
         if (!hive)
             return Fail("The hive " + *local + " is damaged: hivex cannot read it.");
         hive->SetWindowsPath(path);
-        if (!header->CleanlyClosed())
+        if (!header.CleanlyClosed())
             result_.Warnings.push_back(
                 "The hive " + *local +
                 " was not closed cleanly (Windows was hibernated, shut down with fast startup, "
@@ -71,12 +71,8 @@ class Opener {
 };
 
 bool IsWindows9x(MountedDrive& drive) {
-    std::optional<std::string> system = drive.LocalPath("C:\\Windows\\SYSTEM.DAT");
-    if (!system || !drive.FileExists("C:\\Windows\\SYSTEM.DAT"))
-        return false;
-    char magic[4] = {};
-    std::ifstream(*system, std::ios::binary).read(magic, sizeof magic);
-    return std::string_view(magic, 4) == "CREG";
+    OrErrno<UniqueFd> system = drive.OpenForReading("C:\\Windows\\SYSTEM.DAT");
+    return system && FirstBytes(system->Get(), 4) == "CREG";
 }
 
 // Windows 7 is version 6.1; Windows 8 and 10 call themselves 6.2 and 6.3 there.

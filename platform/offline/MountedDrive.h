@@ -6,7 +6,12 @@
 // its open parent (openat); a symbolic link is never followed (NTFS
 // junctions and links appear as such on a mount), and nothing on another
 // file system mounted below the mount point is reached.
+//
+// MountedDrive.cpp finds paths and keeps their folders open,
+// MountedFileFind.cpp lists folders, MountedTreeDelete.cpp removes,
+// MountedFileMoves.cpp moves and copies, MountedFiles.cpp reads and writes.
 #include "core/SystemServices.h"
+#include "platform/offline/Errno.h"
 #include "platform/offline/OpenFile.h"
 
 #include <sys/stat.h>
@@ -48,26 +53,31 @@ class MountedDrive {
     const std::vector<std::string>& NamesWindowsCannotHold() const { return unholdable_; }
 
     // Removals, each relative to the open parent folder (unlinkat).
-    bool DeleteFile(std::string_view path);      // anything but a folder; a link itself
-    bool RemoveDirectory(std::string_view path); // an empty folder, or a link itself
+    Outcome DeleteFile(std::string_view path);      // anything but a folder; a link itself
+    Outcome RemoveDirectory(std::string_view path); // an empty folder, or a link itself
     // A folder with everything in it, without recursion. Links inside are
     // removed themselves, never entered; a folder where another file system
     // is mounted is left, with the folders that hold it. True when all is gone.
     bool DeleteTree(std::string_view path);
 
+    // A file of the installation, opened for reading: a regular file, never
+    // a link, reached through the same lookup as everything else.
+    OrErrno<UniqueFd> OpenForReading(std::string_view path);
+    std::optional<std::string> ReadFile(std::string_view path);
+
     // Writing, as the backup and its restore need it. Nothing is written
     // through a link; a name is matched without regard to case first.
-    bool CreateFolder(std::string_view path);                      // with missing parents
-    bool WriteFile(std::string_view path, std::string_view bytes); // created or replaced, flushed
-    std::optional<std::string> ReadFile(std::string_view path);
+    // With missing parents.
+    Outcome CreateFolder(std::string_view path);
+    // Created or replaced, and flushed.
+    Outcome WriteFile(std::string_view path, std::string_view bytes);
     // Writes a new file beside path, flushes it, renames it over path and
-    // flushes the folder; 0 when done, otherwise the errno that stopped it.
-    int ReplaceWholeFile(std::string_view path, std::string_view bytes);
-    // A rename within the drive to a path that does not exist yet; errno
-    // tells why not.
-    bool Move(std::string_view from, std::string_view to);
+    // flushes the folder.
+    Outcome ReplaceWholeFile(std::string_view path, std::string_view bytes);
+    // A rename within the drive to a path that does not exist yet.
+    Outcome Move(std::string_view from, std::string_view to);
     // A copy to a path that does not exist yet, flushed and read back.
-    bool CopyVerified(std::string_view from, std::string_view to);
+    Outcome CopyVerified(std::string_view from, std::string_view to);
 
   private:
     struct Entry {
@@ -80,25 +90,36 @@ class MountedDrive {
         UniqueFd Fd;
     };
 
+    // An entry found below the drive's own folder, with its parent open.
+    struct Located {
+        int Folder; // owned by chain_
+        Entry Found;
+    };
+    // Where a new entry goes: its folder, opened anew so that it outlives
+    // the chain, and its name: the existing one's when a name matches
+    // without regard to case.
+    struct Target {
+        UniqueFd Folder;
+        std::string Name;
+        bool Exists;
+    };
+
     MountedDrive(std::string mountPoint, UniqueFd root, dev_t device);
     // The parts of a path on this drive; nullopt for another drive or a
     // part that no name can be (empty, ".", "..", one with a "/").
     std::optional<std::vector<std::string>> Parts(std::string_view path) const;
-    // The folder at parts, opened; -1 when it cannot be reached.
-    int OpenFolders(const std::vector<std::string>& parts, std::size_t count);
-    std::optional<Entry> Lookup(int folder, const std::string& name);
-    std::optional<std::string> MatchingName(int folder, const std::string& name);
+    // The folder at the first count parts, opened and kept in chain_.
+    OrErrno<int> OpenFolders(const std::vector<std::string>& parts, std::size_t count);
+    OrErrno<Entry> Lookup(int folder, const std::string& name);
+    OrErrno<std::string> MatchingName(int folder, const std::string& name);
     std::optional<Entry> Locate(std::string_view path);
-    // The open parent folder and the entry of a path below the drive's own folder.
-    bool LocateEntry(std::string_view path, int& folder, Entry& entry);
-    bool RemoveFolderTree(int parent, const std::string& name);
+    OrErrno<Located> LocateEntry(std::string_view path);
+    OrErrno<Target> LocateTarget(std::string_view path);
     // The path on this machine of the first count folders open in chain_,
     // in their mounted names.
     std::string OpenChainPath(std::size_t count) const;
-    // The folder that is to hold a new entry, opened anew (so that it
-    // outlives the chain), and the entry's name: the existing one's when a
-    // name matches without regard to case.
-    bool LocateTarget(std::string_view path, UniqueFd& folder, std::string& name, bool& exists);
+    bool RemoveFolderTree(int parent, const std::string& name);
+    OrErrno<std::string> ReadAll(std::string_view path);
 
     std::string mountPoint_;
     UniqueFd root_;

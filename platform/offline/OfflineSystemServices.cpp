@@ -103,7 +103,7 @@ std::unique_ptr<FileFind> OfflineSystemServices::FindFirst(std::string_view patt
 }
 
 bool OfflineSystemServices::DeleteFile(std::string_view path) {
-    return installation_.Drive->DeleteFile(path);
+    return static_cast<bool>(installation_.Drive->DeleteFile(path));
 }
 
 bool OfflineSystemServices::ClearProtectingAttributes(std::string_view path) {
@@ -113,7 +113,7 @@ bool OfflineSystemServices::ClearProtectingAttributes(std::string_view path) {
 }
 
 bool OfflineSystemServices::RemoveDirectory(std::string_view path) {
-    return installation_.Drive->RemoveDirectory(path);
+    return static_cast<bool>(installation_.Drive->RemoveDirectory(path));
 }
 
 bool OfflineSystemServices::DeleteTree(std::string_view path) {
@@ -121,7 +121,7 @@ bool OfflineSystemServices::DeleteTree(std::string_view path) {
 }
 
 bool OfflineSystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
-    return installation_.Drive->WriteFile(path, bytes);
+    return static_cast<bool>(installation_.Drive->WriteFile(path, bytes));
 }
 
 std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_view path) {
@@ -130,8 +130,8 @@ std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_vie
 
 bool OfflineSystemServices::CreateFolder(std::string_view path) {
     const bool existed = installation_.Drive->DirectoryExists(path);
-    if (!installation_.Drive->CreateFolder(path)) {
-        folderFailure_ = ReasonOf(errno);
+    if (Outcome made = installation_.Drive->CreateFolder(path); !made) {
+        folderFailure_ = ReasonOf(made.Error());
         return false;
     }
     if (!existed)
@@ -140,16 +140,15 @@ bool OfflineSystemServices::CreateFolder(std::string_view path) {
 }
 
 ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_view to) {
-    if (installation_.Drive->Move(from, to))
-        return true;
-    return ReasonOf(errno);
+    if (Outcome moved = installation_.Drive->Move(from, to); !moved)
+        return ReasonOf(moved.Error());
+    return true;
 }
 
 ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
                                                      std::string_view bytes) {
-    const int error = installation_.Drive->ReplaceWholeFile(path, bytes);
-    if (error != 0)
-        return ReasonOf(error);
+    if (Outcome replaced = installation_.Drive->ReplaceWholeFile(path, bytes); !replaced)
+        return ReasonOf(replaced.Error());
     InheritSecurity(path, false);
     return true;
 }
@@ -168,8 +167,8 @@ bool OfflineSystemServices::CreatePrivateFolder(std::string_view path,
     folderFailure_ = SurvivalReason::NotSaved;
     if (drive.FileExists(path) || drive.DirectoryExists(path))
         return false;
-    if (!drive.CreateFolder(path)) {
-        folderFailure_ = ReasonOf(errno);
+    if (Outcome made = drive.CreateFolder(path); !made) {
+        folderFailure_ = ReasonOf(made.Error());
         return false;
     }
     // Nothing runs on the installation: no one can come between the
@@ -220,11 +219,10 @@ ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std:
     // A copy never replaces: what is there already is left alone.
     if (drive.FileExists(to) || drive.DirectoryExists(to))
         return false;
-    if (!drive.CopyVerified(from, to)) {
-        const int error = errno; // why the copy's write or flush failed
+    if (Outcome copied = drive.CopyVerified(from, to); !copied) {
         if (drive.FileExists(to))
             drive.DeleteFile(to); // no half copy stays
-        return ReasonOf(error);
+        return ReasonOf(copied.Error());
     }
     InheritSecurity(to, false);
     return true;

@@ -1,11 +1,12 @@
 #pragma once
 // Owners of a file descriptor and of a folder listing: closed once, when
-// their owner goes.
+// their owner goes; and the few ways the offline code opens and reads them.
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
+#include <string>
 #include <utility>
 
 namespace quorvex::offline {
@@ -45,6 +46,22 @@ struct DirCloser {
 };
 
 using Listing = std::unique_ptr<DIR, DirCloser>;
+
+// A folder opened to be listed or walked from, never through a link.
+constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+inline bool IsDotEntry(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+// Up to count bytes from the start of an open file: fewer where it is
+// shorter, none where it cannot be read.
+inline std::string FirstBytes(int file, std::size_t count) {
+    std::string bytes(count, '\0');
+    const ssize_t got = pread(file, bytes.data(), count, 0);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
 
 // The entries of an open folder, read through a descriptor of their own:
 // the folder's keeps no reading position. nullptr when it cannot be listed.

@@ -50,6 +50,24 @@ std::vector<BadInput> BadInputs() {
          },
          "<root> holds Windows 95, 98 or ME. Its registry (SYSTEM.DAT, USER.DAT) is of another "
          "kind, which quorvex-offline does not read."},
+        {"Windows98ThroughALink",
+         [](const std::string& drive) {
+             const std::string outside = fs::path(drive).parent_path() / "SYSTEM.DAT";
+             std::ofstream(outside) << "CREG" << std::string(60, '\0');
+             fs::create_directories(drive + "/WINDOWS");
+             fs::create_symlink(outside, drive + "/WINDOWS/SYSTEM.DAT");
+         },
+         "<root> is no Windows installation: it holds neither Windows\\System32\\config\\SOFTWARE "
+         "nor WINNT\\System32\\config\\SOFTWARE."},
+        {"DefaultHiveThroughALink",
+         [](const std::string& drive) {
+             const std::string hive = drive + "/" + Xp(drive).DefaultHiveFile();
+             const std::string outside = fs::path(drive).parent_path() / "default";
+             fs::rename(hive, outside);
+             fs::create_symlink(outside, hive);
+         },
+         "The hive <root>/WINDOWS/system32/config/default cannot be read: Too many levels of "
+         "symbolic links."},
         {"MissingDefaultHive",
          [](const std::string& drive) { fs::remove(drive + "/" + Xp(drive).DefaultHiveFile()); },
          "The hive C:\\WINDOWS\\System32\\config\\DEFAULT is missing from <root>."},

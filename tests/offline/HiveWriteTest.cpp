@@ -95,5 +95,18 @@ TEST_F(Editing, AFailedSaveChangesNoFileAndLeavesNothingBehind) {
     EXPECT_EQ(FileBytes(folder.Path() + "/moved"), original);
 }
 
+TEST_F(Editing, DroppedChangesGoBackToTheLastSave) {
+    auto hive = Hive::Open(path, HiveAccess::ReadWrite);
+    ASSERT_TRUE(hive);
+    const hive_node_h aureate = hive->Find(hive->Root(), {"Software", "Aureate"});
+    ASSERT_TRUE(hive->DeleteValue(aureate, "Drop"));
+    ASSERT_TRUE(hive->Save());
+    ASSERT_TRUE(hive->DeleteValue(hive->Find(hive->Root(), {"Software", "Aureate"}), "Keep"));
+    ASSERT_TRUE(hive->DropChanges());
+    EXPECT_FALSE(hive->Changed());
+    EXPECT_EQ(hive->Text({"Software", "Aureate"}, "Keep"), "kept") << "the change not saved";
+    EXPECT_EQ(hive->Dword({"Software", "Aureate"}, "Drop"), std::nullopt) << "the saved one";
+}
+
 } // namespace
 } // namespace quorvex::offline

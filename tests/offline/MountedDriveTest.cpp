@@ -8,6 +8,7 @@
 
 #include <sys/stat.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -174,6 +175,54 @@ TEST_F(Drive, WritesForTheBackupNeverGoThroughALink) {
 
     std::ifstream inside(outside + "/inside.dll");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(inside)), {}), "x");
+}
+
+TEST_F(Drive, AFailureNamesTheErrnoOfTheCallThatFailed) {
+    File(root + "/Program Files/Full/inside.txt");
+    struct Case {
+        const char* What;
+        Outcome Result;
+        int Error;
+    } cases[] = {
+        {"a move onto something there",
+         drive->Move("C:\\Program Files\\b.txt", "C:\\PROGRAM FILES\\A.DLL"), EEXIST},
+        {"a move of nothing", drive->Move("C:\\missing.txt", "C:\\moved.txt"), ENOENT},
+        {"a copy of a link", drive->CopyVerified("C:\\link.dll", "C:\\copy.dll"), ELOOP},
+        {"a copy onto something there",
+         drive->CopyVerified("C:\\Program Files\\b.txt", "C:\\Program Files\\a.dll"), EEXIST},
+        {"a write through a link", drive->WriteFile("C:\\link.dll", "written"), ELOOP},
+        {"a folder deleted as a file", drive->DeleteFile("C:\\Program Files\\Empty"), EISDIR},
+        {"a folder with something in it", drive->RemoveDirectory("C:\\Program Files\\Full"),
+         ENOTEMPTY},
+        {"a folder made where a file has its name",
+         drive->CreateFolder("C:\\Program Files\\b.txt\\new"), EEXIST},
+        {"a file replaced on another drive", drive->ReplaceWholeFile("D:\\new.txt", "x"), ENOENT},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(c.Result) << c.What;
+        EXPECT_EQ(c.Result.Error(), c.Error) << c.What << ": " << std::strerror(c.Result.Error());
+    }
+}
+
+TEST_F(Drive, FilesAreOpenedForReadingOnlyWhereTheyAreFilesOfTheDrive) {
+    OrErrno<UniqueFd> hosts = drive->OpenForReading("C:\\windows\\system32\\drivers\\etc\\HOSTS");
+    ASSERT_TRUE(hosts);
+    EXPECT_EQ(FirstBytes(hosts->Get(), 4), "x");
+    struct Case {
+        const char* Path;
+        int Error;
+    } cases[] = {
+        {"C:\\link.dll", ELOOP},
+        {"C:\\Program Files\\Out\\inside.dll", ENOTDIR},
+        {"C:\\Program Files\\Empty", EISDIR},
+        {"C:\\Program Files\\missing.txt", ENOENT},
+        {"C:", EINVAL},
+    };
+    for (const Case& c : cases) {
+        OrErrno<UniqueFd> file = drive->OpenForReading(c.Path);
+        EXPECT_FALSE(file) << c.Path;
+        EXPECT_EQ(file.Error(), c.Error) << c.Path << ": " << std::strerror(file.Error());
+    }
 }
 
 TEST(MountPoints, AnotherFileSystemBelowTheDriveIsNeverEntered) {
