@@ -8,7 +8,7 @@
 namespace quorvex {
 
 // "C:\ProgramData\Quorvex\Backup"
-inline std::string BackupRoot(SystemServices& system) {
+inline std::string BackupRoot(FileServices& system) {
     return system.CommonAppDataDirectory() + "\\Quorvex\\Backup";
 }
 

@@ -2,12 +2,12 @@
 // The registry's root keys by name: the full name a finding, a backup and a
 // .reg file carry, and the abbreviation a scan log line shows. A name of no
 // root is refused, never taken for another root.
-#include "core/SystemServices.h"
-
 #include <optional>
 #include <string_view>
 
 namespace quorvex {
+
+enum class RegRoot { LocalMachine, CurrentUser, ClassesRoot, Users };
 
 struct RootKeyNames {
     RegRoot Root;

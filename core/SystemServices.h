@@ -4,6 +4,7 @@
 // UTF-8; the Windows implementation converts at its boundary. Failures are
 // reported as "not found" / "not done" (false, empty, nullptr) or, for a
 // change, with its reason, never as exceptions.
+#include "core/RegistryRoots.h"
 #include "core/RemovalOutcome.h"
 
 #include <cstdint>
@@ -15,8 +16,6 @@
 #include <vector>
 
 namespace quorvex {
-
-enum class RegRoot { LocalMachine, CurrentUser, ClassesRoot, Users };
 
 enum class RegDataType { Unknown, String, ExpandString, Binary, Integer, MultiString };
 

@@ -113,7 +113,7 @@ bool Backup::Open() {
     if (!folder_.empty())
         return true;
     std::string root = BackupRoot(system_);
-    std::string base = root + "\\" + FolderName(system_.CurrentLocalTime());
+    std::string base = root + "\\" + FolderName(clock_.CurrentLocalTime());
     // Two removals in one second get folders of their own.
     std::string folder = base;
     for (int n = 2; system_.DirectoryExists(folder) || system_.FileExists(folder); ++n)

@@ -30,7 +30,7 @@ constexpr std::string_view RegistryFileName = "registry.reg";
 
 class Backup {
   public:
-    explicit Backup(SystemServices& system) : system_(system) {}
+    Backup(FileServices& files, ClockServices& clock) : system_(files), clock_(clock) {}
 
     // The folder is made on first use; false when it cannot be.
     bool Open();
@@ -70,7 +70,8 @@ class Backup {
     std::string NextItemFolder();
     void Stop(SurvivalReason reason);
 
-    SystemServices& system_;
+    FileServices& system_;
+    ClockServices& clock_; // names each backup folder by the time it is made
     std::string folder_;
     std::vector<BackupEntry> entries_;
     int items_ = 0;

@@ -83,7 +83,7 @@ std::string RootRefusal(const std::string& folder, const std::string& problem) {
 }
 
 // The root folders from the top; each is made, secured and checked in turn.
-TrustCheck PrepareRoot(SystemServices& system, bool create) {
+TrustCheck PrepareRoot(FileServices& system, bool create) {
     TrustCheck check;
     const std::string appData = system.CommonAppDataDirectory();
     // The system's own folder, there on every Windows but a bare test drive.
@@ -158,11 +158,11 @@ std::string TrustProblem(const SecurityReading& reading, std::string_view runnin
     return {};
 }
 
-TrustCheck PrepareBackupRoot(SystemServices& system) {
+TrustCheck PrepareBackupRoot(FileServices& system) {
     return PrepareRoot(system, true);
 }
 
-TrustCheck CheckBackupToRestore(SystemServices& system, const std::string& folder) {
+TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder) {
     TrustCheck check;
     if (system.ReadSecurity(folder).Status == State::Missing)
         return check; // no backup there to read

@@ -24,10 +24,10 @@ struct TrustCheck {
 // Makes "Quorvex" and "Quorvex\Backup" under the machine's application data
 // private where they are missing, secures them where an older version made
 // them with only the permissions inherited from above, and checks them.
-TrustCheck PrepareBackupRoot(SystemServices& system);
+TrustCheck PrepareBackupRoot(FileServices& system);
 
 // Before a restore reads anything: the folders above the backup up to the
 // root, the backup folder, its manifest and its registry file.
-TrustCheck CheckBackupToRestore(SystemServices& system, const std::string& folder);
+TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder);
 
 } // namespace quorvex

@@ -15,7 +15,7 @@ void RemoveEveryFinding(ProgramState& state, SystemServices& system, RunReporter
     WriteRemovalResult(state, system, report);
 }
 
-void WriteRemovalResult(const ProgramState& state, SystemServices& system, RunReporter& report) {
+void WriteRemovalResult(const ProgramState& state, FileServices& system, RunReporter& report) {
     const RemovalReport& removal = state.LastRemoval;
     report.LogTextSize(8);
     report.LogLine(StyleHeading, "\r\nResult:");

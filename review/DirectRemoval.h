@@ -12,6 +12,6 @@ void RemoveEveryFinding(ProgramState& state, SystemServices& system, RunReporter
 
 // The result block: the cleaned verdict only when nothing is left, otherwise
 // how many items are left and why; then where the backup is.
-void WriteRemovalResult(const ProgramState& state, SystemServices& system, RunReporter& report);
+void WriteRemovalResult(const ProgramState& state, FileServices& system, RunReporter& report);
 
 } // namespace quorvex

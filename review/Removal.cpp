@@ -1,10 +1,10 @@
 #include "review/Removal.h"
 
+#include "core/RegistryRoots.h"
 #include "core/Text.h"
 #include "core/Utf16.h"
 #include "review/Backup.h"
 #include "review/BackupTrust.h"
-#include "scan/ScanRegistry.h"
 
 #include <string>
 #include <vector>
@@ -23,7 +23,7 @@ class RowRemover {
   public:
     explicit RowRemover(RemovalContext& ctx)
         : ctx_(ctx), registry_(ctx.System.CreateRegistry(RegAccess::ReadWrite)),
-          backup_(ctx.System) {}
+          backup_(ctx.System, ctx.System) {}
 
     void Remove(int index, int kind, const spyware& finding) {
         switch (kind) {
@@ -77,8 +77,11 @@ class RowRemover {
 
     bool StillThere(const spyware& finding) {
         if (finding.Kind == KindRegistry) {
+            const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
+            if (!root)
+                return true; // nothing under no root was touched
             Registry& registry = *registry_;
-            registry.SetRoot(RootKeyFromName(finding.RootKey));
+            registry.SetRoot(*root);
             bool there = finding.ValueName.empty() ? registry.KeyExists(finding.ItemPath)
                                                    : registry.OpenKey(finding.ItemPath, false) &&
                                                          registry.ValueExists(finding.ValueName);
@@ -151,7 +154,13 @@ class RowRemover {
         const bool isValue = !finding.ValueName.empty();
         if (!isValue)
             ctx_.System.Pause(RegistryKeyExtraPause);
-        registry.SetRoot(RootKeyFromName(finding.RootKey));
+        // A root the registry does not have is no other root: left alone.
+        const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
+        if (!root) {
+            Record(index, RemovalFate::Survived, false, SurvivalReason::Other);
+            return;
+        }
+        registry.SetRoot(*root);
         bool there = registry.KeyExists(finding.ItemPath) &&
                      (!isValue || (registry.OpenKey(finding.ItemPath, false) &&
                                    registry.ValueExists(finding.ValueName)));
@@ -170,7 +179,7 @@ class RowRemover {
                    backup_.Stopped().value_or(SurvivalReason::NotSaved));
             return;
         }
-        registry.SetRoot(RootKeyFromName(finding.RootKey));
+        registry.SetRoot(*root);
         // A key that cannot be opened for the change refuses it as a whole.
         ChangeResult deleted = SurvivalReason::AccessDenied;
         if (!isValue)

@@ -43,8 +43,4 @@ void ScanRegistry(ScanContext& ctx, std::string_view part) {
     WriteSummary(ctx, stage.StartCount);
 }
 
-RegRoot RootKeyFromName(std::string_view name) {
-    return ParseRootKeyName(name).value_or(RegRoot::ClassesRoot);
-}
-
 } // namespace quorvex

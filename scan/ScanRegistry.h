@@ -12,7 +12,4 @@ namespace quorvex {
 // under its heading; its closing count is that run's own.
 void ScanRegistry(ScanContext& ctx, std::string_view part = {});
 
-// A finding's root text back to a root; any unknown text gives the classes root.
-RegRoot RootKeyFromName(std::string_view name);
-
 } // namespace quorvex

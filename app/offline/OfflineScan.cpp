@@ -1,7 +1,7 @@
 #include "app/offline/OfflineScan.h"
 
 #include "app/ConsoleReporter.h"
-#include "core/Text.h"
+#include "core/RegistryRoots.h"
 #include "platform/offline/OfflineSystemServices.h"
 #include "review/DirectRemoval.h"
 #include "review/Removal.h"
@@ -21,14 +21,15 @@ void NameKeysByProfile(ProgramState& state, int firstFinding, const Profile& pro
         spyware& finding = state.SpywareTable[static_cast<std::size_t>(i)];
         if (finding.Kind != KindRegistry)
             continue;
+        const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
         std::string hive;
-        if (SameTextAscii(finding.RootKey, "HKEY_CURRENT_USER"))
+        if (root == RegRoot::CurrentUser)
             hive = profile.Sid;
-        else if (SameTextAscii(finding.RootKey, "HKEY_CLASSES_ROOT"))
+        else if (root == RegRoot::ClassesRoot)
             hive = profile.Sid + "_Classes";
         else
             continue;
-        finding.RootKey = "HKEY_USERS";
+        finding.RootKey = RootKeyName(RegRoot::Users);
         finding.ItemPath = hive + "\\" + finding.ItemPath;
         profileOfFinding[i] = profileIndex;
     }

@@ -22,12 +22,14 @@ struct ScanPageControls {
     ui::Form mainWindow{"Form1"};
     TForm4 form4;
 
+    ScanLogPageControls Page() {
+        return {log,    label2,       gau1,         Label17,     Label4,
+                Image2, SpeedButton2, SpeedButton3, SpeedButton8};
+    }
+
     // The stages tell these controls what they do, as in the window.
     WindowReporter& Reporter(ProgramState& state, DesktopServices& desktop) {
-        reporter_.emplace(state, desktop,
-                          ScanLogPageControls{log, label2, gau1, Label17, Label4, Image2,
-                                              SpeedButton2, SpeedButton3, SpeedButton8},
-                          RemovalWindow{form4, mainWindow});
+        reporter_.emplace(state, desktop, Page(), RemovalWindow{form4, mainWindow});
         return *reporter_;
     }
 

@@ -334,7 +334,9 @@ TEST_F(Backups, AFindingUnderAnUnknownRootIsNotTakenForTheClassesRoot) {
     EXPECT_EQ(RegistryTree(), planted);
     ASSERT_EQ(state.LastRemoval.Outcomes.size(), 1u);
     EXPECT_EQ(state.LastRemoval.Outcomes[0].Fate, RemovalFate::Survived);
-    EXPECT_EQ(state.LastRemoval.Outcomes[0].Reason, SurvivalReason::NotSaved);
+    // Neither saved nor looked for under another root: "not removed".
+    EXPECT_EQ(state.LastRemoval.Outcomes[0].Reason, SurvivalReason::Other);
+    EXPECT_FALSE(state.LastRemoval.Outcomes[0].Saved);
 }
 
 TEST(BackupCommandLine, RestoreTakesAnOptionalFolderAndNeitherGoesWithAScan) {

@@ -1,6 +1,8 @@
 // The result list as a real list view under Wine: rows, check boxes, the
 // kind pictures, column clicks and the width limits of the "Type" column.
 #include "core/ScanLog.h"
+#include "fakes/FakeDesktop.h"
+#include "fakes/ScanPageControls.h"
 #include "platform/win32/WideText.h"
 #include "review/ResultListPage.h"
 #include "ui/win32/NativeForm.h"
@@ -52,7 +54,9 @@ void ClickAt(HWND window, POINT p) {
 
 struct ResultListWindow : ::testing::Test {
     ProgramState state;
-    ui::RichLog log{nullptr, "Flatmemo1"};
+    fakes::ScanPageControls scanPage;
+    fakes::FakeDesktop desktop;
+    RunReporter& report = scanPage.Reporter(state, desktop);
     ui::Form form{"Form1"};
     ui::PageControl pages{&form, "PageControl1"};
     ui::TabSheet& sheet = pages.AddPage("TabSheet6");
@@ -74,7 +78,7 @@ struct ResultListWindow : ::testing::Test {
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state, log, family, kind, root, path, value));
+        ASSERT_TRUE(AddSpyware(state, report, family, kind, root, path, value));
     }
 
     int RowsInWindow() const {

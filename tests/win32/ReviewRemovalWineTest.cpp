@@ -4,7 +4,9 @@
 // what stands beside them, and behind a link, stays.
 #include "RawRegistry.h"
 #include "WineFiles.h"
+#include "app/WindowReporter.h"
 #include "core/ScanLog.h"
+#include "fakes/ScanPageControls.h"
 #include "review/Backup.h"
 #include "review/Removal.h"
 #include "review/ResultListPage.h"
@@ -60,23 +62,25 @@ class RemovalUnderWine : public ::testing::Test {
     }
     void Add(std::uint8_t family, std::uint8_t kind, std::string rootKey, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state_, log_, family, kind, rootKey, path, value));
+        ASSERT_TRUE(AddSpyware(state_, reporter_, family, kind, rootKey, path, value));
     }
     void RemoveAll() {
         page_.FillResultList();
-        RemovalContext ctx{state_, system_, page_.PTListView1, form4_, main_};
+        const std::vector<RemovalRow> rows = page_.RemovalRows();
+        RemovalContext ctx{state_, system_, reporter_, rows};
         RemoveSelected(ctx);
     }
 
     const ScratchFolder root_{"QuorvexReview"};
     RecordingServices system_;
     ProgramState state_;
-    ui::RichLog log_{nullptr, "Flatmemo1"};
+    fakes::ScanPageControls scanPage_;
     ui::Form main_{"Form1"};
     ui::PageControl pages_{&main_, "PageControl1"};
     ui::TabSheet& sheet_ = pages_.AddPage("TabSheet6");
     ResultListPage page_{sheet_, state_};
     TForm4 form4_;
+    WindowReporter reporter_{state_, system_, scanPage_.Page(), {form4_, main_}};
     std::unique_ptr<ui::win32::NativeForm> mainWindow_;
     std::unique_ptr<ui::win32::NativeForm> progressWindow_;
 };
