@@ -641,9 +641,16 @@ TEST(OtherServicesTest, UtcTimeAndTickCountComeFromTheSystem) {
     EXPECT_LE(before, now);
     EXPECT_LE(now, after);
 
+    // The system's own count, read around ours (its low 32 bits are
+    // GetTickCount's); it moves in steps of the timer's resolution, so only
+    // the order is certain, never how far 50 ms of sleep move it (seen: 38).
+    const DWORD tickBefore = GetTickCount();
     const std::uint64_t start = services.TickCount();
+    const DWORD tickAfter = GetTickCount();
+    EXPECT_LE(tickBefore, static_cast<DWORD>(start));
+    EXPECT_LE(static_cast<DWORD>(start), tickAfter);
     Sleep(50);
-    EXPECT_GE(services.TickCount() - start, 40u);
+    EXPECT_GT(services.TickCount(), start);
 }
 
 // Wine names the computer after its host (measured: host "vm", computer
