@@ -63,13 +63,19 @@ inline std::string FirstBytes(int file, std::size_t count) {
     return bytes;
 }
 
-// The entries of an open folder, read through a descriptor of their own:
-// the folder's keeps no reading position. nullptr when it cannot be listed.
+// The entries of an open folder, from the first. Read through a duplicate
+// of the folder's descriptor, rewound: opening the folder again costs a
+// round trip on ntfs-3g for every folder a walk lists. The reading position
+// the two share is used by nothing else (the folder's own descriptor only
+// serves the *at calls), and each listing is read and closed before the
+// next one starts. nullptr when it cannot be listed.
 inline Listing ListingOf(int folder) {
-    UniqueFd listing(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    UniqueFd listing(fcntl(folder, F_DUPFD_CLOEXEC, 0));
     Listing dir(listing ? fdopendir(listing.Get()) : nullptr);
-    if (dir)
+    if (dir) {
         listing.Release();
+        rewinddir(dir.get());
+    }
     return dir;
 }
 

@@ -2,6 +2,7 @@
 // in NTFS order, links never followed and reported as reparse points.
 #include "platform/offline/MountedDrive.h"
 
+#include "offline/support/NtfsImage.h"
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,43 @@ TEST_F(Drive, FilesAreOpenedForReadingOnlyWhereTheyAreFilesOfTheDrive) {
         EXPECT_FALSE(file) << c.Path;
         EXPECT_EQ(file.Error(), c.Error) << c.Path << ": " << std::strerror(file.Error());
     }
+}
+
+// Each listing of a folder starts from its first entry and shows what is
+// there now, on a plain folder and on ntfs-3g alike.
+void ExpectListingsShowTheFolderAsItIsNow(const std::string& root) {
+    fs::create_directories(root + "/Ads");
+    std::ofstream(root + "/Ads/b.txt") << "x";
+    auto drive = MountedDrive::Open(root);
+    ASSERT_TRUE(drive);
+    auto names = [&] {
+        std::vector<std::string> listed;
+        FindData data;
+        if (auto find = drive->FindFirst("C:\\Ads\\*.*", data))
+            do
+                listed.push_back(data.Name);
+            while (find->Next(data));
+        return listed;
+    };
+    EXPECT_EQ(names(), (std::vector<std::string>{"b.txt"}));
+    std::ofstream(root + "/Ads/a.txt") << "x";
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    // Found by a listing of the same folder, on the name's case.
+    EXPECT_TRUE(drive->FileExists("C:\\Ads\\A.TXT"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST(Listings, ShowTheFolderAsItIsNow) {
+    fixtures::TempFolder folder;
+    ExpectListingsShowTheFolderAsItIsNow(folder.Path());
+}
+
+TEST(Listings, ShowTheFolderAsItIsNowOnNtfs) {
+    fixtures::TempFolder folder;
+    fixtures::NtfsImage ntfs(folder.Path() + "/drive");
+    if (!ntfs.Mounted())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
+    ExpectListingsShowTheFolderAsItIsNow(ntfs.Root());
 }
 
 TEST(MountPoints, AnotherFileSystemBelowTheDriveIsNeverEntered) {
