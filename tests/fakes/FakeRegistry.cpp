@@ -239,8 +239,10 @@ std::vector<std::string> FakeRegistry::GetKeyNames() {
 
 ChangeResult FakeRegistry::DeleteValue(std::string_view name) {
     ++data_.Operations;
-    if (!open_ || open_->Undeletable)
+    if (!open_)
         return SurvivalReason::AccessDenied;
+    if (open_->Undeletable)
+        return open_->Refusal;
     auto& values = open_->Values;
     auto it = std::find_if(values.begin(), values.end(),
                            [&](const FakeValue& v) { return SameTextAscii(v.Name, name); });
@@ -277,8 +279,10 @@ ChangeResult FakeRegistry::DeleteKey(std::string_view path) {
     auto it = std::find_if(subs.begin(), subs.end(), [&](const std::unique_ptr<FakeKey>& k) {
         return SameTextAscii(k->Name, parts.back());
     });
-    if (it == subs.end() || !DeleteBelow(**it))
+    if (it == subs.end())
         return SurvivalReason::AccessDenied;
+    if (!DeleteBelow(**it))
+        return (*it)->Refusal;
     if (open_ && open_ == it->get())
         open_ = nullptr;
     subs.erase(it);

@@ -23,6 +23,8 @@ struct FakeKey {
     // Neither the key nor its values can be deleted; a tree delete of a key
     // above takes everything else and fails.
     bool Undeletable = false;
+    // What the registry answers a deletion that fails here.
+    SurvivalReason Refusal = SurvivalReason::AccessDenied;
 
     FakeKey* Find(std::string_view name) const;
     FakeKey& Child(std::string_view name); // finds or creates

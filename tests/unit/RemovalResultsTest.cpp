@@ -97,6 +97,32 @@ TEST_F(RemovalResults, ARunThatSavesNothingLeavesTheNewestBackupAsItWas) {
     EXPECT_NE(sys.Files.Find("C:\\WINDOWS\\SYSTEM\\advert.dll"), nullptr);
 }
 
+TEST_F(RemovalResults, ARegistryRefusalIsReportedWithTheReasonTheRegistryGave) {
+    auto& reg = sys.RegistryData;
+    reg.SetString(RegRoot::LocalMachine, "Software\\TimeSink", "Id", "1");
+    fakes::FakeKey& timeSink = *reg.Find(RegRoot::LocalMachine, "Software\\TimeSink");
+    timeSink.Undeletable = true;
+    timeSink.Refusal = SurvivalReason::Other;
+    reg.SetString(RegRoot::CurrentUser, "Software\\Run", "Cydoor", "cd_load.exe");
+    fakes::FakeKey& run = *reg.Find(RegRoot::CurrentUser, "Software\\Run");
+    run.Undeletable = true;
+    run.Refusal = SurvivalReason::InUse;
+    Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
+    Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Run", "Cydoor");
+
+    FillAndRemove();
+
+    EXPECT_EQ(Outcome("Software\\TimeSink").Reason, SurvivalReason::Other);
+    EXPECT_EQ(Outcome("Software\\Run").Reason, SurvivalReason::InUse);
+    ASSERT_EQ(sys.ErrorMessages.size(), 1u);
+    EXPECT_NE(sys.ErrorMessages[0].find(
+                  "HKEY_LOCAL_MACHINE\\Software\\TimeSink (TimeSink): not removed\r\n"),
+              std::string::npos);
+    EXPECT_NE(sys.ErrorMessages[0].find("HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\" "
+                                        "(Cydoor): in use\r\n"),
+              std::string::npos);
+}
+
 TEST_F(RemovalResults, AKeyOrValueThatCannotBeDeletedStaysAndLeavesTheBackup) {
     auto& reg = sys.RegistryData;
     reg.SetString(RegRoot::LocalMachine, "Software\\TimeSink", "Id", "1");
