@@ -2,6 +2,7 @@
 
 #include "review/Backup.h"
 #include "review/Restore.h"
+#include "review/RestoreRules.h"
 
 #include <vector>
 
@@ -18,13 +19,26 @@ int ListBackupsTo(SystemServices& system, Console& console) {
 }
 
 int RestoreTo(std::string folder, SystemServices& system, Console& console) {
-    if (folder.empty()) {
-        std::vector<BackupSummary> backups = ListBackups(system);
-        if (backups.empty()) {
+    const bool newest = folder.empty();
+    if (newest) {
+        std::vector<std::string> folders = BackupFolders(system);
+        if (folders.empty()) {
             console.Err("There is no backup in " + BackupRoot(system) + "\r\n");
             return ExitFailure;
         }
-        folder = backups.back().Folder;
+        folder = folders.back();
+    } else {
+        // Windows would resolve "..", "/" and trailing dots itself, and the
+        // folder it opens would not be the one the checks below were given.
+        const std::string asked = folder;
+        folder = IsPlainFolderName(asked) ? system.FullPath(asked) : std::string();
+        if (!IsFullFolderPath(folder)) {
+            console.Err("The backup " + asked +
+                        " is not restored: name its folder with \"\\\" between the names, none "
+                        "of them empty, \".\" or \"..\", none ending in a dot or a space. "
+                        "Nothing was changed.\r\n");
+            return ExitFailure;
+        }
     }
     RestoreResult result = RestoreBackup(system, folder);
     if (!result.Refusal.empty()) {
@@ -35,6 +49,10 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
         console.Out(result.Note + "\r\n");
     if (!result.Readable) {
         console.Err("No backup can be read in " + folder + "\r\n");
+        // An older backup is never taken in its place unasked.
+        if (newest)
+            console.Err("It is the newest backup, so nothing was restored. To put back an older "
+                        "one, name its folder (--list-backups lists them).\r\n");
         return ExitFailure;
     }
     console.Out("Restored from " + folder + ": " + std::to_string(result.Restored) +

@@ -4,8 +4,10 @@
 #include "core/SecurityDescriptor.h"
 #include "core/Text.h"
 #include "review/Backup.h"
+#include "review/RestoreRules.h"
 
 #include <optional>
+#include <set>
 
 namespace quorvex {
 
@@ -127,8 +129,7 @@ std::string RestoreRefusal(const std::string& folder, const std::string& what,
 }
 
 bool DirectlyInside(const std::string& root, const std::string& folder) {
-    return folder.size() > root.size() + 1 && SameTextAscii(folder.substr(0, root.size()), root) &&
-           folder[root.size()] == '\\' && folder.find('\\', root.size() + 1) == std::string::npos;
+    return IsBelowFolder(folder, root) && folder.find('\\', root.size() + 1) == std::string::npos;
 }
 
 } // namespace
@@ -191,6 +192,32 @@ TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder)
             return {RestoreRefusal(folder, "its " + std::string(name), problem), {}};
     }
     return check;
+}
+
+TrustCheck CheckItemFolders(FileServices& system, const std::string& folder,
+                            const std::vector<BackupEntry>& entries) {
+    const std::string user = system.RunningUserSid();
+    std::set<std::string> checked;
+    for (const BackupEntry& entry : entries) {
+        if ((entry.Kind != "file" && entry.Kind != "folder") || !IsPathInsideBackup(entry.Stored))
+            continue;
+        // From the top down: "items", "items\3", ... but not the item itself.
+        const std::vector<std::string_view> parts = SplitPath(entry.Stored);
+        std::string inside;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (!inside.empty())
+                inside += '\\';
+            inside += parts[i];
+            if (!checked.insert(AsciiUpper(inside)).second)
+                continue;
+            SecurityReading reading = system.ReadSecurity(folder + "\\" + inside);
+            if (reading.Status == State::Missing)
+                break; // nothing kept there: nothing to put back from it
+            if (std::string problem = TrustProblem(reading, user); !problem.empty())
+                return {RestoreRefusal(folder, "its folder " + inside, problem), {}};
+        }
+    }
+    return {};
 }
 
 } // namespace quorvex

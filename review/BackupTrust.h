@@ -4,9 +4,11 @@
 // SYSTEM, the Administrators, the user running the program, and CREATOR
 // OWNER (whoever makes an entry inside, which only the trusted can).
 #include "core/SystemServices.h"
+#include "review/Backup.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex {
 
@@ -29,5 +31,10 @@ TrustCheck PrepareBackupRoot(FileServices& system);
 // Before a restore reads anything: the folders above the backup up to the
 // root, the backup folder, its manifest and its registry file.
 TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder);
+
+// Then, before anything goes back: "items" and every folder the manifest's
+// files and folders are kept in, by the same rule as the backup folder.
+TrustCheck CheckItemFolders(FileServices& system, const std::string& folder,
+                            const std::vector<BackupEntry>& entries);
 
 } // namespace quorvex

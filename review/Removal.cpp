@@ -129,8 +129,11 @@ class RowRemover {
         }
         // A file in use can often still be read: it is saved now and goes
         // when Windows starts again.
-        if (!backup_.CopyIn(path)) {
-            Record(index, RemovalFate::Survived, false, SurvivalReason::InUse);
+        if (ChangeResult copied = backup_.CopyIn(path); !copied) {
+            // A full disk stops the backup: that, not the restart, is what to mend.
+            Record(index, RemovalFate::Survived, false,
+                   copied.Failure == SurvivalReason::DiskFull ? SurvivalReason::DiskFull
+                                                              : SurvivalReason::InUse);
             return;
         }
         if (ctx_.System.DeleteAtRestart(path)) {

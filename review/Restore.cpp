@@ -139,6 +139,10 @@ RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
     if (!entries || !keys)
         return result;
     result.Readable = true;
+    if (TrustCheck items = CheckItemFolders(system, folder, *entries); !items) {
+        result.Refusal = items.Refusal;
+        return result;
+    }
     // The last item removed goes back first: a file may have gone before the
     // folder that held it, and the folder must be back before the file.
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry)
@@ -161,25 +165,30 @@ RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
     return result;
 }
 
-std::vector<BackupSummary> ListBackups(SystemServices& system) {
-    std::vector<BackupSummary> backups;
+std::vector<std::string> BackupFolders(FileServices& system) {
+    std::vector<std::string> folders;
     std::string root = BackupRoot(system);
     FindData entry;
     auto find = system.FindFirst(root + "\\*", entry);
-    for (bool more = find != nullptr; more; more = find->Next(entry)) {
-        if (!(entry.Attributes & AttrDirectory) || (entry.Attributes & AttrReparsePoint) ||
-            entry.Name == "." || entry.Name == "..")
-            continue;
-        std::string folder = root + "\\" + entry.Name;
+    for (bool more = find != nullptr; more; more = find->Next(entry))
+        if ((entry.Attributes & AttrDirectory) && !(entry.Attributes & AttrReparsePoint) &&
+            entry.Name != "." && entry.Name != ".." &&
+            system.FileExists(root + "\\" + entry.Name + "\\" + std::string(ManifestName)))
+            folders.push_back(root + "\\" + entry.Name);
+    // The names are the dates the backups were made.
+    std::sort(folders.begin(), folders.end());
+    return folders;
+}
+
+std::vector<BackupSummary> ListBackups(SystemServices& system) {
+    std::vector<BackupSummary> backups;
+    for (const std::string& folder : BackupFolders(system))
         // The registry files kept beside the items are no items of their own.
         if (auto entries = ReadManifest(system, folder))
-            backups.push_back({folder, entry.Name,
+            backups.push_back({folder, ExtractFileName(folder),
                                static_cast<int>(std::count_if(
                                    entries->begin(), entries->end(),
                                    [](const BackupEntry& e) { return e.Kind != "hive"; }))});
-    }
-    std::sort(backups.begin(), backups.end(),
-              [](const BackupSummary& a, const BackupSummary& b) { return a.Name < b.Name; });
     return backups;
 }
 

@@ -27,7 +27,11 @@ struct BackupSummary {
     int Items = 0;
 };
 
-// Every backup under the backup root, oldest first (the names sort by date).
+// Every folder under the backup root that holds a manifest, readable or
+// not, oldest first (the names sort by date). A folder without one holds
+// nothing: a removal writes it before the first item goes.
+std::vector<std::string> BackupFolders(FileServices& system);
+// Every backup under the backup root that can be read, oldest first.
 std::vector<BackupSummary> ListBackups(SystemServices& system);
 
 } // namespace quorvex

@@ -4,7 +4,10 @@
 // paths, and write back only the keys and values its manifest lists.
 #include "review/Backup.h"
 
+#include <set>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -14,6 +17,17 @@ bool IsPathInsideBackup(std::string_view stored);
 // "C:\WINDOWS\tsad.dll": a drive letter, no "." or ".." part, no device,
 // network or stream name.
 bool IsFullLocalPath(std::string_view origin);
+
+// A backup folder as someone names it to a restore: "2026-12-13 19.30.05",
+// "Backup\2026-12-13 19.30.05" or "C:\...": no "/", no empty, "." or ".."
+// part and no part ending in a dot or a space, so that the text names the
+// folder Windows opens and no other.
+bool IsPlainFolderName(std::string_view asked);
+// The same made full: "C:\" and plain parts.
+bool IsFullFolderPath(std::string_view full);
+// "C:\ProgramData\Quorvex\Backup\x" lies below "C:\ProgramData\Quorvex\Backup",
+// letter case aside as Windows compares names.
+bool IsBelowFolder(std::string_view path, std::string_view folder);
 
 // The keys and values the manifest says a removal took.
 class ManifestCoverage {
@@ -27,8 +41,10 @@ class ManifestCoverage {
     bool CoversAnyOf(std::string_view keyPath) const;
 
   private:
-    std::vector<std::string> keys_;
-    std::vector<std::pair<std::string, std::string>> values_;
+    // Upper-cased, as the registry compares names.
+    std::set<std::string> keys_;
+    std::set<std::pair<std::string, std::string>> values_;
+    std::set<std::string> keysWithValues_;
 };
 
 } // namespace quorvex

@@ -17,6 +17,22 @@ namespace quorvex::offline {
 
 namespace {
 
+// A path on this machine is taken as written: "." and ".." would be
+// resolved here, links and all, before any check saw them. A trailing "/"
+// is what the shell adds to a folder's name.
+bool PlainHostPath(std::string_view path) {
+    if (path.size() > 1 && path.back() == '/')
+        path.remove_suffix(1);
+    for (std::size_t start = path.starts_with('/') ? 1 : 0; start <= path.size();) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 // A backup folder as the installation names it: a path on this machine
 // below the mount point, a Windows path, or a name in the backup folder.
 // nullopt for a path on this machine outside the drive.
@@ -41,6 +57,12 @@ std::optional<std::string> BackupFolderOnDrive(const std::string& asked, Install
 
 int Restore(const OfflineCommandLine& line, Installation& installation, Console& console) {
     OfflineSystemServices system(installation);
+    if (line.RestoreFolder.find('/') != std::string::npos && !PlainHostPath(line.RestoreFolder)) {
+        console.Err("quorvex-offline: the backup " + line.RestoreFolder +
+                    " is not restored: name its folder without empty, \".\" or \"..\" parts. "
+                    "Nothing was changed.\r\n");
+        return ExitFailure;
+    }
     std::optional<std::string> folder =
         BackupFolderOnDrive(line.RestoreFolder, installation, system);
     if (!folder) {

@@ -18,6 +18,10 @@
 #    written behind the link.
 # 3. A removal's backup folders have no bits for others; its own --restore
 #    works.
+# 4. The restore takes a folder as written: "..", "/" and "." parts are
+#    refused (a forged backup behind a folder link, reached from the root by
+#    "..", is not restored), an item folder others may change is refused,
+#    and origins named like devices are skipped and named.
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_init "$@"
@@ -103,4 +107,66 @@ for folder in "$DRIVE_C/ProgramData/Quorvex" "$ROOT" "$backup"; do
 done
 run_quorvex restore 0 --restore >/dev/null
 [[ $(cat "$SPYWARE") == "MZ tsad" ]] || fail "the restore did not bring the file back whole"
+
+step "a restore folder climbing out of the root through a link is refused"
+plant
+# A standard user's forgery, reached from the root by "..": J is a folder
+# link to it, and it looks private (mode 700: only the Wine user).
+mkdir -p "$WINEPREFIX/forgery/fake/items/1"
+printf 'MZ evil' >"$WINEPREFIX/forgery/fake/items/1/evil.dll"
+printf '\xEF\xBB\xBFQuorvex backup\r\n\r\nkind\tsaved\tstored as\torigin\tvalue\r\n%s' \
+    'file	moved	items\1\evil.dll	C:\windows\evil.dll	'$'\r\n' \
+    >"$WINEPREFIX/forgery/fake/manifest.txt"
+{ printf '\xFF\xFE'; printf 'Windows Registry Editor Version 5.00\r\n\r\n' | iconv -f UTF-8 -t UTF-16LE; } \
+    >"$WINEPREFIX/forgery/fake/registry.reg"
+chmod -R go-rwx "$WINEPREFIX/forgery/fake"
+mkdir -p "$DRIVE_C/users/Public"
+ln -s "$WINEPREFIX/forgery" "$DRIVE_C/users/Public/J"
+for asked in 'C:\ProgramData\Quorvex\Backup\../../../users/Public/J/fake' \
+    'C:\ProgramData\Quorvex\Backup\..\..\..\users\Public\J\fake'; do
+    run_quorvex climb 2 --restore "$asked" >/dev/null
+    grep -q 'is not restored: name its folder with "\\" between the names' "$WORK/climb.err" ||
+        fail "no reason for refusing $asked: $(cat "$WORK/climb.err")"
+    [[ ! -e $DRIVE_C/windows/evil.dll ]] || fail "the forged item was put into the Windows folder"
+done
+rm "$DRIVE_C/users/Public/J"
+
+step "a restore folder with a \".\" part is refused even where its plain name is"
+chmod 777 "$ROOT"
+name=$(basename "$backup")
+run_quorvex dot 2 --restore "C:\\ProgramData\\Quorvex\\Backup\\.\\$name" >/dev/null
+grep -q 'is not restored: name its folder' "$WORK/dot.err" ||
+    fail "no reason for refusing the \".\" folder: $(cat "$WORK/dot.err")"
+run_quorvex plain 2 --restore "C:\\ProgramData\\Quorvex\\Backup\\$name" >/dev/null
+grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$WORK/plain.err" ||
+    fail "no reason for refusing the open root: $(cat "$WORK/plain.err")"
+chmod 700 "$ROOT"
+
+step "an item folder others may change is not restored"
+rm -rf "$DRIVE_C/ProgramData/Quorvex"
+plant
+run_quorvex clean-again 1 --clean >/dev/null
+backup=$(find "$ROOT" -mindepth 1 -maxdepth 1 -type d)
+chmod 777 "$backup/items/1"
+run_quorvex open-item 2 --restore >/dev/null
+grep -q 'is not restored: its folder items\\1 lets Everyone (S-1-1-0) change it' "$WORK/open-item.err" ||
+    fail "no reason for refusing the open item folder: $(cat "$WORK/open-item.err")"
+[[ ! -e $SPYWARE ]] || fail "an item came back from a folder others may change"
+chmod 700 "$backup/items/1"
+
+step "origins named like devices are skipped and named"
+for n in 7 8 9; do
+    mkdir -p "$backup/items/$n"
+    printf 'MZ x' >"$backup/items/$n/x.dll"
+done
+printf '%s' 'file	moved	items\7\x.dll	C:\users\Public\CON	'$'\r\n' \
+    'file	moved	items\8\x.dll	C:\users\Public\COM1	'$'\r\n' \
+    'file	moved	items\9\x.dll	C:\users\Public\CON.dll	'$'\r\n' >>"$backup/manifest.txt"
+run_quorvex devices 3 --restore >/dev/null
+for device in CON COM1 CON.dll; do
+    grep -q "^Skipped C:\\\\users\\\\Public\\\\$device: not a full local path" <(tr -d '\r' <"$WORK/devices.err") ||
+        fail "the device name $device is not named: $(cat "$WORK/devices.err")"
+    [[ ! -e $DRIVE_C/users/Public/$device ]] || fail "a file named $device was made"
+done
+[[ $(cat "$SPYWARE") == "MZ tsad" ]] || fail "the saved item did not come back beside the skipped ones"
 echo "backup security: all cases passed"

@@ -1,6 +1,7 @@
 #include "fakes/FakeFileSystem.h"
 
 #include "core/Text.h"
+#include "core/UnicodeCase.h"
 
 #include <algorithm>
 
@@ -31,8 +32,9 @@ FindData ToFindData(const FakeNode& node) {
 
 FakeNode* FakeNode::Find(std::string_view name) const {
     for (const auto& c : Children)
-        if (SameTextAscii(c->Name, name) ||
-            (!c->AlternateName.empty() && SameTextAscii(c->AlternateName, name)))
+        // As NTFS compares names: by the Unicode upper-case mapping.
+        if (SameTextUnicode(c->Name, name) ||
+            (!c->AlternateName.empty() && SameTextUnicode(c->AlternateName, name)))
             return c.get();
     return nullptr;
 }

@@ -103,7 +103,8 @@ bool FakeSystem::Writable(std::string_view path) const {
 
 bool FakeSystem::DiskFull() {
     ++FileWrites;
-    return FailWritesFrom > 0 && FileWrites >= FailWritesFrom;
+    return FailWritesFrom > 0 && FileWrites >= FailWritesFrom &&
+           (FailWritesTo == 0 || FileWrites <= FailWritesTo);
 }
 
 bool FakeSystem::WriteReportFile(std::string_view path, std::string_view text) {

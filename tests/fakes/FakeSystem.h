@@ -54,6 +54,7 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     // keeps what it held, a copy is not made. Folders are still made.
     int FileWrites = 0;
     int FailWritesFrom = 0;
+    int FailWritesTo = 0; // the last write that fails (0: every one after FailWritesFrom)
     // Files Windows is asked to delete at its next start; the answer it gives.
     std::vector<std::string> DeletesAtRestart;
     bool RestartDeletesRefused = false;

@@ -1,5 +1,6 @@
 // More findings than the table's 512: the rest are logged only and stay on
-// the drive, so a clean says so and exits 3; the next clean removes them.
+// the drive, so a clean says so and exits 3 (a scan, which removes nothing,
+// exits 1); the next clean removes them.
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/TempFolder.h"
@@ -20,6 +21,8 @@ TEST(ManyFindings, ACleanPastTheTableSaysTheRestStayedAndTheNextRemovesThem) {
             installation.File("Many/" + std::to_string(i) + "/tsad.dll");
         installation.Commit();
     }
+    // A scan removes nothing: findings past the table are found, not left behind.
+    EXPECT_EQ(RunQuorvexOffline({"--scan", drive}).ExitCode, 1);
     OfflineRun first = RunQuorvexOffline({"--clean", drive});
     EXPECT_EQ(first.ExitCode, 3) << first.Err;
     EXPECT_NE(first.Out.find("The list of findings was full: the findings after the first 512 "

@@ -2,6 +2,7 @@
 // nor restored, and even a private one puts back only what a removal took.
 #include "BackupFixture.h"
 #include "core/SecurityDescriptor.h"
+#include "core/Text.h"
 #include "review/BackupTrust.h"
 
 namespace quorvex {
@@ -320,6 +321,181 @@ TEST_F(BackupSecurity, AnItemListedButNeverMovedIsNothingToRestore) {
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
     EXPECT_EQ(out, "Restored from " + std::string(FirstBackup) + ": 4 put back.\r\n");
     EXPECT_EQ(err, "");
+}
+
+// A folder named with "/", ".", ".." or a trailing dot is a different folder
+// for Windows than for the checks: it is refused before anything is read.
+TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
+    FillAndRemove();
+    const std::string backup = FirstBackup;
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    for (const std::string& asked :
+         {std::string(Root) + "\\../../../users/Public/J/fake",
+          std::string(Root) + "\\.\\" + ExtractFileName(backup),
+          std::string(Root) + "\\x\\..\\" + ExtractFileName(backup),
+          std::string(Root) + "/" + ExtractFileName(backup), backup + ".", backup + " ",
+          backup + "\\",
+          std::string("C:\\ProgramData\\\\Quorvex\\Backup\\") + ExtractFileName(backup),
+          std::string("\\\\server\\share\\x")}) {
+        EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
+        EXPECT_EQ(err, "The backup " + asked +
+                           " is not restored: name its folder with \"\\\" between the names, none "
+                           "of them empty, \".\" or \"..\", none ending in a dot or a space. "
+                           "Nothing was changed.\r\n");
+        EXPECT_EQ(out, "") << asked;
+        EXPECT_EQ(DriveC(), files) << asked;
+        EXPECT_EQ(RegistryTree(), keys) << asked;
+    }
+    // Named from the folder it is in, it is made full first.
+    sys.Files.CurrentFolder = "C:\\ProgramData\\Quorvex";
+    EXPECT_EQ(Run({"--restore", "Backup\\" + ExtractFileName(backup)}), ExitNothingFound) << err;
+    EXPECT_EQ(out, "Restored from " + backup + ": 5 put back.\r\n");
+}
+
+// Whether a backup lies in the root, and so whether the root is checked, is
+// decided as Windows compares names: any letter case, not only A to Z.
+TEST_F(BackupSecurity, TheRootInAnotherLetterCaseIsStillChecked) {
+    sys.CommonAppData = "C:\\Données";
+    FillAndRemove();
+    const std::string backup = "C:\\Données\\Quorvex\\Backup\\2026-12-13 19.30.05";
+    ASSERT_NE(sys.Files.Find(backup), nullptr);
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    sys.Files.Find("C:\\Données\\Quorvex\\Backup")->Descriptor = MakeDescriptor(
+        std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify}, true);
+    const Lines files = DriveC();
+    for (const std::string& asked :
+         {backup, std::string("C:\\DONNÉES\\QUORVEX\\backup\\2026-12-13 19.30.05")}) {
+        EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
+        EXPECT_EQ(err.substr(0, err.find("\r\n")),
+                  "Quorvex cannot keep its backup safely: C:\\Données\\Quorvex\\Backup lets "
+                  "Everyone (S-1-1-0) change it. Nothing was changed.")
+            << asked;
+        EXPECT_EQ(DriveC(), files) << asked;
+    }
+}
+
+// "items" and the item folders are checked as the backup folder is: a
+// folder there that others may change may hold what the removal never took.
+TEST_F(BackupSecurity, ItemFoldersOthersCouldChangeAreNotRestored) {
+    FillAndRemove();
+    const std::string backup = FirstBackup;
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    struct Case {
+        std::string Folder; // below the backup
+        std::string Descriptor;
+        std::string Says;
+    } cases[] = {
+        {"items",
+         MakeDescriptor(std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify},
+                        true),
+         "its folder items lets Everyone (S-1-1-0) change it"},
+        {"items\\2", MakeDescriptor("S-1-5-21-1-2-3-1002", {SystemFull, AdminsFull}, true),
+         "its folder items\\2 belongs to S-1-5-21-1-2-3-1002, not to the Administrators"},
+        {"items\\3", Inherited, "its folder items\\3 lets Users (S-1-5-32-545) change it"},
+    };
+    for (const Case& c : cases) {
+        fakes::FakeNode& folder = *sys.Files.Find(backup + "\\" + c.Folder);
+        const std::optional<std::string> kept = folder.Descriptor;
+        folder.Descriptor = c.Descriptor;
+        const Lines files = DriveC();
+        const Lines keys = RegistryTree();
+
+        EXPECT_EQ(Run({"--restore"}), ExitFailure) << c.Folder;
+
+        EXPECT_EQ(err.substr(0, err.find("\r\n")),
+                  "The backup " + backup + " is not restored: " + c.Says + ". Nothing was changed.")
+            << c.Folder;
+        EXPECT_EQ(DriveC(), files) << c.Folder;
+        EXPECT_EQ(RegistryTree(), keys) << c.Folder;
+        folder.Descriptor = kept;
+    }
+    EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
+}
+
+// Origins named like devices are no files to make, even in a private backup.
+TEST_F(BackupSecurity, OriginsNamedLikeDevicesAreSkippedAndNamed) {
+    FillAndRemove();
+    const std::string folder = FirstBackup;
+    std::string lines;
+    int item = 10;
+    for (const char* origin :
+         {"C:\\users\\Public\\CON", "C:\\users\\Public\\COM1", "C:\\users\\Public\\CON.dll"}) {
+        const std::string stored = "items\\" + std::to_string(item++) + "\\x.dll";
+        sys.Files.AddFile(folder + "\\" + stored).Content = "MZ x";
+        lines += "file\tmoved\t" + stored + "\t" + origin + "\t\r\n";
+    }
+    sys.Files.AddFile(folder + "\\items\\20\\NUL").Content = "MZ x";
+    lines += "file\tmoved\titems\\20\\NUL\tC:\\users\\Public\\x.dll\t\r\n";
+    sys.Files.Find(folder + "\\manifest.txt")->Content += lines;
+
+    EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
+
+    EXPECT_EQ(err, "Skipped C:\\users\\Public\\x.dll: kept outside the backup folder "
+                   "(items\\20\\NUL)\r\n"
+                   "Skipped C:\\users\\Public\\CON.dll: not a full local path\r\n"
+                   "Skipped C:\\users\\Public\\COM1: not a full local path\r\n"
+                   "Skipped C:\\users\\Public\\CON: not a full local path\r\n");
+    EXPECT_EQ(sys.Files.Find("C:\\users\\Public"), nullptr);
+}
+
+// Without a folder the newest backup is the one: when it cannot be read, an
+// older one is not put back in its place unasked.
+TEST_F(BackupSecurity, ANewestBackupThatCannotBeReadIsNamedAndNothingRestored) {
+    FillAndRemove();
+    const std::string newest = std::string(Root) + "\\2026-12-14 08.00.00";
+    sys.Files.AddFolder(newest).Descriptor = Private;
+    sys.Files.AddFile(newest + "\\manifest.txt").Content = "not a manifest";
+    const Lines files = DriveC();
+
+    EXPECT_EQ(Run({"--restore"}), ExitFailure);
+
+    EXPECT_EQ(err, "No backup can be read in " + newest +
+                       "\r\nIt is the newest backup, so nothing was restored. To put back an "
+                       "older one, name its folder (--list-backups lists them).\r\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(DriveC(), files);
+    EXPECT_EQ(Run({"--restore", FirstBackup}), ExitNothingFound) << err;
+}
+
+// An item in use that cannot be copied for lack of space stops the backup as
+// any unsaved item does: it and everything after it stay in place.
+TEST_F(BackupSecurity, AFullDiskWhileAFileInUseIsCopiedStopsTheBackup) {
+    sys.Files.Find(Tsad)->Locked = true;
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    // The empty backup's two files, the in-use file's line and its taking
+    // back (two each): the copy is the seventh write.
+    sys.FailWritesFrom = 2 + 2 + 2 + 1;
+
+    FillAndRemove();
+
+    EXPECT_EQ(Outcome(Tsad).Fate, RemovalFate::Survived);
+    EXPECT_EQ(Outcome(Tsad).Reason, SurvivalReason::DiskFull);
+    for (const char* later : {Advert, Amcis, "Software\\TimeSink", "Software\\Run"})
+        EXPECT_EQ(Outcome(later).Reason, SurvivalReason::NotSaved) << later;
+    EXPECT_EQ(ItemsLeft(state.LastRemoval), 5);
+    EXPECT_TRUE(sys.DeletesAtRestart.empty());
+    EXPECT_EQ(DriveC(), files);
+    EXPECT_EQ(RegistryTree(), keys);
+}
+
+// A line that cannot be written is taken back, from both files: the
+// manifest and the registry file never list different items.
+TEST_F(BackupSecurity, ALineThatCannotBeWrittenIsTakenBackFromBothFiles) {
+    // Files first, then the key: the key's registry file is the ninth write,
+    // its manifest the tenth, and only that one fails.
+    sys.FailWritesFrom = 10;
+    sys.FailWritesTo = 10;
+
+    FillAndRemove();
+
+    EXPECT_NE(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\TimeSink"), nullptr);
+    EXPECT_EQ(ManifestLines(FirstBackup),
+              (Lines{"file moved items\\1\\tsad.dll " + std::string(Tsad),
+                     "file moved items\\2\\advert.dll " + std::string(Advert),
+                     "file moved items\\3\\amcis.dll " + std::string(Amcis)}));
+    EXPECT_EQ(RegistryFile(FirstBackup), std::vector<RegFileKey>{});
 }
 
 } // namespace

@@ -98,7 +98,8 @@ TEST(RestoreRules, StoredPathsStayInsideTheBackup) {
     for (std::string_view bad :
          {"", "..\\..\\WINDOWS\\explorer.exe", "items\\..\\..\\x", "items\\.\\x", ".",
           "\\WINDOWS\\x", "C:\\WINDOWS\\x", "C:x", "items\\1\\x:stream", "items/../x", "items\\\\x",
-          "items\\1\\", "\\\\server\\share\\x"})
+          "items\\1\\", "\\\\server\\share\\x", "items\\1\\NUL", "items\\CON\\x",
+          "items\\1\\lpt1.txt"})
         EXPECT_FALSE(IsPathInsideBackup(bad)) << bad;
 }
 
@@ -111,6 +112,46 @@ TEST(RestoreRules, OriginsAreFullLocalPaths) {
           "\\\\?\\C:\\x", "\\\\.\\PhysicalDrive0", "C:\\WINDOWS\\..\\x", "C:\\.\\x",
           "C:\\WINDOWS\\x:stream", "C:/WINDOWS/x", "1:\\x", "C:\\a\\\\b"})
         EXPECT_FALSE(IsFullLocalPath(bad)) << bad;
+}
+
+// In an ordinary path these name devices, whatever follows the name.
+TEST(RestoreRules, DeviceNamesAreNoPlaceToPutAFile) {
+    for (std::string_view device :
+         {"CON", "con", "PRN", "AUX", "NUL", "COM1", "com9", "LPT1", "LPT9", "CON.dll", "nul.txt",
+          "COM1.tar.gz", "CON ", "aux .x", "Lpt3"})
+        EXPECT_FALSE(IsFullLocalPath("C:\\users\\Public\\" + std::string(device))) << device;
+    for (std::string_view file : {"CONSOLE.dll", "COM10", "COM0", "LPT", "NULL", "xCON", "COM.dll",
+                                  "CON_x", "con-1.txt", "AUXILIARY"})
+        EXPECT_TRUE(IsFullLocalPath("C:\\users\\Public\\" + std::string(file))) << file;
+    EXPECT_FALSE(IsFullLocalPath("C:\\CON\\x.dll"));
+}
+
+TEST(RestoreRules, ABackupFolderIsNamedByPlainParts) {
+    for (std::string_view good :
+         {"C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05", "2026-12-13 19.30.05",
+          "Backup\\2026-12-13 19.30.05 (2)", "C:relative\\x", "D:\\Kept\\a..b"})
+        EXPECT_TRUE(IsPlainFolderName(good)) << good;
+    for (std::string_view bad :
+         {"", "C:\\ProgramData\\Quorvex\\Backup\\../../../users/Public/J/fake",
+          "C:\\ProgramData\\Quorvex\\Backup/x", "Backup\\.\\x", "Backup\\..\\x", ".\\x",
+          "C:\\Backup\\\\x", "C:\\Backup\\x\\", "\\\\server\\share\\x", "\\\\?\\C:\\x",
+          "C:\\Backup\\x.", "C:\\Backup\\x ", "C:\\Backup.\\x", "C:\\NUL\\x", "C:\\x:stream"})
+        EXPECT_FALSE(IsPlainFolderName(bad)) << bad;
+    EXPECT_TRUE(IsFullFolderPath("C:\\ProgramData\\Quorvex\\Backup\\x"));
+    for (std::string_view bad : {"x", "C:x", "C:\\", "C:\\a\\x.", "\\\\server\\share\\x"})
+        EXPECT_FALSE(IsFullFolderPath(bad)) << bad;
+}
+
+TEST(RestoreRules, InsideAFolderRegardlessOfLetterCase) {
+    const std::string root = "C:\\ProgramData\\Quorvex\\Backup";
+    EXPECT_TRUE(IsBelowFolder(root + "\\x", root));
+    EXPECT_TRUE(IsBelowFolder("c:\\PROGRAMDATA\\quorvex\\backup\\x", root));
+    EXPECT_TRUE(IsBelowFolder("C:\\DONNÉES\\x", "C:\\Données"));
+    EXPECT_TRUE(IsBelowFolder("C:\\ПРОГРАММЫ\\x", "C:\\программы"));
+    EXPECT_FALSE(IsBelowFolder(root, root));
+    EXPECT_FALSE(IsBelowFolder(root + "\\", root));
+    EXPECT_FALSE(IsBelowFolder(root + "X\\y", root));
+    EXPECT_FALSE(IsBelowFolder("C:\\ProgramData\\Quorvex", root));
 }
 
 TEST(RestoreRules, OnlyWhatTheManifestListsGoesBack) {

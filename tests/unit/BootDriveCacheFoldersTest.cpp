@@ -12,7 +12,8 @@ using Strings = std::vector<std::string>;
 struct CacheCase {
     const char* Path; // a folder, or a file when IsFile
     bool IsFile;
-    Strings Expected; // red lines
+    Strings Expected;   // red lines
+    const char* Family; // of the finding, when there is one
 };
 
 class CacheFolder : public ::testing::TestWithParam<CacheCase> {};
@@ -27,26 +28,37 @@ TEST_P(CacheFolder, IsReportedByItsNameAloneWhereverItIs) {
     malfunction(f.ctx);
     EXPECT_EQ(f.Hits(), c.Expected);
     EXPECT_EQ(f.state.CacheFolderList.size(), c.Expected.size());
-    for (const spyware& finding : f.Findings())
+    for (const spyware& finding : f.Findings()) {
         EXPECT_EQ(finding.Kind, KindFolder);
+        EXPECT_EQ(finding.Family, c.Family) << c.Path;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CacheFolder,
     ::testing::Values(
-        CacheCase{"C:\\X\\comet", false, {"CometCursor cache folder detected:C:\\X\\comet"}},
+        CacheCase{"C:\\X\\comet",
+                  false,
+                  {"CometCursor cache folder detected:C:\\X\\comet"},
+                  "CometCursor"},
+        CacheCase{"C:\\X\\Y\\Z\\Comet",
+                  false,
+                  {"CometCursor cache folder detected:C:\\X\\Y\\Z\\Comet"},
+                  "CometCursor"},
         CacheCase{
-            "C:\\X\\Y\\Z\\Comet", false, {"CometCursor cache folder detected:C:\\X\\Y\\Z\\Comet"}},
-        CacheCase{"C:\\COMET", false, {"CometCursor cache folder detected:C:\\COMET"}},
-        CacheCase{"C:\\ADCACHE", false, {"Cydoor cache folder detected:C:\\ADCACHE"}},
-        CacheCase{
-            "C:\\X\\TimeSink", false, {"Conducent/Timesink cache folder detected:C:\\X\\TimeSink"}},
+            "C:\\COMET", false, {"CometCursor cache folder detected:C:\\COMET"}, "CometCursor"},
+        CacheCase{"C:\\ADCACHE", false, {"Cydoor cache folder detected:C:\\ADCACHE"}, "Cydoor"},
+        CacheCase{"C:\\X\\TimeSink",
+                  false,
+                  {"Conducent/Timesink cache folder detected:C:\\X\\TimeSink"},
+                  "TimeSink"},
         CacheCase{"C:\\X\\AdGateway",
                   false,
-                  {"Conducent/Timesink cache folder detected:C:\\X\\AdGateway"}},
-        CacheCase{"C:\\X\\COMET2", false, {}}, CacheCase{"C:\\X\\Comet Cursor", false, {}},
-        CacheCase{"C:\\X\\ADCACHE", true, {}}, CacheCase{"C:\\X\\amc", false, {}},
-        CacheCase{"C:\\amcdl", false, {}}));
+                  {"Conducent/Timesink cache folder detected:C:\\X\\AdGateway"},
+                  "TimeSink"},
+        CacheCase{"C:\\X\\COMET2", false, {}, ""}, CacheCase{"C:\\X\\Comet Cursor", false, {}, ""},
+        CacheCase{"C:\\X\\ADCACHE", true, {}, ""}, CacheCase{"C:\\X\\amc", false, {}, ""},
+        CacheCase{"C:\\amcdl", false, {}, ""}));
 
 TEST(CacheFolders, ANestedCacheFolderComesBeforeItsParentAndStaysWalked) {
     BootDriveFixture f;
