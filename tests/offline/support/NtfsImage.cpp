@@ -22,9 +22,8 @@ NtfsImage::NtfsImage(std::string mountPoint, int sizeMiB, const std::string& opt
 
 NtfsImage::NtfsImage(std::string mountPoint, const NtfsImage& original)
     : mountPoint_(std::move(mountPoint)), image_(folder_.Path() + "/ntfs.img") {
-    const bool made = !original.mounted_ &&
-                      Shell("cp --sparse=always '" + original.image_ + "' '" + image_ +
-                            "' && mkdir -p '" + mountPoint_ + "'");
+    const bool made = !original.mounted_ && Shell("cp --sparse=always '" + original.image_ + "' '" +
+                                                  image_ + "' && mkdir -p '" + mountPoint_ + "'");
     mounted_ = made && Remount("");
 }
 
