@@ -79,7 +79,8 @@ class MountedDrive {
     // Writes a new file beside path, flushes it, renames it over path and
     // flushes the folder.
     Outcome ReplaceWholeFile(std::string_view path, std::string_view bytes);
-    // A rename within the drive to a path that does not exist yet.
+    // A rename within the drive to a path that does not exist yet; a link
+    // is refused (ELOOP), never moved.
     Outcome Move(std::string_view from, std::string_view to);
     // A copy to a path that does not exist yet, flushed and read back.
     Outcome CopyVerified(std::string_view from, std::string_view to);

@@ -31,6 +31,10 @@ Outcome MountedDrive::Move(std::string_view from, std::string_view to) {
     OrErrno<Located> found = LocateEntry(from);
     if (!found)
         return Errno{found.Error()};
+    // Looked at in the folder the rename is made from: a link is never
+    // moved, neither into a backup nor back out of one.
+    if (S_ISLNK(found->Found.Status.st_mode))
+        return Errno{ELOOP};
     const std::string source = found->Found.Name;
     UniqueFd sourceFolder(fcntl(found->Folder, F_DUPFD_CLOEXEC, 0));
     if (!sourceFolder)

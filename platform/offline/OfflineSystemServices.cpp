@@ -138,7 +138,7 @@ bool OfflineSystemServices::CreateFolder(std::string_view path) {
 
 ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_view to) {
     if (Outcome moved = installation_.Drive->Move(from, to); !moved)
-        return ReasonOf(moved.Error());
+        return moved.Error() == ELOOP ? SurvivalReason::LinkNotRemovable : ReasonOf(moved.Error());
     return true;
 }
 

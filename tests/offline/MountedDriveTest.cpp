@@ -164,8 +164,9 @@ TEST_F(Drive, WritesForTheBackupNeverGoThroughALink) {
     EXPECT_FALSE(
         drive->Move("C:\\ProgramData\\Quorvex\\b.txt", "C:\\ProgramData\\Quorvex\\Manifest.txt"))
         << "never onto something there";
-    EXPECT_TRUE(drive->Move("C:\\Program Files\\Out", "C:\\ProgramData\\Quorvex\\Out"));
-    EXPECT_TRUE(fs::is_symlink(root + "/ProgramData/Quorvex/Out")) << "the link itself moves";
+    EXPECT_FALSE(drive->Move("C:\\Program Files\\Out", "C:\\ProgramData\\Quorvex\\Out"));
+    EXPECT_TRUE(fs::is_symlink(root + "/Program Files/Out")) << "a link is never moved";
+    EXPECT_FALSE(fs::exists(root + "/ProgramData/Quorvex/Out"));
 
     EXPECT_TRUE(drive->CopyVerified("C:\\program files\\a.dll", "C:\\ProgramData\\Quorvex\\a.dll"));
     EXPECT_EQ(drive->ReadFile("C:\\ProgramData\\Quorvex\\a.dll"), "x");
@@ -188,6 +189,7 @@ TEST_F(Drive, AFailureNamesTheErrnoOfTheCallThatFailed) {
         {"a move onto something there",
          drive->Move("C:\\Program Files\\b.txt", "C:\\PROGRAM FILES\\A.DLL"), EEXIST},
         {"a move of nothing", drive->Move("C:\\missing.txt", "C:\\moved.txt"), ENOENT},
+        {"a move of a link", drive->Move("C:\\link.dll", "C:\\moved.dll"), ELOOP},
         {"a copy of a link", drive->CopyVerified("C:\\link.dll", "C:\\copy.dll"), ELOOP},
         {"a copy onto something there",
          drive->CopyVerified("C:\\Program Files\\b.txt", "C:\\Program Files\\a.dll"), EEXIST},
