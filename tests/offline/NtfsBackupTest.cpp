@@ -134,5 +134,38 @@ TEST(NtfsBackup, EveryFolderAndEveryFileItMakesIsPrivate) {
         EXPECT_EQ(entry.path().string().find(".quorvex-"), std::string::npos) << entry.path();
 }
 
+// A hive written anew is a new file, to which ntfs-3g gives Everyone full
+// control: it keeps the descriptor of the hive it replaces, through the clean
+// and through the restore, or every user of that Windows could change it.
+TEST(NtfsBackup, AHiveWrittenAnewKeepsItsPermissions) {
+    TempFolder folder;
+    NtfsImage ntfs(folder.Path() + "/mnt");
+    if (!ntfs.Mounted())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
+    const std::string drive = ntfs.Root();
+    std::string software;
+    {
+        FixtureInstallation installation{drive, WindowsKind::Windows10};
+        ASSERT_TRUE(installation.Software().SetString(
+            "WOW6432Node\\Microsoft\\Windows\\CurrentVersion\\Run", "TimeSink Ad Client",
+            "C:\\TSADBOT.EXE"));
+        installation.Commit();
+        software = drive + "/" + installation.SoftwareHiveFile();
+    }
+    SecurityDescriptor hive = PrivateFolderDescriptor();
+    hive.DaclProtected = false;
+    for (AccessEntry& entry : hive.Dacl)
+        entry.Flags = AceInherited;
+    const std::string bytes = FormatSecurityDescriptor(hive);
+    ASSERT_EQ(setxattr(software.c_str(), "system.ntfs_acl", bytes.data(), bytes.size(), 0), 0);
+
+    OfflineRun clean = RunQuorvexOffline({"--clean", drive});
+    ASSERT_EQ(clean.ExitCode, 1) << clean.Out << clean.Err;
+    EXPECT_EQ(Acl(software), bytes) << "after the clean";
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    ASSERT_EQ(restore.ExitCode, 0) << restore.Out << restore.Err;
+    EXPECT_EQ(Acl(software), bytes) << "after the restore";
+}
+
 } // namespace
 } // namespace quorvex::offline::fixtures
