@@ -5,6 +5,9 @@
 #include <sys/random.h>
 #include <sys/stat.h>
 
+#include <climits>
+#include <string_view>
+
 namespace quorvex::offline {
 
 namespace {
@@ -13,13 +16,19 @@ namespace {
 // second one taken means something else is making them too.
 constexpr int NameAttempts = 16;
 
+constexpr std::string_view Mark = ".quorvex-";
+constexpr std::size_t RandomLetters = 6;
+
 std::string NameBeside(const std::string& name) {
     static constexpr char Letters[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    unsigned char random[6] = {};
+    unsigned char random[RandomLetters] = {};
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
         return {};
-    std::string made = name + ".quorvex-";
+    // A name too long to take the mark is left out of it.
+    std::string made =
+        (name.size() + Mark.size() + RandomLetters <= NAME_MAX ? name : std::string()) +
+        std::string(Mark);
     for (unsigned char byte : random)
         made += Letters[byte % (sizeof Letters - 1)];
     return made;

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,13 @@ TEST_F(Drive, WritesForTheBackupNeverGoThroughALink) {
     EXPECT_TRUE(drive->CreateFolder("C:\\ProgramData\\Quorvex\\Backup"));
     EXPECT_TRUE(drive->DirectoryExists("C:\\programdata\\QUORVEX\\backup"));
     EXPECT_TRUE(drive->CreateFolder("C:\\PROGRAMDATA\\quorvex")) << "there already";
+    // Made under a name of its own first: a name as long as a name can be too.
+    const std::string longest(NAME_MAX, 'n');
+    EXPECT_TRUE(drive->CreateFolder("C:\\ProgramData\\" + longest + "\\" + longest));
+    EXPECT_TRUE(fs::is_directory(root + "/ProgramData/" + longest + "/" + longest));
+    EXPECT_TRUE(
+        drive->CopyVerified("C:\\Program Files\\a.DLL",
+                            "C:\\ProgramData\\" + longest + "\\" + longest + "\\" + longest));
     EXPECT_FALSE(drive->CreateFolder("C:\\Program Files\\Out\\new"));
     EXPECT_FALSE(fs::exists(outside + "/new"));
 
