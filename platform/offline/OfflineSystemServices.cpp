@@ -1,6 +1,5 @@
 #include "platform/offline/OfflineSystemServices.h"
 
-#include "core/Text.h"
 #include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OfflineRegistry.h"
 
