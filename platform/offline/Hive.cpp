@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "core/UnicodeCase.h"
 #include "core/Utf16.h"
+#include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OpenFile.h"
 #include "platform/offline/Utf16.h"
 
@@ -360,11 +361,20 @@ bool Hive::Save() {
     if (!fd)
         return false;
     // The new file takes the old one's place with its owner and mode, where
-    // the mount keeps them.
+    // the mount keeps them, and its Windows permissions: ntfs-3g gives a new
+    // file Everyone full control, which a hive must never have.
     struct stat original;
-    if (stat(path_.c_str(), &original) == 0) {
+    if (fstat(file_.Get(), &original) == 0) {
         (void)!fchown(fd.Get(), original.st_uid, original.st_gid);
         (void)!fchmod(fd.Get(), original.st_mode & 07777);
+    }
+    std::string descriptor;
+    const NtfsSecurityResult kept = ReadNtfsSecurity(file_.Get(), descriptor);
+    if (kept == NtfsSecurityResult::Failed ||
+        (kept == NtfsSecurityResult::Done &&
+         WriteNtfsSecurity(fd.Get(), descriptor) != NtfsSecurityResult::Done)) {
+        unlink(fresh.c_str());
+        return false;
     }
     // hivex raises both sequence numbers as it writes, so the new file reads
     // as cleanly closed, to Windows and to a later clean (seen: a restore

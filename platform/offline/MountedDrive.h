@@ -9,7 +9,9 @@
 //
 // MountedDrive.cpp finds paths and keeps their folders open,
 // MountedFileFind.cpp lists folders, MountedTreeDelete.cpp removes,
-// MountedFileMoves.cpp moves and copies, MountedFiles.cpp reads and writes.
+// MountedFileMoves.cpp moves and copies, MountedFiles.cpp reads and writes,
+// MountedSecurity.cpp reads and sets Windows permissions. Every new file
+// and folder gets its permissions before its name (NewEntries.h).
 #include "core/SystemServices.h"
 #include "platform/offline/Errno.h"
 #include "platform/offline/OpenFile.h"
@@ -67,17 +69,33 @@ class MountedDrive {
 
     // Writing, as the backup and its restore need it. Nothing is written
     // through a link; a name is matched without regard to case first.
-    // With missing parents.
+    // With missing parents, each with what its folder hands down.
     Outcome CreateFolder(std::string_view path);
+    // One folder, whose parent exists, with this security descriptor before
+    // it has its name.
+    Outcome CreatePrivateFolder(std::string_view path, const std::string& descriptor);
     // Created or replaced, and flushed.
     Outcome WriteFile(std::string_view path, std::string_view bytes);
     // Writes a new file beside path, flushes it, renames it over path and
     // flushes the folder.
     Outcome ReplaceWholeFile(std::string_view path, std::string_view bytes);
-    // A rename within the drive to a path that does not exist yet.
+    // A rename within the drive to a path that does not exist yet; a link
+    // is refused (ELOOP), never moved.
     Outcome Move(std::string_view from, std::string_view to);
     // A copy to a path that does not exist yet, flushed and read back.
     Outcome CopyVerified(std::string_view from, std::string_view to);
+
+    // An entry as the lookups find it: its status (a link as itself) and,
+    // for a file or a folder of this drive, the entry itself opened for
+    // reading (Fd), unless that failed.
+    struct OpenedEntry {
+        struct stat Status;
+        bool OtherFileSystem; // a folder where another file system is mounted
+        UniqueFd Fd;
+    };
+    OrErrno<OpenedEntry> OpenEntry(std::string_view path);
+    // A folder's Windows permissions, set through the open folder.
+    Outcome SetFolderSecurity(std::string_view path, const std::string& descriptor);
 
   private:
     struct Entry {
@@ -119,6 +137,12 @@ class MountedDrive {
     // in their mounted names.
     std::string OpenChainPath(std::size_t count) const;
     bool RemoveFolderTree(int parent, const std::string& name);
+    // A folder made under a name of its own, given the descriptor (nullopt:
+    // what parent hands down), then renamed to name.
+    Outcome MakeFolder(int parent, const std::string& name,
+                       const std::optional<std::string>& descriptor);
+    Outcome RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
+                            const std::string& to);
     OrErrno<std::string> ReadAll(std::string_view path);
 
     std::string mountPoint_;

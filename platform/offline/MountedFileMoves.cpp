@@ -1,17 +1,41 @@
 // Moves and copies within the mounted drive, each to a path that does not
-// exist yet.
+// exist yet, each made relative to the open folders of source and target.
 #include "platform/offline/MountedDrive.h"
+
+#include "platform/offline/NewEntries.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace quorvex::offline {
 
+Outcome MountedDrive::RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
+                                      const std::string& to) {
+    if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    Outcome renamed = Errno::Now();
+    if (renamed.Error() != EINVAL && renamed.Error() != ENOSYS)
+        return renamed;
+    // ntfs-3g answers the no-replace rename with EINVAL. The target is
+    // looked for in the same open folder, and nothing else writes to an
+    // installation that is not running, so a plain rename cannot replace
+    // anything here; never a copy and delete within one volume.
+    if (Lookup(toFolder, to))
+        return Errno{EEXIST};
+    if (renameat(fromFolder, from.c_str(), toFolder, to.c_str()) != 0)
+        return Errno::Now();
+    return {};
+}
+
 Outcome MountedDrive::Move(std::string_view from, std::string_view to) {
     OrErrno<Located> found = LocateEntry(from);
     if (!found)
         return Errno{found.Error()};
-    const std::string& source = found->Found.Name;
+    // Looked at in the folder the rename is made from: a link is never
+    // moved, neither into a backup nor back out of one.
+    if (S_ISLNK(found->Found.Status.st_mode))
+        return Errno{ELOOP};
+    const std::string source = found->Found.Name;
     UniqueFd sourceFolder(fcntl(found->Folder, F_DUPFD_CLOEXEC, 0));
     if (!sourceFolder)
         return Errno::Now();
@@ -20,25 +44,7 @@ Outcome MountedDrive::Move(std::string_view from, std::string_view to) {
         return Errno{target.Error()};
     if (target->Exists)
         return Errno{EEXIST};
-    const int targetFolder = target->Folder.Get();
-    const char* name = target->Name.c_str();
-    // A link moves as itself; the target is never replaced.
-    Outcome moved;
-    if (renameat2(sourceFolder.Get(), source.c_str(), targetFolder, name, RENAME_NOREPLACE) != 0) {
-        moved = Errno::Now();
-        // ntfs-3g answers the no-replace rename with EINVAL. The target was
-        // just found absent through the same lookup, and nothing else writes
-        // to an installation that is not running, so a plain rename cannot
-        // replace anything here; never a copy and delete within one volume.
-        if (moved.Error() == EINVAL || moved.Error() == ENOSYS) {
-            if (Lookup(targetFolder, target->Name))
-                moved = Errno{EEXIST};
-            else if (renameat(sourceFolder.Get(), source.c_str(), targetFolder, name) != 0)
-                moved = Errno::Now();
-            else
-                moved = {};
-        }
-    }
+    Outcome moved = RenameNoReplace(sourceFolder.Get(), source, target->Folder.Get(), target->Name);
     chain_.clear(); // a folder kept open may have moved
     return moved;
 }
@@ -52,17 +58,24 @@ Outcome MountedDrive::CopyVerified(std::string_view from, std::string_view to) {
         return Errno{target.Error()};
     if (target->Exists)
         return Errno{EEXIST};
-    UniqueFd file(openat(target->Folder.Get(), target->Name.c_str(),
-                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!file)
-        return Errno::Now();
-    file.Reset();
-    if (Outcome written = WriteFile(to, *bytes); !written)
-        return written;
-    OrErrno<std::string> copy = ReadAll(to);
+    const int folder = target->Folder.Get();
+    OrErrno<NewEntry> copy = CreateNewFile(folder, target->Name);
     if (!copy)
         return Errno{copy.Error()};
-    return *copy == *bytes ? Outcome() : Errno{EIO};
+    Outcome copied = WriteAllFlushed(copy->Fd.Get(), *bytes);
+    if (copied) {
+        OrErrno<std::string> written = AllBytes(copy->Fd.Get());
+        if (!written)
+            copied = Errno{written.Error()};
+        else if (*written != *bytes)
+            copied = Errno{EIO};
+    }
+    copy->Fd.Reset();
+    if (copied)
+        copied = RenameNoReplace(folder, copy->Name, folder, target->Name);
+    if (!copied)
+        unlinkat(folder, copy->Name.c_str(), 0);
+    return copied;
 }
 
 } // namespace quorvex::offline

@@ -1,24 +1,14 @@
 // Reading and writing files of the mounted drive, and making its folders.
 #include "platform/offline/MountedDrive.h"
 
+#include "platform/offline/NewEntries.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace quorvex::offline {
 
 namespace {
-
-// Writes every byte and flushes them to the disk (a write that makes no
-// progress counts as a full disk).
-Outcome WriteAllFlushed(int fd, std::string_view bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written <= 0)
-            return written < 0 ? Errno::Now() : Errno{ENOSPC};
-        done += static_cast<std::size_t>(written);
-    }
-    return fsync(fd) == 0 ? Outcome() : Errno::Now();
-}
 
 // Why what is no regular file is neither read nor written.
 Errno NotRegular(const struct stat& status) {
@@ -44,14 +34,7 @@ OrErrno<std::string> MountedDrive::ReadAll(std::string_view path) {
     OrErrno<UniqueFd> file = OpenForReading(path);
     if (!file)
         return Errno{file.Error()};
-    std::string bytes;
-    char buffer[65536];
-    for (ssize_t got; (got = read(file->Get(), buffer, sizeof buffer)) != 0;) {
-        if (got < 0)
-            return Errno::Now();
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    return bytes;
+    return AllBytes(file->Get());
 }
 
 std::optional<std::string> MountedDrive::ReadFile(std::string_view path) {
@@ -69,12 +52,33 @@ Outcome MountedDrive::CreateFolder(std::string_view path) {
         OrErrno<int> parent = OpenFolders(*parts, count - 1);
         if (!parent)
             return Errno{parent.Error()};
-        if (mkdirat(*parent, (*parts)[count - 1].c_str(), 0755) != 0)
-            return Errno::Now();
+        if (Outcome made = MakeFolder(*parent, (*parts)[count - 1], std::nullopt); !made)
+            return made;
         if (OrErrno<int> made = OpenFolders(*parts, count); !made)
             return Errno{made.Error()};
     }
     return {};
+}
+
+Outcome MountedDrive::CreatePrivateFolder(std::string_view path, const std::string& descriptor) {
+    OrErrno<Target> target = LocateTarget(path);
+    if (!target)
+        return Errno{target.Error()};
+    if (target->Exists)
+        return Errno{EEXIST};
+    return MakeFolder(target->Folder.Get(), target->Name, descriptor);
+}
+
+Outcome MountedDrive::MakeFolder(int parent, const std::string& name,
+                                 const std::optional<std::string>& descriptor) {
+    OrErrno<NewEntry> folder = CreateNewFolder(parent, name, descriptor);
+    if (!folder)
+        return Errno{folder.Error()};
+    folder->Fd.Reset();
+    Outcome made = RenameNoReplace(parent, folder->Name, parent, name);
+    if (!made)
+        unlinkat(parent, folder->Name.c_str(), AT_REMOVEDIR);
+    return made;
 }
 
 Outcome MountedDrive::WriteFile(std::string_view path, std::string_view bytes) {
@@ -98,18 +102,15 @@ Outcome MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view b
     if (!target)
         return Errno{target.Error()};
     const int folder = target->Folder.Get();
-    const std::string& name = target->Name;
-    const std::string fresh = name + ".new";
-    UniqueFd file(
-        openat(folder, fresh.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!file)
-        return Errno::Now();
-    Outcome replaced = WriteAllFlushed(file.Get(), bytes);
-    file.Reset();
-    if (replaced && renameat(folder, fresh.c_str(), folder, name.c_str()) != 0)
+    OrErrno<NewEntry> fresh = CreateNewFile(folder, target->Name);
+    if (!fresh)
+        return Errno{fresh.Error()};
+    Outcome replaced = WriteAllFlushed(fresh->Fd.Get(), bytes);
+    fresh->Fd.Reset();
+    if (replaced && renameat(folder, fresh->Name.c_str(), folder, target->Name.c_str()) != 0)
         replaced = Errno::Now();
     if (!replaced) {
-        unlinkat(folder, fresh.c_str(), 0);
+        unlinkat(folder, fresh->Name.c_str(), 0);
         return replaced;
     }
     // The rename itself lasts only once the folder is on the disk.

@@ -18,17 +18,16 @@ bool NotKept(int error) {
 
 } // namespace
 
-NtfsSecurityResult ReadNtfsSecurity(const std::string& localPath, std::string& descriptor) {
+NtfsSecurityResult ReadNtfsSecurity(int fd, std::string& descriptor) {
     for (const char* name : Attributes) {
-        const ssize_t size = lgetxattr(localPath.c_str(), name, nullptr, 0);
+        const ssize_t size = fgetxattr(fd, name, nullptr, 0);
         if (size < 0) {
             if (NotKept(errno))
                 continue;
             return NtfsSecurityResult::Failed;
         }
         descriptor.resize(static_cast<std::size_t>(size));
-        const ssize_t got =
-            lgetxattr(localPath.c_str(), name, descriptor.data(), descriptor.size());
+        const ssize_t got = fgetxattr(fd, name, descriptor.data(), descriptor.size());
         if (got < 0)
             return NtfsSecurityResult::Failed;
         descriptor.resize(static_cast<std::size_t>(got));
@@ -37,9 +36,9 @@ NtfsSecurityResult ReadNtfsSecurity(const std::string& localPath, std::string& d
     return NtfsSecurityResult::NotKept;
 }
 
-NtfsSecurityResult WriteNtfsSecurity(const std::string& localPath, const std::string& descriptor) {
+NtfsSecurityResult WriteNtfsSecurity(int fd, const std::string& descriptor) {
     for (const char* name : Attributes) {
-        if (lsetxattr(localPath.c_str(), name, descriptor.data(), descriptor.size(), 0) == 0)
+        if (fsetxattr(fd, name, descriptor.data(), descriptor.size(), 0) == 0)
             return NtfsSecurityResult::Done;
         if (!NotKept(errno))
             return NtfsSecurityResult::Failed;
@@ -47,14 +46,13 @@ NtfsSecurityResult WriteNtfsSecurity(const std::string& localPath, const std::st
     return NtfsSecurityResult::NotKept;
 }
 
-void InheritNtfsSecurity(const std::string& folderLocalPath, const std::string& entryLocalPath,
-                         bool entryIsFolder) {
+std::optional<std::string> HandedDownNtfsSecurity(int folder, bool entryIsFolder) {
     std::string bytes;
-    if (ReadNtfsSecurity(folderLocalPath, bytes) != NtfsSecurityResult::Done)
-        return;
+    if (ReadNtfsSecurity(folder, bytes) != NtfsSecurityResult::Done)
+        return std::nullopt;
     std::optional<SecurityDescriptor> parent = ParseSecurityDescriptor(bytes);
     if (!parent)
-        return;
+        return std::nullopt;
     SecurityDescriptor entry;
     entry.OwnerSid = parent->OwnerSid;
     entry.GroupSid = parent->GroupSid;
@@ -75,7 +73,7 @@ void InheritNtfsSecurity(const std::string& folderLocalPath, const std::string& 
         ace.Flags = flags;
         entry.Dacl.push_back(std::move(ace));
     }
-    WriteNtfsSecurity(entryLocalPath, FormatSecurityDescriptor(entry));
+    return FormatSecurityDescriptor(entry);
 }
 
 } // namespace quorvex::offline

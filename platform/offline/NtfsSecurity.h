@@ -2,7 +2,7 @@
 // The security descriptor NTFS keeps for a file or folder, where the mount
 // shows it as an extended attribute: ntfs-3g as "system.ntfs_acl", the
 // kernel's ntfs3 driver as "system.ntfs_security". Other file systems keep
-// none. Paths are local ones; a link is read or written as itself.
+// none. Each is read and written through an open descriptor, never a path.
 #include <optional>
 #include <string>
 
@@ -11,12 +11,13 @@ namespace quorvex::offline {
 enum class NtfsSecurityResult { Done, NotKept, Failed };
 
 // The descriptor's self-relative bytes; NotKept where the mount has none.
-NtfsSecurityResult ReadNtfsSecurity(const std::string& localPath, std::string& descriptor);
-NtfsSecurityResult WriteNtfsSecurity(const std::string& localPath, const std::string& descriptor);
-// Gives a new entry what its folder hands down, as Windows does when it
-// makes one: ntfs-3g gives every new entry its own descriptor (measured:
-// Everyone, full control), whatever the folder holds.
-void InheritNtfsSecurity(const std::string& folderLocalPath, const std::string& entryLocalPath,
-                         bool entryIsFolder);
+NtfsSecurityResult ReadNtfsSecurity(int fd, std::string& descriptor);
+NtfsSecurityResult WriteNtfsSecurity(int fd, const std::string& descriptor);
+// What a new entry of the open folder takes from it, as Windows gives it
+// when it makes one; nullopt where the folder keeps no descriptor that can
+// be read. ntfs-3g gives every new entry its own (measured: Everyone, full
+// control), whatever the folder holds: it is set before the entry gets its
+// name.
+std::optional<std::string> HandedDownNtfsSecurity(int folder, bool entryIsFolder);
 
 } // namespace quorvex::offline

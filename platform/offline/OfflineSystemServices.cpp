@@ -1,6 +1,5 @@
 #include "platform/offline/OfflineSystemServices.h"
 
-#include "core/Text.h"
 #include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OfflineRegistry.h"
 
@@ -129,19 +128,16 @@ std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_vie
 }
 
 bool OfflineSystemServices::CreateFolder(std::string_view path) {
-    const bool existed = installation_.Drive->DirectoryExists(path);
     if (Outcome made = installation_.Drive->CreateFolder(path); !made) {
         folderFailure_ = ReasonOf(made.Error());
         return false;
     }
-    if (!existed)
-        InheritSecurity(path, true);
     return true;
 }
 
 ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_view to) {
     if (Outcome moved = installation_.Drive->Move(from, to); !moved)
-        return ReasonOf(moved.Error());
+        return moved.Error() == ELOOP ? SurvivalReason::LinkNotRemovable : ReasonOf(moved.Error());
     return true;
 }
 
@@ -149,58 +145,39 @@ ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
                                                      std::string_view bytes) {
     if (Outcome replaced = installation_.Drive->ReplaceWholeFile(path, bytes); !replaced)
         return ReasonOf(replaced.Error());
-    InheritSecurity(path, false);
     return true;
-}
-
-void OfflineSystemServices::InheritSecurity(std::string_view path, bool folder) {
-    MountedDrive& drive = *installation_.Drive;
-    std::optional<std::string> parent = drive.LocalPath(ExtractFileDir(path));
-    std::optional<std::string> local = drive.LocalPath(path);
-    if (parent && local)
-        InheritNtfsSecurity(*parent, *local, folder);
 }
 
 bool OfflineSystemServices::CreatePrivateFolder(std::string_view path,
                                                 std::string_view descriptor) {
-    MountedDrive& drive = *installation_.Drive;
     folderFailure_ = SurvivalReason::NotSaved;
-    if (drive.FileExists(path) || drive.DirectoryExists(path))
-        return false;
-    if (Outcome made = drive.CreateFolder(path); !made) {
+    if (Outcome made = installation_.Drive->CreatePrivateFolder(path, std::string(descriptor));
+        !made) {
         folderFailure_ = ReasonOf(made.Error());
         return false;
     }
-    // Nothing runs on the installation: no one can come between the
-    // folder's creation and its permissions.
-    std::optional<std::string> local = drive.LocalPath(path);
-    if (local && WriteNtfsSecurity(*local, std::string(descriptor)) != NtfsSecurityResult::Failed)
-        return true;
-    drive.RemoveDirectory(path);
-    return false;
+    return true;
 }
 
 bool OfflineSystemServices::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
-    std::optional<std::string> local = installation_.Drive->LocalPath(path);
-    return local && WriteNtfsSecurity(*local, std::string(descriptor)) == NtfsSecurityResult::Done;
+    return static_cast<bool>(installation_.Drive->SetFolderSecurity(path, std::string(descriptor)));
 }
 
 SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
     MountedDrive& drive = *installation_.Drive;
     SecurityReading reading;
-    std::optional<std::string> local = drive.LocalPath(path);
-    struct stat status;
-    if (!local || lstat(local->c_str(), &status) != 0)
+    OrErrno<MountedDrive::OpenedEntry> entry = drive.OpenEntry(path);
+    if (!entry)
         return reading;
-    reading.Directory = S_ISDIR(status.st_mode);
+    const mode_t mode = entry->Status.st_mode;
+    reading.Directory = S_ISDIR(mode);
     // A link, or a folder where another file system is mounted.
-    reading.ReparsePoint =
-        S_ISLNK(status.st_mode) || (reading.Directory && !drive.DirectoryExists(path));
-    if (reading.ReparsePoint) {
+    reading.ReparsePoint = S_ISLNK(mode) || entry->OtherFileSystem;
+    if (!entry->Fd) {
         reading.Status = SecurityReading::State::Unreadable;
         return reading;
     }
-    switch (ReadNtfsSecurity(*local, reading.Descriptor)) {
+    switch (ReadNtfsSecurity(entry->Fd.Get(), reading.Descriptor)) {
     case NtfsSecurityResult::Done:
         reading.Status = SecurityReading::State::Known;
         break;
@@ -215,16 +192,9 @@ SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
 }
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
-    MountedDrive& drive = *installation_.Drive;
-    // A copy never replaces: what is there already is left alone.
-    if (drive.FileExists(to) || drive.DirectoryExists(to))
-        return false;
-    if (Outcome copied = drive.CopyVerified(from, to); !copied) {
-        if (drive.FileExists(to))
-            drive.DeleteFile(to); // no half copy stays
+    // A copy never replaces, and no half copy gets the name.
+    if (Outcome copied = installation_.Drive->CopyVerified(from, to); !copied)
         return ReasonOf(copied.Error());
-    }
-    InheritSecurity(to, false);
     return true;
 }
 

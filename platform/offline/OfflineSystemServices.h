@@ -77,10 +77,6 @@ class OfflineSystemServices : public SystemServices {
     std::string ComputerName() override;
 
   private:
-    // A new entry takes what its folder hands down, where the mount keeps
-    // Windows permissions.
-    void InheritSecurity(std::string_view path, bool folder);
-
     Installation& installation_;
     SurvivalReason folderFailure_ = SurvivalReason::NotSaved;
     std::optional<std::size_t> profile_;

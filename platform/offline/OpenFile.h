@@ -1,12 +1,16 @@
 #pragma once
 // Owners of a file descriptor and of a folder listing: closed once, when
-// their owner goes; and the few ways the offline code opens and reads them.
+// their owner goes; and the few ways the offline code opens, reads and
+// writes them.
+#include "platform/offline/Errno.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace quorvex::offline {
@@ -61,6 +65,31 @@ inline std::string FirstBytes(int file, std::size_t count) {
     const ssize_t got = pread(file, bytes.data(), count, 0);
     bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return bytes;
+}
+
+// Every byte of an open file, from its start.
+inline OrErrno<std::string> AllBytes(int file) {
+    std::string bytes;
+    char buffer[65536];
+    for (ssize_t got;
+         (got = pread(file, buffer, sizeof buffer, static_cast<off_t>(bytes.size()))) != 0;) {
+        if (got < 0)
+            return Errno::Now();
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+    return bytes;
+}
+
+// Writes every byte and flushes them to the disk (a write that makes no
+// progress counts as a full disk).
+inline Outcome WriteAllFlushed(int file, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t written = write(file, bytes.data() + done, bytes.size() - done);
+        if (written <= 0)
+            return written < 0 ? Errno::Now() : Errno{ENOSPC};
+        done += static_cast<std::size_t>(written);
+    }
+    return fsync(file) == 0 ? Outcome() : Errno::Now();
 }
 
 // The entries of an open folder, from the first. Read through a duplicate

@@ -4,15 +4,23 @@
 // backup that --list-backups lists, and --restore gives everything back:
 // every file byte for byte, every hive's keys and values. Skipped where
 // strace is missing or may not trace.
+//
+// On NTFS the same, killed at every tenth flush and every tenth rename of a
+// whole clean: ntfs-3g gives every new file and folder Everyone full control
+// until its descriptor is set, so nothing of a backup may get its final name
+// before its private descriptor, or a kill leaves a backup the restore refuses.
 #include "offline/support/DriveChanges.h"
+#include "offline/support/NtfsImage.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/PlantedInstallations.h"
 #include "offline/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace quorvex::offline::fixtures {
@@ -88,6 +96,108 @@ TEST(KilledClean, WhateverLeftItsPlaceIsListedAndPutBack) {
                   "")
             << "killed at write " << point;
     }
+}
+
+// How often a whole clean makes each of these calls, by name; empty where
+// strace cannot trace here.
+std::map<std::string, int> CallsOfAClean(const std::string& drive, const std::string& calls,
+                                         const std::string& trace) {
+    std::map<std::string, int> counts;
+    if (!Shell("strace -f -qq -e trace=" + calls + " -o '" + trace +
+               "' " QUORVEX_OFFLINE_PROGRAM " --clean '" + drive + "' >/dev/null 2>&1; test -s '" +
+               trace + "'"))
+        return counts;
+    std::ifstream lines(trace);
+    // "PID name(arguments) = result", the PID padded with spaces.
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string pid, call;
+        if (words >> pid >> call && call.find('(') != std::string::npos)
+            ++counts[call.substr(0, call.find('('))];
+    }
+    return counts;
+}
+
+// A kill between a new folder's making and its rename leaves it empty under
+// its name of its own ("Quorvex.quorvex-" and six letters or digits), which
+// nothing trusts: left out.
+std::map<std::string, std::string> WithoutUnnamedFolders(std::map<std::string, std::string> state) {
+    static const std::regex unnamed(".*\\.quorvex-[A-Za-z0-9]{6}");
+    std::erase_if(state, [](const auto& entry) {
+        return entry.second == "folder" && std::regex_match(entry.first, unnamed);
+    });
+    return state;
+}
+
+// What a killed clean left, after --list-backups and --restore: every way
+// the drive differs from the planted one, empty when all is back.
+std::string KilledCleanRestored(const std::string& drive,
+                                const std::map<std::string, std::string>& planted) {
+    const auto killed = WithoutUnnamedFolders(FolderState(drive));
+    const bool changed = Changes(WithoutBackups(planted), WithoutBackups(killed)) != "" ||
+                         RegistryState(killed) != RegistryState(planted);
+    OfflineRun list = RunQuorvexOffline({"--list-backups", drive});
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    std::string wrong;
+    if (changed && (list.ExitCode != 0 ||
+                    list.Out.find("C:\\ProgramData\\Quorvex\\Backup\\") == std::string::npos))
+        wrong += "not listed (" + std::to_string(list.ExitCode) + "): " + list.Out + list.Err;
+    if (changed && restore.ExitCode == 2)
+        wrong += "restore refused: " + restore.Err;
+    const auto restored = WithoutUnnamedFolders(FolderState(drive));
+    if (RegistryState(restored) != RegistryState(planted))
+        wrong += "registry not restored\n";
+    auto withoutHives = [](std::map<std::string, std::string> state) {
+        std::erase_if(state, [](const auto& entry) { return entry.second.starts_with("regf"); });
+        return state;
+    };
+    wrong += Changes(withoutHives(WithoutBackups(planted)), withoutHives(WithoutBackups(restored)));
+    return wrong;
+}
+
+TEST(KilledClean, OnNtfsKilledAtEveryTenthFlushAndRenameRestoresCompletely) {
+    TempFolder folder;
+    NtfsImage planted(folder.Path() + "/planted");
+    if (!planted.Mounted())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
+    std::map<std::string, std::string> plantedState;
+    {
+        const std::string outside = folder.Path() + "/outside";
+        FillOutside(outside);
+        FixtureInstallation installation(planted.Root(), WindowsKind::Windows10);
+        PlantWindows10(installation, outside);
+        installation.Commit();
+        plantedState = FolderState(planted.Root());
+    }
+    planted.Unmount();
+
+    const std::string calls = "fsync,rename,renameat,renameat2";
+    std::map<std::string, int> counts;
+    {
+        NtfsImage whole(folder.Path() + "/drive", planted);
+        ASSERT_TRUE(whole.Mounted());
+        counts = CallsOfAClean(whole.Root(), calls, folder.Path() + "/trace");
+    }
+    if (counts.empty())
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    EXPECT_GT(counts["fsync"], 0);
+
+    const auto start = std::chrono::steady_clock::now();
+    int runs = 0;
+    for (const auto& [call, count] : counts) {
+        for (int point = 1; point <= count; point += 10) {
+            NtfsImage drive(folder.Path() + "/drive", planted);
+            ASSERT_TRUE(drive.Mounted());
+            Shell("strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
+                  ":signal=KILL:when=" + std::to_string(point) +
+                  " " QUORVEX_OFFLINE_PROGRAM " --clean '" + drive.Root() + "' >/dev/null 2>&1");
+            EXPECT_EQ(KilledCleanRestored(drive.Root(), plantedState), "")
+                << "killed at " << call << " " << point << " of " << count;
+            ++runs;
+        }
+    }
+    std::printf("%d killed cleans in %.1f s\n", runs,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -147,6 +148,13 @@ TEST_F(Drive, WritesForTheBackupNeverGoThroughALink) {
     EXPECT_TRUE(drive->CreateFolder("C:\\ProgramData\\Quorvex\\Backup"));
     EXPECT_TRUE(drive->DirectoryExists("C:\\programdata\\QUORVEX\\backup"));
     EXPECT_TRUE(drive->CreateFolder("C:\\PROGRAMDATA\\quorvex")) << "there already";
+    // Made under a name of its own first: a name as long as a name can be too.
+    const std::string longest(NAME_MAX, 'n');
+    EXPECT_TRUE(drive->CreateFolder("C:\\ProgramData\\" + longest + "\\" + longest));
+    EXPECT_TRUE(fs::is_directory(root + "/ProgramData/" + longest + "/" + longest));
+    EXPECT_TRUE(
+        drive->CopyVerified("C:\\Program Files\\a.DLL",
+                            "C:\\ProgramData\\" + longest + "\\" + longest + "\\" + longest));
     EXPECT_FALSE(drive->CreateFolder("C:\\Program Files\\Out\\new"));
     EXPECT_FALSE(fs::exists(outside + "/new"));
 
@@ -164,8 +172,9 @@ TEST_F(Drive, WritesForTheBackupNeverGoThroughALink) {
     EXPECT_FALSE(
         drive->Move("C:\\ProgramData\\Quorvex\\b.txt", "C:\\ProgramData\\Quorvex\\Manifest.txt"))
         << "never onto something there";
-    EXPECT_TRUE(drive->Move("C:\\Program Files\\Out", "C:\\ProgramData\\Quorvex\\Out"));
-    EXPECT_TRUE(fs::is_symlink(root + "/ProgramData/Quorvex/Out")) << "the link itself moves";
+    EXPECT_FALSE(drive->Move("C:\\Program Files\\Out", "C:\\ProgramData\\Quorvex\\Out"));
+    EXPECT_TRUE(fs::is_symlink(root + "/Program Files/Out")) << "a link is never moved";
+    EXPECT_FALSE(fs::exists(root + "/ProgramData/Quorvex/Out"));
 
     EXPECT_TRUE(drive->CopyVerified("C:\\program files\\a.dll", "C:\\ProgramData\\Quorvex\\a.dll"));
     EXPECT_EQ(drive->ReadFile("C:\\ProgramData\\Quorvex\\a.dll"), "x");
@@ -188,6 +197,7 @@ TEST_F(Drive, AFailureNamesTheErrnoOfTheCallThatFailed) {
         {"a move onto something there",
          drive->Move("C:\\Program Files\\b.txt", "C:\\PROGRAM FILES\\A.DLL"), EEXIST},
         {"a move of nothing", drive->Move("C:\\missing.txt", "C:\\moved.txt"), ENOENT},
+        {"a move of a link", drive->Move("C:\\link.dll", "C:\\moved.dll"), ELOOP},
         {"a copy of a link", drive->CopyVerified("C:\\link.dll", "C:\\copy.dll"), ELOOP},
         {"a copy onto something there",
          drive->CopyVerified("C:\\Program Files\\b.txt", "C:\\Program Files\\a.dll"), EEXIST},

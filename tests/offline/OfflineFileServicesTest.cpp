@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 namespace quorvex::offline {
 namespace {
 
@@ -33,6 +36,44 @@ TEST(OfflineFileServices, ACopyLeavesAFileAlreadyThereAsItWas) {
     EXPECT_EQ(fixtures::FileBytes(folder.Path() + "/ProgramData/kept.dll"), "the user's");
     EXPECT_TRUE(system.CopyFileVerified("C:\\Windows\\tsad.dll", "C:\\ProgramData\\new.dll"));
     EXPECT_EQ(fixtures::FileBytes(folder.Path() + "/ProgramData/new.dll"), "spyware");
+}
+
+// A link holds nothing to save and nothing to put back: one planted where a
+// stored item should be would otherwise be moved to the item's origin, and
+// lead there to whatever its maker chose.
+TEST(OfflineFileServices, ALinkIsMovedNeitherIntoABackupNorOutOfIt) {
+    namespace fs = std::filesystem;
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string outside = folder.Path() + "/outside.dll";
+    std::ofstream(outside) << "not the backup's";
+    const std::string stored = "ProgramData/Quorvex/Backup/b/items/1/tsad.dll";
+    {
+        FixtureInstallation fixture(drive, WindowsKind::Windows10);
+        fixture.Link(stored, outside);
+        fixture.Link("Windows/cd_clint.dll", outside);
+        fixture.Folder("ProgramData/Quorvex/Backup/b/items/2");
+        fixture.Commit();
+    }
+    OpenedInstallation opened = OpenInstallation(drive, HiveAccess::ReadWrite);
+    ASSERT_TRUE(opened.Found);
+    OfflineSystemServices system(*opened.Found);
+
+    EXPECT_EQ(system
+                  .MovePath("C:\\ProgramData\\Quorvex\\Backup\\b\\items\\1\\tsad.dll",
+                            "C:\\Windows\\System32\\tsad.dll")
+                  .Failure,
+              SurvivalReason::LinkNotRemovable);
+    EXPECT_FALSE(fs::is_symlink(drive + "/Windows/System32/tsad.dll"));
+    EXPECT_TRUE(fs::is_symlink(drive + "/" + stored));
+    EXPECT_EQ(system
+                  .MovePath("C:\\Windows\\cd_clint.dll",
+                            "C:\\ProgramData\\Quorvex\\Backup\\b\\items\\2\\cd_clint.dll")
+                  .Failure,
+              SurvivalReason::LinkNotRemovable);
+    EXPECT_TRUE(fs::is_symlink(drive + "/Windows/cd_clint.dll"));
+    EXPECT_TRUE(fs::is_empty(drive + "/ProgramData/Quorvex/Backup/b/items/2"));
+    EXPECT_EQ(fixtures::FileBytes(outside), "not the backup's");
 }
 
 } // namespace

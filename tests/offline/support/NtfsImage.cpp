@@ -20,14 +20,27 @@ NtfsImage::NtfsImage(std::string mountPoint, int sizeMiB, const std::string& opt
     mounted_ = made && Remount(options);
 }
 
+NtfsImage::NtfsImage(std::string mountPoint, const NtfsImage& original)
+    : mountPoint_(std::move(mountPoint)), image_(folder_.Path() + "/ntfs.img") {
+    const bool made = !original.mounted_ && Shell("cp --sparse=always '" + original.image_ + "' '" +
+                                                  image_ + "' && mkdir -p '" + mountPoint_ + "'");
+    mounted_ = made && Remount("");
+}
+
 NtfsImage::~NtfsImage() {
-    if (mounted_)
-        Shell("umount '" + mountPoint_ + "'");
+    Unmount();
+}
+
+bool NtfsImage::Unmount() {
+    if (!mounted_)
+        return false;
+    Shell("umount '" + mountPoint_ + "'");
+    mounted_ = false;
+    return true;
 }
 
 bool NtfsImage::Remount(const std::string& options) {
-    if (mounted_)
-        Shell("umount '" + mountPoint_ + "'");
+    Unmount();
     mounted_ = Shell("ntfs-3g " + options + " '" + image_ + "' '" + mountPoint_ + "' 2>/dev/null");
     return mounted_;
 }

@@ -13,6 +13,9 @@ class NtfsImage {
   public:
     // sizeMiB: the image's size; options: added to ntfs-3g's command line.
     explicit NtfsImage(std::string mountPoint, int sizeMiB = 64, const std::string& options = "");
+    // A copy of an image that is not mounted: one state planted once, for
+    // many runs that each start from it.
+    NtfsImage(std::string mountPoint, const NtfsImage& original);
     ~NtfsImage();
     NtfsImage(const NtfsImage&) = delete;
     NtfsImage& operator=(const NtfsImage&) = delete;
@@ -21,6 +24,8 @@ class NtfsImage {
     const std::string& Root() const { return mountPoint_; }
     // Mounted again, with other options; false when that failed.
     bool Remount(const std::string& options);
+    // Unmounted, so that its file may be copied; false when it was not mounted.
+    bool Unmount();
 
   private:
     TempFolder folder_;
