@@ -6,6 +6,7 @@
 #include "app/HeadlessConsole.h"
 #include "app/JsonReport.h"
 #include "app/Version.h"
+#include "core/OutputFiles.h"
 #include "review/DirectRemoval.h"
 #include "review/Removal.h"
 #include "scan/ScanSequence.h"
@@ -74,6 +75,22 @@ std::string UsageText() {
            "backup folder that others could change is neither written nor restored (exit 2).\r\n";
 }
 
+namespace {
+
+// The message that stops a run before it scans: a file it is to write lies
+// behind a folder link.
+std::optional<std::string> LinkedOutputFolder(const CommandLine& line, FileServices& files) {
+    for (const std::optional<std::string>& file : {line.ReportFile, line.JsonFile}) {
+        if (!file || *file == HeadlessConsole::StandardOutput)
+            continue;
+        if (std::string folder = files.LinkedFolderOnWay(*file); !folder.empty())
+            return LinkedFolderMessage(*file, folder);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 int RunHeadless(const CommandLine& line, SystemServices& system, Console& console) {
     if (line.Help) {
         console.Out(UsageText());
@@ -88,6 +105,10 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
             return ListBackupsTo(system, console);
         if (line.Restore)
             return RestoreTo(line.RestoreFolder, system, console);
+        if (std::optional<std::string> refusal = LinkedOutputFolder(line, system)) {
+            console.Err(*refusal + "\r\n");
+            return ExitFailure;
+        }
         HeadlessConsole output(console, line.Quiet, line.JsonFile,
                                [&system] { return system.TickCount(); });
         const UtcTime started = system.CurrentUtcTime();
@@ -108,14 +129,15 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         if (!state.LastRemoval.Refusal.empty())
             code = ExitFailure; // nothing was removed: the backup could not be kept safely
         if (line.ReportFile && !system.WriteReportFile(*line.ReportFile, report.ReportText())) {
-            output.Error("Cannot create file " + *line.ReportFile + "\r\n");
+            output.Error(OutputFailureMessage(system, *line.ReportFile) + "\r\n");
             code = ExitFailure;
         }
         if (line.JsonFile) {
             RunFacts facts{system.ComputerName(), started, system.CurrentUtcTime(), code,
                            line.Clean};
             auto writeFile = [&system](const std::string& path, std::string_view bytes) {
-                return system.WriteBinaryFile(path, bytes);
+                return system.WriteBinaryFile(path, bytes) ? std::string()
+                                                           : OutputFailureMessage(system, path);
             };
             if (!output.WriteJson(FindingsJson(state, facts), writeFile))
                 code = ExitFailure;

@@ -36,15 +36,16 @@ void HeadlessConsole::ClearStatus() {
 
 bool HeadlessConsole::WriteJson(
     std::string_view json,
-    const std::function<bool(const std::string& path, std::string_view bytes)>& writeFile) {
+    const std::function<std::string(const std::string& path, std::string_view bytes)>& writeFile) {
     const std::string& target = *jsonFile_;
     if (target == StandardOutput) {
         console_.OutUtf8(json);
         return true;
     }
-    if (writeFile(target, json))
+    const std::string failure = writeFile(target, json);
+    if (failure.empty())
         return true;
-    Error("Cannot create file " + target + "\r\n");
+    Error(failure + "\r\n");
     return false;
 }
 

@@ -31,10 +31,11 @@ class HeadlessConsole {
     // The status line goes for good.
     void ClearStatus();
     // The JSON to its file through writeFile, or to standard output for "-".
-    // A file that cannot be created is named on standard error.
-    bool WriteJson(
-        std::string_view json,
-        const std::function<bool(const std::string& path, std::string_view bytes)>& writeFile);
+    // writeFile answers why the file was not written (empty when it was),
+    // which goes to standard error.
+    bool WriteJson(std::string_view json,
+                   const std::function<std::string(const std::string& path,
+                                                   std::string_view bytes)>& writeFile);
 
     static constexpr std::string_view StandardOutput = "-";
 

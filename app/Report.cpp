@@ -1,5 +1,7 @@
 #include "app/Report.h"
 
+#include "core/OutputFiles.h"
+
 namespace quorvex {
 
 std::string ReportText(const ui::RichLog& log) {
@@ -17,7 +19,7 @@ void SaveReport(const ui::RichLog& log, FileServices& files, DesktopServices& de
     if (!path)
         return;
     if (!files.WriteReportFile(*path, ReportText(log)))
-        desktop.ShowApplicationError("Cannot create file " + *path);
+        desktop.ShowApplicationError(OutputFailureMessage(files, *path));
 }
 
 } // namespace quorvex

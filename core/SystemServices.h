@@ -202,15 +202,25 @@ class FileServices {
     virtual bool DeleteTree(std::string_view path) = 0;
     // Creates or replaces a text file: in the ANSI code page when every
     // character fits it, otherwise in UTF-8 after a byte-order mark, so no
-    // name is lost. False when the file cannot be created or written.
+    // name is lost. Written as ReplaceWholeFile writes. False when the file
+    // cannot be created or written.
     virtual bool WriteReportFile(std::string_view path, std::string_view text) = 0;
-    // Creates or replaces a file with these bytes, flushed to the disk.
+    // Creates or replaces a file with these bytes, as ReplaceWholeFile does.
     virtual bool WriteBinaryFile(std::string_view path, std::string_view bytes) = 0;
     virtual std::optional<std::string> ReadBinaryFile(std::string_view path) = 0;
     // Writes the bytes to a new file beside path, flushes it and puts it in
     // the place of path in one rename, so that path holds a whole file, the
-    // old one or the new one, whenever the program is stopped.
+    // old one or the new one, whenever the program is stopped. A link at
+    // path is replaced, never written through; a folder on the way that is
+    // a link refuses the write (see LinkedFolderOnWay).
     virtual ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) = 0;
+    // The first folder on the way to path, below the drive root, that is a
+    // link or other reparse point, where a file written for the user would
+    // be led anywhere; empty when there is none.
+    virtual std::string LinkedFolderOnWay(std::string_view path) {
+        (void)path;
+        return {};
+    }
     // Creates a folder and any missing parent folders.
     virtual bool CreateFolder(std::string_view path) = 0;
     // Creates one folder, whose parent exists, with this self-relative

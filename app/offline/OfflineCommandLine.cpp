@@ -2,16 +2,18 @@
 
 #include "app/ArgumentReader.h"
 #include "app/BackupCommands.h"
+#include "app/HeadlessConsole.h"
 #include "app/JsonReport.h"
 #include "app/Version.h"
 #include "app/offline/OfflineScan.h"
 #include "app/offline/WindowsVersion.h"
 #include "core/BackupLocation.h"
+#include "core/OutputFiles.h"
+#include "platform/offline/HostOutputFile.h"
 #include "platform/offline/OfflineSystemServices.h"
 
 #include <exception>
 #include <filesystem>
-#include <fstream>
 
 namespace quorvex::offline {
 
@@ -74,9 +76,25 @@ int Restore(const OfflineCommandLine& line, Installation& installation, Console&
 }
 
 // The report and the JSON go to files on this machine, not on the drive.
-bool WriteLocalFile(const std::string& path, std::string_view bytes) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    return file.write(bytes.data(), static_cast<std::streamsize>(bytes.size())) && file.flush();
+// Why one was not written; empty when it was.
+std::string WriteLocalFile(const std::string& path, std::string_view bytes) {
+    const HostOutput output = WriteHostFile(path, bytes);
+    if (output.Written)
+        return {};
+    return output.LinkedFolder.empty() ? "Cannot create file " + path
+                                       : LinkedFolderMessage(path, output.LinkedFolder);
+}
+
+// The message that stops a scan or a clean before it starts: a file it is
+// to write lies behind a folder link.
+std::optional<std::string> LinkedOutputFolder(const OfflineCommandLine& line) {
+    for (const std::optional<std::string>& file : {line.ReportFile, line.JsonFile}) {
+        if (!file || *file == HeadlessConsole::StandardOutput)
+            continue;
+        if (std::string folder = LinkedFolderOnHostPath(*file); !folder.empty())
+            return LinkedFolderMessage(*file, folder);
+    }
+    return std::nullopt;
 }
 
 // What the JSON tells of the installation and of the profiles whose hives
@@ -109,9 +127,12 @@ int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Cons
     int code = result.State.SpywareCount == 0 ? ExitNothingFound
                : leftOver                     ? ExitRestartNeeded
                                               : ExitFound;
-    if (line.ReportFile && !WriteLocalFile(*line.ReportFile, result.Report)) {
-        output.Error("Cannot create file " + *line.ReportFile + "\r\n");
-        code = ExitFailure;
+    if (line.ReportFile) {
+        if (const std::string failure = WriteLocalFile(*line.ReportFile, result.Report);
+            !failure.empty()) {
+            output.Error(failure + "\r\n");
+            code = ExitFailure;
+        }
     }
     if (line.JsonFile) {
         const RunFacts facts{system.ComputerName(), started, system.CurrentUtcTime(), code, clean};
@@ -221,6 +242,10 @@ int RunOffline(const OfflineCommandLine& line, Console& console) {
         return ExitNothingFound;
     }
     try {
+        if (std::optional<std::string> refusal = LinkedOutputFolder(line)) {
+            console.Err("quorvex-offline: " + *refusal + "\r\n");
+            return ExitFailure;
+        }
         const bool changes =
             line.Action == OfflineAction::Clean || line.Action == OfflineAction::Restore;
         OpenedInstallation opened =

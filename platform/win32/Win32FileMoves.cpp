@@ -2,7 +2,9 @@
 // at the next start of Windows.
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/GrowingBuffer.h"
+#include "platform/win32/HandleChanges.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
@@ -43,6 +45,12 @@ bool WriteAllFlushed(HANDLE file, std::string_view bytes) {
            written == bytes.size() && FlushFileBuffers(file);
 }
 
+// A folder on the way that is a link, or cannot be held.
+SurvivalReason Refusal(const win32::HeldFolders& way) {
+    return way.Status() == win32::HeldFolders::State::Link ? SurvivalReason::Other
+                                                           : win32::ReasonOf(way.Error());
+}
+
 bool SameBytes(const std::wstring& a, const std::wstring& b) {
     auto first = ReadAll(a, ShareAll);
     auto second = ReadAll(b, ShareAll);
@@ -52,30 +60,47 @@ bool SameBytes(const std::wstring& a, const std::wstring& b) {
 } // namespace
 
 bool Win32SystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
-    win32::FileHandle file(CreateFileW(win32::ToLongPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
-        return false;
-    return WriteAllFlushed(file.Get(), bytes);
+    return static_cast<bool>(ReplaceWholeFile(path, bytes));
 }
 
 ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
-    std::wstring target = win32::ToLongPath(path);
-    std::wstring fresh = target + L".new";
-    win32::FileHandle file(CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring target = win32::ToLongPath(path);
+    win32::HeldFolders way(win32::ParentOf(target));
+    if (!way)
+        return Refusal(way);
+    const std::wstring freshName = std::wstring(win32::LeafOf(target)) + L".new";
+    const std::wstring freshPath = win32::ChildPath(win32::ParentOf(target), freshName);
+    // Made new, so that nothing there (a link above all) is opened; what a
+    // run cut short left there goes first, a link as itself.
+    win32::FileHandle file;
+    for (int attempt = 0; attempt < 2 && !file; ++attempt) {
+        file.Reset(CreateFileW(freshPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file && GetLastError() == ERROR_FILE_EXISTS)
+            DeleteFileW(freshPath.c_str());
+    }
     if (!file)
         return LastReason();
-    bool complete = WriteAllFlushed(file.Get(), bytes);
-    SurvivalReason reason = complete ? SurvivalReason::None : LastReason();
-    file.Reset();
-    if (complete && MoveFileExW(fresh.c_str(), target.c_str(),
-                                MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return true;
-    if (complete)
-        reason = LastReason();
-    DeleteFileW(fresh.c_str());
-    return reason == SurvivalReason::None ? SurvivalReason::Other : reason;
+    PauseWhileHeld();
+    if (!WriteAllFlushed(file.Get(), bytes)) {
+        SurvivalReason reason = LastReason();
+        win32::DeleteWhenClosed(file.Get());
+        return reason;
+    }
+    // Renamed through its handle into the held folder, over whatever the
+    // target's name holds: a link there is replaced as a name.
+    if (DWORD error =
+            win32::RenameIntoFolder(file.Get(), way.Innermost(), win32::LeafOf(target), true)) {
+        win32::DeleteWhenClosed(file.Get());
+        return win32::ReasonOf(error);
+    }
+    return true;
+}
+
+std::string Win32SystemServices::LinkedFolderOnWay(std::string_view path) {
+    win32::HeldFolders way(win32::ParentOf(win32::ToLongPath(path)));
+    return way.Status() == win32::HeldFolders::State::Link ? win32::WideToUtf8(way.Link())
+                                                           : std::string();
 }
 
 std::optional<std::string> Win32SystemServices::ReadBinaryFile(std::string_view path) {
@@ -83,40 +108,66 @@ std::optional<std::string> Win32SystemServices::ReadBinaryFile(std::string_view 
 }
 
 bool Win32SystemServices::CreateFolder(std::string_view path) {
-    std::wstring full = win32::ToLongPath(path);
-    // Each folder from the top down; those that exist (the drive, the share)
-    // answer with an error that tells nothing, so only the last one counts.
-    for (std::size_t slash = full.find(L'\\', 4); slash != std::wstring::npos;
-         slash = full.find(L'\\', slash + 1))
-        CreateDirectoryW(full.substr(0, slash).c_str(), nullptr);
-    CreateDirectoryW(full.c_str(), nullptr);
-    DWORD attributes = GetFileAttributesW(full.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+    const std::wstring full = win32::ToLongPath(path);
+    std::vector<std::wstring> missing;
+    for (std::wstring folder = full;
+         GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;) {
+        missing.push_back(folder);
+        std::wstring parent = win32::ParentOf(folder);
+        if (parent.empty() || parent == folder)
+            break;
+        folder = std::move(parent);
+    }
+    // From the top down, each made inside its parent held: never through a
+    // link, nor in a parent swapped meanwhile.
+    for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
+        win32::HeldFolders way(win32::ParentOf(*folder));
+        if (!way ||
+            (!CreateDirectoryW(folder->c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS))
+            return false;
+    }
+    return static_cast<bool>(win32::HeldFolders(full));
 }
 
 ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_view to) {
-    std::wstring source = win32::ToLongPath(from);
-    std::wstring target = win32::ToLongPath(to);
-    DWORD attributes = GetFileAttributesW(source.c_str());
+    const std::wstring source = win32::ToLongPath(from);
+    const std::wstring target = win32::ToLongPath(to);
+    win32::HeldFolders sourceWay(win32::ParentOf(source));
+    if (!sourceWay)
+        return Refusal(sourceWay);
+    win32::HeldFolders targetWay(win32::ParentOf(target));
+    if (!targetWay)
+        return Refusal(targetWay);
+    // The item itself, checked and moved through one handle.
+    win32::FileHandle item(CreateFileW(
+        source.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!item)
+        return LastReason();
+    const DWORD attributes = win32::CheckedAttributes(item.Get(), source);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastReason();
     // Measured: Wine's MoveFileEx on a folder link moved the folder it led to.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return SurvivalReason::LinkNotRemovable;
-    // No flag lets the rename replace anything.
-    if (MoveFileExW(source.c_str(), target.c_str(), 0))
+    PauseWhileHeld();
+    // Nothing is replaced.
+    const DWORD error =
+        win32::RenameIntoFolder(item.Get(), targetWay.Innermost(), win32::LeafOf(target), false);
+    if (error == ERROR_SUCCESS)
         return true;
-    if (GetLastError() != ERROR_NOT_SAME_DEVICE)
-        return LastReason();
+    if (error != ERROR_NOT_SAME_DEVICE)
+        return win32::ReasonOf(error);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return SurvivalReason::NotSaved; // a tree moves only within its volume
     if (ChangeResult copied = CopyFileVerified(from, to); !copied)
         return copied;
     if (attributes & FILE_ATTRIBUTE_READONLY)
         SetFileAttributesW(source.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-    if (DeleteFileW(source.c_str()))
+    const DWORD deleted = win32::DeleteWhenClosed(item.Get());
+    if (deleted == ERROR_SUCCESS)
         return true;
-    SurvivalReason reason = LastReason();
+    const SurvivalReason reason = win32::ReasonOf(deleted);
     SetFileAttributesW(source.c_str(), attributes);
     DeleteFileW(target.c_str());
     return reason;

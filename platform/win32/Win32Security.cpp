@@ -10,6 +10,7 @@
 // and the Wine user; mode 777 reads back with Everyone allowed 0x1301ff.
 #include "core/SecurityDescriptor.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/Win32SystemServices.h"
 
@@ -46,6 +47,10 @@ std::string WithoutOwner(std::string_view bytes) {
 
 bool Win32SystemServices::CreatePrivateFolder(std::string_view path, std::string_view descriptor) {
     std::wstring full = win32::ToLongPath(path);
+    // Made inside its parent held: never through a link on the way.
+    win32::HeldFolders way(win32::ParentOf(full));
+    if (!way)
+        return false;
     for (const std::string& bytes : {std::string(descriptor), WithoutOwner(descriptor)}) {
         DescriptorBuffer buffer(bytes);
         SECURITY_ATTRIBUTES attributes{sizeof attributes, buffer.Get(), FALSE};

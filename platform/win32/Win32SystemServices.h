@@ -4,6 +4,8 @@
 #include "core/SystemServices.h"
 #include "platform/win32/WinApi.h"
 
+#include <functional>
+
 namespace quorvex {
 
 class Win32SystemServices : public SystemServices, public DesktopServices {
@@ -12,6 +14,10 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     void SetOwnerWindow(HWND owner) { owner_ = owner; }
     // The caption of the standard error box (ShowApplicationError).
     void SetApplicationTitle(std::string title) { title_ = std::move(title); }
+    // Called in a move, a tree delete or a file write once the folders on
+    // the way are checked and held, just before the change: tests try to
+    // swap a folder from another process there.
+    void SetPauseWhileHeld(std::function<void()> pause) { pauseWhileHeld_ = std::move(pause); }
 
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
 
@@ -50,6 +56,7 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
+    std::string LinkedFolderOnWay(std::string_view path) override;
     bool CreateFolder(std::string_view path) override;
     bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
     bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
@@ -61,7 +68,13 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     std::string CommonAppDataDirectory() override;
 
   private:
+    void PauseWhileHeld() {
+        if (pauseWhileHeld_)
+            pauseWhileHeld_();
+    }
+
     HWND owner_ = nullptr;
+    std::function<void()> pauseWhileHeld_;
     std::string title_;
 };
 

@@ -1,7 +1,10 @@
 // Folder-tree deletion without the shell: SHFileOperation follows a folder
 // link inside the tree and deletes the files of its target (seen under Wine).
+// Each folder on the way and in the tree is held while it is emptied (see
+// HeldFolders): nobody can swap it for a link meanwhile.
 #include "platform/win32/FileAttributes.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/Win32SystemServices.h"
 
@@ -16,12 +19,9 @@ struct Entry {
     DWORD Attributes = 0;
 };
 
+using win32::ChildPath;
 using win32::ClearAttributes;
 using win32::ProtectingAttributes;
-
-std::wstring ChildPath(const std::wstring& folder, const wchar_t* name) {
-    return folder.back() == L'\\' ? folder + name : folder + L'\\' + name;
-}
 
 // Listed in full before anything is deleted, so no deletion disturbs the listing.
 // The standard level: Windows before 7 refuses the basic one.
@@ -56,40 +56,79 @@ bool DeleteLeaf(const Entry& entry) {
     return DeleteFileW(entry.Path.c_str());
 }
 
-struct PendingFolder {
+// A folder of the tree, held while it is emptied (its listing opens it
+// too, so the hold asks for no more than that); its attributes as the
+// handle (and, under Wine, its name) tell.
+struct HeldFolder {
     Entry Folder;
+    win32::FileHandle Handle;
     bool Listed = false;
 };
+
+HeldFolder OpenToEmpty(const std::wstring& path) {
+    HeldFolder folder{{path, INVALID_FILE_ATTRIBUTES}, win32::OpenToHold(path), false};
+    if (folder.Handle)
+        folder.Folder.Attributes = win32::CheckedAttributes(folder.Handle.Get(), path);
+    return folder;
+}
+
+// Let go once empty, then removed by its name in the parent, which is still
+// held: should another user put a link there meanwhile, the link goes, never
+// what it leads to.
+bool DeleteEmptied(HeldFolder& held) {
+    held.Handle.Reset();
+    if (held.Folder.Attributes & FILE_ATTRIBUTE_READONLY)
+        ClearAttributes(held.Folder.Path, held.Folder.Attributes, FILE_ATTRIBUTE_READONLY);
+    return RemoveDirectoryW(held.Folder.Path.c_str());
+}
 
 } // namespace
 
 // Depth first on a stack of its own, so a tree as deep as the walk reaches
 // costs heap, never call stack.
 bool Win32SystemServices::DeleteTree(std::string_view path) {
-    std::wstring root = win32::ToLongPath(path);
-    DWORD attributes = GetFileAttributesW(root.c_str());
+    const std::wstring root = win32::ToLongPath(path);
+    win32::HeldFolders way(win32::ParentOf(root));
+    if (!way)
+        return false;
+    std::vector<HeldFolder> pending;
+    pending.push_back(OpenToEmpty(root));
+    const DWORD attributes = pending.back().Folder.Attributes;
     if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         return false;
-    if (!IsWalkedFolder(attributes))
+    if (!IsWalkedFolder(attributes)) {
+        pending.clear();
         return DeleteLeaf({root, attributes});
+    }
+    PauseWhileHeld();
     bool allGone = true;
-    std::vector<PendingFolder> pending{{{root, attributes}, false}};
+    pending.back().Listed = true;
+    std::vector<Entry> listed = ListFolder(root);
     while (!pending.empty()) {
-        if (!pending.back().Listed) {
-            pending.back().Listed = true;
-            for (Entry& entry : ListFolder(pending.back().Folder.Path)) {
-                if (IsWalkedFolder(entry.Attributes))
-                    pending.push_back({std::move(entry), false});
-                else
-                    allGone = DeleteLeaf(entry) && allGone;
-            }
+        for (Entry& entry : listed) {
+            if (IsWalkedFolder(entry.Attributes))
+                pending.push_back({std::move(entry), {}, false});
+            else
+                allGone = DeleteLeaf(entry) && allGone;
+        }
+        listed.clear();
+        if (pending.back().Listed) {
+            allGone = DeleteEmptied(pending.back()) && allGone;
+            pending.pop_back();
             continue;
         }
-        const Entry& folder = pending.back().Folder;
-        if (folder.Attributes & FILE_ATTRIBUTE_READONLY)
-            ClearAttributes(folder.Path, folder.Attributes, FILE_ATTRIBUTE_READONLY);
-        allGone = RemoveDirectoryW(folder.Path.c_str()) && allGone;
-        pending.pop_back();
+        // Checked again once held: it may have become a link since its parent was listed.
+        HeldFolder opened = OpenToEmpty(pending.back().Folder.Path);
+        if (!opened.Handle || !IsWalkedFolder(opened.Folder.Attributes)) {
+            const Entry link{opened.Folder.Path,
+                             pending.back().Folder.Attributes | FILE_ATTRIBUTE_REPARSE_POINT};
+            pending.pop_back();
+            allGone = DeleteLeaf(link) && allGone;
+            continue;
+        }
+        pending.back() = std::move(opened);
+        pending.back().Listed = true;
+        listed = ListFolder(pending.back().Folder.Path);
     }
     return allGone;
 }

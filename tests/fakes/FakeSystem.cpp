@@ -2,6 +2,7 @@
 
 #include "core/SecurityDescriptor.h"
 
+#include "core/Text.h"
 #include "core/Utf16.h"
 
 namespace quorvex::fakes {
@@ -94,11 +95,25 @@ std::string FakeSystem::CurrentTimeText() {
     return TimeText;
 }
 
-bool FakeSystem::Writable(std::string_view path) const {
+bool FakeSystem::Writable(std::string_view path) {
+    if (!LinkedFolderOnWay(path).empty())
+        return false;
     for (const std::string& folder : UnwritableFolders)
         if (path.substr(0, folder.size()) == folder)
             return false;
     return true;
+}
+
+std::string FakeSystem::LinkedFolderOnWay(std::string_view path) {
+    std::string folder;
+    const std::vector<std::string_view> names = SplitPath(path);
+    for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+        folder += (i > 0 ? "\\" : "") + std::string(names[i]);
+        const FakeNode* node = i > 0 ? Files.Find(folder) : nullptr; // below the drive root
+        if (node && (node->Attributes & AttrReparsePoint))
+            return folder;
+    }
+    return {};
 }
 
 bool FakeSystem::DiskFull() {

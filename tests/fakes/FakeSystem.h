@@ -112,6 +112,8 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
+    // A folder of Files with AttrReparsePoint is a link.
+    std::string LinkedFolderOnWay(std::string_view path) override;
     bool CreateFolder(std::string_view path) override;
     bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
     bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
@@ -126,7 +128,8 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     LocalTime CurrentLocalTime() override { return Now; }
 
   private:
-    bool Writable(std::string_view path) const;
+    // Not under an unwritable folder, nor behind a folder link.
+    bool Writable(std::string_view path);
     // Counts one write of a file's bytes; true when the disk is full for it.
     bool DiskFull();
     std::uint32_t nextPid_ = 100;

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 namespace quorvex::offline::fixtures {
 namespace {
 
@@ -146,6 +149,25 @@ TEST(OfflineWindowsVersion, IsHowTheInstallationNamesItself) {
             Hive::Open(folder.Path() + "/" + installation.SoftwareHiveFile());
         ASSERT_TRUE(software);
         EXPECT_EQ(WindowsVersionText(*software), c.Expected);
+    }
+}
+
+// Run as root on an analyst's machine: a report behind another user's
+// folder link would land wherever the link leads.
+TEST_F(PlantedXp, AFolderLinkOnTheWayToAnOutputStopsTheRunBeforeItScans) {
+    const std::string linked = folder.Path() + "/rdir";
+    const std::string target = folder.Path() + "/etc";
+    std::filesystem::create_directory(target);
+    std::filesystem::create_directory_symlink(target, linked);
+    for (const std::string& action : {"--scan", "--clean"}) {
+        SCOPED_TRACE(action);
+        ConsoleRun run = RunOnConsole({action, "--report", linked + "/scan.txt", drive}, 0);
+        EXPECT_EQ(run.ExitCode, 2);
+        EXPECT_TRUE(run.OutPieces.empty()) << "nothing scanned";
+        EXPECT_TRUE(std::filesystem::is_empty(target));
+        EXPECT_NE(run.Err.find("the folder " + linked + " on its way is a link"), std::string::npos)
+            << run.Err;
+        EXPECT_EQ(std::count(run.Err.begin(), run.Err.end(), '\n'), 1) << run.Err;
     }
 }
 

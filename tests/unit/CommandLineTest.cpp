@@ -345,5 +345,40 @@ TEST_F(Headless, AFileThatCannotBeWrittenIsAFailureTheJsonTells) {
     EXPECT_NE(err.find("Cannot create file C:\\Locked\\f.json"), std::string::npos);
 }
 
+// A scheduled task runs as SYSTEM: a file it writes behind a folder link
+// another user made would land wherever the link leads.
+TEST_F(Headless, AFolderLinkOnTheWayToAnOutputStopsTheRunBeforeItScans) {
+    sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\tsad.dll");
+    sys.Files.AddFolder("C:\\Users\\Public\\rdir", AttrReparsePoint);
+    for (const Args& args :
+         {Args{"--clean", "--report", "C:\\Users\\Public\\rdir\\x.txt"},
+          Args{"--clean", "--json", "C:\\Users\\Public\\rdir\\deeper\\x.json"},
+          Args{"--scan", "--json", "-", "--report", "C:\\Users\\Public\\rdir\\x.txt"}}) {
+        SCOPED_TRACE(::testing::PrintToString(args));
+        err.clear();
+        EXPECT_EQ(Run(args), ExitFailure);
+        EXPECT_TRUE(out.empty()) << "nothing scanned: " << out;
+        EXPECT_TRUE(sys.WrittenFiles.empty());
+        EXPECT_TRUE(sys.Files.Find("C:\\WINDOWS\\SYSTEM\\tsad.dll")) << "nothing removed";
+        EXPECT_NE(err.find("the folder C:\\Users\\Public\\rdir on its way is a link"),
+                  std::string::npos)
+            << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one message: " << err;
+    }
+}
+
+TEST_F(Headless, ALinkMadeWhileTheScanRunsStillGetsNoFile) {
+    sys.Files.AddFolder("C:\\Users\\Public\\rdir");
+    sys.OnFindFirst = [&](std::string_view) {
+        sys.Files.Find("C:\\Users\\Public\\rdir")->Attributes |= AttrReparsePoint;
+    };
+    EXPECT_EQ(Run({"--scan", "--report", "C:\\Users\\Public\\rdir\\x.txt"}), ExitFailure);
+    EXPECT_TRUE(sys.WrittenFiles.empty());
+    EXPECT_NE(err.find("Nothing was written to C:\\Users\\Public\\rdir\\x.txt: the folder "
+                       "C:\\Users\\Public\\rdir on its way is a link"),
+              std::string::npos)
+        << err;
+}
+
 } // namespace
 } // namespace quorvex

@@ -155,5 +155,22 @@ TEST(Report, AFileThatCannotBeCreatedIsNamedInAMessage) {
     EXPECT_EQ(sys.ApplicationErrors.size(), 1u);
 }
 
+TEST(Report, AFolderLinkOnTheWayIsNamedInTheErrorBoxAndNothingIsWritten) {
+    fakes::FakeSystem sys;
+    ui::RichLog log(nullptr, "Flatmemo1");
+    log.AddLine("x");
+    sys.Files.AddFolder("C:\\Users\\Public\\rdir", AttrReparsePoint);
+    sys.SaveDialogAnswer = "C:\\Users\\Public\\rdir\\Report.txt";
+    SaveReport(log, sys, sys);
+    EXPECT_TRUE(sys.WrittenFiles.empty());
+    ASSERT_EQ(sys.ApplicationErrors.size(), 1u);
+    EXPECT_EQ(sys.ApplicationErrors[0].rfind("Nothing was written to "
+                                             "C:\\Users\\Public\\rdir\\Report.txt: the folder "
+                                             "C:\\Users\\Public\\rdir on its way is a link",
+                                             0),
+              0u)
+        << sys.ApplicationErrors[0];
+}
+
 } // namespace
 } // namespace quorvex

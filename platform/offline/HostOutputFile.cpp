@@ -1,0 +1,111 @@
+#include "platform/offline/HostOutputFile.h"
+
+#include "platform/offline/OpenFile.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+namespace quorvex::offline {
+
+namespace {
+
+// A path's names from /, a relative one after the working folder's.
+std::vector<std::string> NamesFromRoot(std::string_view path) {
+    std::string full(path);
+    if (!full.starts_with('/')) {
+        char working[PATH_MAX];
+        full = std::string(getcwd(working, sizeof working) ? working : ".") + "/" + full;
+    }
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start <= full.size();) {
+        std::size_t slash = full.find('/', start);
+        if (slash == std::string::npos)
+            slash = full.size();
+        if (std::string name = full.substr(start, slash - start); !name.empty() && name != ".")
+            names.push_back(std::move(name));
+        start = slash + 1;
+    }
+    return names;
+}
+
+struct OpenedFolder {
+    UniqueFd Folder;
+    std::string Leaf;         // the file's name in it
+    std::string LinkedFolder; // the folder that is a link, when that stopped the walk
+};
+
+// The folder that holds path, opened name by name without following a link.
+OpenedFolder OpenFolderOf(std::string_view path) {
+    OpenedFolder opened;
+    std::vector<std::string> names = NamesFromRoot(path);
+    if (names.empty())
+        return opened;
+    opened.Leaf = names.back();
+    names.pop_back();
+    UniqueFd folder(open("/", FolderFlags));
+    std::string walked;
+    for (const std::string& name : names) {
+        walked += "/" + name;
+        UniqueFd next(openat(folder.Get(), name.c_str(), FolderFlags));
+        if (!next) {
+            struct stat entry;
+            if (fstatat(folder.Get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISLNK(entry.st_mode))
+                opened.LinkedFolder = walked;
+            return opened;
+        }
+        folder = std::move(next);
+    }
+    opened.Folder = std::move(folder);
+    return opened;
+}
+
+bool WriteAll(int file, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(file, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string LinkedFolderOnHostPath(std::string_view path) {
+    return OpenFolderOf(path).LinkedFolder;
+}
+
+HostOutput WriteHostFile(std::string_view path, std::string_view bytes,
+                         const std::function<void()>& pauseWhileHeld) {
+    OpenedFolder opened = OpenFolderOf(path);
+    if (!opened.Folder)
+        return {false, opened.LinkedFolder};
+    const int folder = opened.Folder.Get();
+    // Made new, so nothing there (a link above all) is opened; what a run cut
+    // short left there goes first, a link as itself.
+    const std::string fresh = "." + opened.Leaf + ".new";
+    constexpr int NewFileFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    UniqueFd file(openat(folder, fresh.c_str(), NewFileFlags, 0666));
+    if (!file && errno == EEXIST && unlinkat(folder, fresh.c_str(), 0) == 0)
+        file = UniqueFd(openat(folder, fresh.c_str(), NewFileFlags, 0666));
+    if (!file)
+        return {};
+    if (pauseWhileHeld)
+        pauseWhileHeld();
+    const bool written = WriteAll(file.Get(), bytes) && fsync(file.Get()) == 0;
+    file.Reset();
+    if (!written || renameat(folder, fresh.c_str(), folder, opened.Leaf.c_str()) != 0) {
+        unlinkat(folder, fresh.c_str(), 0);
+        return {};
+    }
+    fsync(folder); // the new name on the disk too
+    return {true, {}};
+}
+
+} // namespace quorvex::offline

@@ -1,0 +1,107 @@
+#include "platform/win32/HeldFolders.h"
+
+#include "platform/win32/LongPath.h"
+
+namespace quorvex::win32 {
+
+namespace {
+
+constexpr std::wstring_view LongUncPrefix = L"\\\\?\\UNC\\";
+
+// Where the first name below the root starts: after "\\?\C:\", or after
+// "\\?\UNC\server\share\".
+std::size_t BelowRoot(std::wstring_view path) {
+    if (path.starts_with(LongUncPrefix)) {
+        const std::size_t share = path.find(L'\\', LongUncPrefix.size());
+        const std::size_t below =
+            share == std::wstring_view::npos ? share : path.find(L'\\', share + 1);
+        return below == std::wstring_view::npos ? path.size() : below + 1;
+    }
+    const std::size_t root = path.find(L'\\', 4);
+    return root == std::wstring_view::npos ? path.size() : root + 1;
+}
+
+// Reading or listing access makes the share mode count: a handle opened for
+// its attributes alone leaves others free to open the folder for deletion.
+constexpr DWORD HoldingAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
+} // namespace
+
+HeldFolders::HeldFolders(std::wstring_view folder) {
+    std::wstring path(folder);
+    while (path.size() > BelowRoot(path) && path.back() == L'\\')
+        path.pop_back();
+    std::size_t end = BelowRoot(path);
+    if (!HoldOne(path.substr(0, end)))
+        return;
+    while (end < path.size()) {
+        end = path.find(L'\\', end + 1);
+        if (end == std::wstring::npos)
+            end = path.size();
+        if (!HoldOne(path.substr(0, end)))
+            return;
+    }
+}
+
+bool HeldFolders::HoldOne(const std::wstring& folder) {
+    FileHandle handle = OpenToHold(folder);
+    if (!handle) {
+        error_ = GetLastError();
+        state_ = State::Failed;
+        return false;
+    }
+    const DWORD attributes = CheckedAttributes(handle.Get(), folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        error_ = GetLastError();
+        state_ = State::Failed;
+        return false;
+    }
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        link_ = WithoutLongPrefix(folder);
+        state_ = State::Link;
+        return false;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        error_ = ERROR_DIRECTORY;
+        state_ = State::Failed;
+        return false;
+    }
+    held_.push_back(std::move(handle));
+    return true;
+}
+
+FileHandle OpenToHold(const std::wstring& folder) {
+    return FileHandle(CreateFileW(
+        folder.c_str(), HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+}
+
+DWORD CheckedAttributes(HANDLE item, const std::wstring& path) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(item, &info))
+        return INVALID_FILE_ATTRIBUTES;
+    // Measured, Wine 8: a handle on a host link to a folder reads as the
+    // folder it leads to (0x10); only its name reads as a link (0x410).
+    const DWORD named = GetFileAttributesW(path.c_str());
+    return info.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
+}
+
+std::wstring ParentOf(std::wstring_view path) {
+    const std::size_t slash = path.rfind(L'\\');
+    if (slash == std::wstring_view::npos)
+        return {};
+    // The root keeps its backslash: "\\?\C:\".
+    return std::wstring(path.substr(0, slash < BelowRoot(path) ? slash + 1 : slash));
+}
+
+std::wstring_view LeafOf(std::wstring_view path) {
+    const std::size_t slash = path.rfind(L'\\');
+    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+std::wstring ChildPath(const std::wstring& folder, std::wstring_view name) {
+    return folder.back() == L'\\' ? folder + std::wstring(name)
+                                  : folder + L'\\' + std::wstring(name);
+}
+
+} // namespace quorvex::win32

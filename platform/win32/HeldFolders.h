@@ -1,0 +1,56 @@
+#pragma once
+// The folders on the way to a change, held from their check until the change
+// is done. Each folder from the drive root (or share) down to the one named
+// is opened without following a link, checked to be a folder and no link or
+// other reparse point, and kept open without sharing delete access: nobody
+// can rename, delete or replace it meanwhile, so a path through them reaches
+// what was checked.
+#include "platform/win32/Handles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex::win32 {
+
+class HeldFolders {
+  public:
+    enum class State { Held, Link, Failed };
+
+    // folder in the long form ("\\?\C:\..." or "\\?\UNC\server\share\...").
+    explicit HeldFolders(std::wstring_view folder);
+
+    explicit operator bool() const { return state_ == State::Held; }
+    State Status() const { return state_; }
+    // The first folder on the way that is a link, in its usual form (Link).
+    const std::wstring& Link() const { return link_; }
+    // The Win32 error that stopped the holding (Failed).
+    DWORD Error() const { return error_; }
+    // The folder named, held (Held).
+    HANDLE Innermost() const { return held_.back().Get(); }
+
+  private:
+    bool HoldOne(const std::wstring& folder);
+
+    std::vector<FileHandle> held_;
+    State state_ = State::Held;
+    std::wstring link_;
+    DWORD error_ = ERROR_SUCCESS;
+};
+
+// One folder opened as HeldFolders holds each: without following a link,
+// without sharing delete access.
+FileHandle OpenToHold(const std::wstring& folder);
+
+// The attributes of an item open (with FILE_FLAG_OPEN_REPARSE_POINT) at
+// path, read through its handle; INVALID_FILE_ATTRIBUTES when they cannot.
+DWORD CheckedAttributes(HANDLE item, const std::wstring& path);
+
+// The folder part of a path in the long form, without its last name.
+std::wstring ParentOf(std::wstring_view path);
+// The last name of a path.
+std::wstring_view LeafOf(std::wstring_view path);
+// A name inside a folder.
+std::wstring ChildPath(const std::wstring& folder, std::wstring_view name);
+
+} // namespace quorvex::win32
