@@ -3,6 +3,7 @@
 #include "core/Text.h"
 #include "core/UnicodeCase.h"
 #include "core/Utf16.h"
+#include "platform/offline/NewEntries.h"
 #include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OpenFile.h"
 #include "platform/offline/Utf16.h"
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
@@ -28,19 +28,13 @@ struct Freed {
     void operator()(void* p) const { std::free(p); }
 };
 
-void Synced(const std::string& path, int flags) {
-    UniqueFd fd(open(path.c_str(), flags | O_CLOEXEC));
-    if (fd)
-        fsync(fd.Get());
-}
-
 std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The name Save gives the new file: the hive's own, ".quorvex-" and the six
-// characters mkostemp puts in.
+// The name Save gives the new file (NewEntries.h): the hive's own,
+// ".quorvex-" and six letters or digits.
 constexpr std::string_view SaveMark = ".quorvex-";
 
 bool IsUnfinishedSave(std::string_view entry, std::string_view hiveName) {
@@ -53,11 +47,8 @@ bool IsUnfinishedSave(std::string_view entry, std::string_view hiveName) {
 // A save that was killed before its rename leaves its new file beside the
 // hive. Nothing else makes such a name, and the hive itself is whole (the
 // rename is the only step that touches it): the file goes.
-void RemoveUnfinishedSaves(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::string hiveName = slash == std::string::npos ? path : path.substr(slash + 1);
-    UniqueFd folder(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    Listing dir = folder ? ListingOf(folder.Get()) : nullptr;
+void RemoveUnfinishedSaves(int folder, const std::string& hiveName) {
+    Listing dir = ListingOf(folder);
     if (!dir)
         return;
     std::vector<std::string> unfinished;
@@ -66,9 +57,9 @@ void RemoveUnfinishedSaves(const std::string& path) {
             unfinished.emplace_back(entry->d_name);
     for (const std::string& name : unfinished) {
         struct stat status;
-        if (fstatat(folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISREG(status.st_mode))
-            unlinkat(folder.Get(), name.c_str(), 0);
+            unlinkat(folder, name.c_str(), 0);
     }
 }
 
@@ -138,19 +129,24 @@ HiveHeader ReadHiveHeader(int file) {
     return header;
 }
 
-std::unique_ptr<Hive> Hive::Open(UniqueFd file, std::string path, HiveAccess access) {
-    OpenedHive opened = OpenWithExactNames(file.Get(), access);
+std::unique_ptr<Hive> Hive::Open(FileInFolder file, std::string path, HiveAccess access) {
+    OpenedHive opened = OpenWithExactNames(file.File.Get(), access);
     if (!opened.Handle)
         return nullptr;
     if (access == HiveAccess::ReadWrite)
-        RemoveUnfinishedSaves(path);
+        RemoveUnfinishedSaves(file.Folder.Get(), file.Name);
     return std::unique_ptr<Hive>(new Hive(opened.Handle, std::move(file),
                                           std::move(opened.ExactNames), std::move(path), access));
 }
 
 std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
-    UniqueFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    return file ? Open(std::move(file), path, access) : nullptr;
+    const std::size_t slash = path.find_last_of('/');
+    FileInFolder file{UniqueFd(open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+                      slash == std::string::npos ? path : path.substr(slash + 1),
+                      {}};
+    if (file.Folder)
+        file.File = UniqueFd(openat(file.Folder.Get(), file.Name.c_str(), O_RDONLY | O_CLOEXEC));
+    return file.File ? Open(std::move(file), path, access) : nullptr;
 }
 
 bool Hive::DropChanges() {
@@ -354,28 +350,31 @@ bool Hive::SetValue(hive_node_h node, std::string_view name, hive_type type,
 }
 
 bool Hive::Save() {
-    // A name of its own, made here (never one the drive already holds, such
-    // as a link put there), which hivex then writes through the descriptor.
-    std::string fresh = path_ + std::string(SaveMark) + "XXXXXX";
-    UniqueFd fd(mkostemp(fresh.data(), O_CLOEXEC));
-    if (!fd)
+    // A name of its own beside the hive, made here in the folder the hive was
+    // found in (never one the drive already holds, such as a link put
+    // there), which hivex then writes through the descriptor.
+    OrErrno<NewEntry> fresh = CreateNewFile(folder_.Get(), name_);
+    if (!fresh)
         return false;
+    const int fd = fresh->Fd.Get();
+    auto discard = [&] {
+        unlinkat(folder_.Get(), fresh->Name.c_str(), 0);
+        return false;
+    };
     // The new file takes the old one's place with its owner and mode, where
     // the mount keeps them, and its Windows permissions: ntfs-3g gives a new
     // file Everyone full control, which a hive must never have.
     struct stat original;
     if (fstat(file_.Get(), &original) == 0) {
-        (void)!fchown(fd.Get(), original.st_uid, original.st_gid);
-        (void)!fchmod(fd.Get(), original.st_mode & 07777);
+        (void)!fchown(fd, original.st_uid, original.st_gid);
+        (void)!fchmod(fd, original.st_mode & 07777);
     }
     std::string descriptor;
     const NtfsSecurityResult kept = ReadNtfsSecurity(file_.Get(), descriptor);
     if (kept == NtfsSecurityResult::Failed ||
         (kept == NtfsSecurityResult::Done &&
-         WriteNtfsSecurity(fd.Get(), descriptor) != NtfsSecurityResult::Done)) {
-        unlink(fresh.c_str());
-        return false;
-    }
+         WriteNtfsSecurity(fd, descriptor) != NtfsSecurityResult::Done))
+        return discard();
     // hivex raises both sequence numbers as it writes, so the new file reads
     // as cleanly closed, to Windows and to a later clean (seen: a restore
     // right after a clean opens every hive it wrote for changes). Never
@@ -383,17 +382,14 @@ bool Hive::Save() {
     // opened by with O_TRUNC and writes the hive over itself in place (seen
     // with strace: the same inode, truncated, then written), so a failure
     // part way would leave half a hive.
-    const std::string throughFd = "/proc/self/fd/" + std::to_string(fd.Get());
     // The exact names go over their stand-ins before the file is in place.
-    if (hivex_commit(hive_, throughFd.c_str(), 0) != 0 ||
-        (!exactNames_.empty() && !WriteExactNames(fd.Get(), exactNames_)) || fsync(fd.Get()) != 0 ||
-        std::rename(fresh.c_str(), path_.c_str()) != 0) {
-        unlink(fresh.c_str());
-        return false;
-    }
+    if (hivex_commit(hive_, ThroughFd(fd).c_str(), 0) != 0 ||
+        (!exactNames_.empty() && !WriteExactNames(fd, exactNames_)) || fsync(fd) != 0 ||
+        renameat(folder_.Get(), fresh->Name.c_str(), folder_.Get(), name_.c_str()) != 0)
+        return discard();
     // The rename itself is on the disk once the folder is.
-    Synced(FolderOf(path_), O_RDONLY | O_DIRECTORY);
-    file_ = std::move(fd); // the file the hive is read from from now on
+    fsync(folder_.Get());
+    file_ = std::move(fresh->Fd); // the file the hive is read from from now on
     changed_ = false;
     return true;
 }

@@ -51,9 +51,9 @@ enum class HiveAccess { Read, ReadWrite };
 
 class Hive {
   public:
-    // A file opened already; path is its path on this machine, beside which
-    // Save writes. nullptr when hivex cannot read it.
-    static std::unique_ptr<Hive> Open(UniqueFd file, std::string path, HiveAccess access);
+    // A file opened already, in its folder, where Save writes; path is its
+    // path on this machine, for messages. nullptr when hivex cannot read it.
+    static std::unique_ptr<Hive> Open(FileInFolder file, std::string path, HiveAccess access);
     // A file by its path alone.
     static std::unique_ptr<Hive> Open(const std::string& path,
                                       HiveAccess access = HiveAccess::Read);
@@ -100,9 +100,11 @@ class Hive {
     void SetWindowsPath(std::string path) { windowsPath_ = std::move(path); }
 
   private:
-    Hive(hive_h* hive, UniqueFd file, ExactKeyNames exactNames, std::string path, HiveAccess access)
-        : hive_(hive), file_(std::move(file)), exactNames_(std::move(exactNames)),
-          path_(std::move(path)), access_(access) {}
+    Hive(hive_h* hive, FileInFolder file, ExactKeyNames exactNames, std::string path,
+         HiveAccess access)
+        : hive_(hive), folder_(std::move(file.Folder)), name_(std::move(file.Name)),
+          file_(std::move(file.File)), exactNames_(std::move(exactNames)), path_(std::move(path)),
+          access_(access) {}
     std::string NodeName(hive_node_h node) const;
     // The keys from node down lose their exact names: they are going.
     void ForgetExactNames(hive_node_h node);
@@ -112,7 +114,9 @@ class Hive {
                                         std::string_view name);
 
     hive_h* hive_;
-    UniqueFd file_; // what DropChanges reads again
+    UniqueFd folder_;  // where the file was found, held open
+    std::string name_; // the file's name there
+    UniqueFd file_;    // what DropChanges reads again
     // The keys whose cells hivex does not hold as Windows needs them.
     ExactKeyNames exactNames_;
     std::string path_;

@@ -39,11 +39,11 @@ class Opener {
         if (!local || !drive.FileExists(path))
             return optional ||
                    Fail("The hive " + path + " is missing from " + drive.MountPoint() + ".");
-        OrErrno<UniqueFd> file = drive.OpenForReading(path);
+        OrErrno<FileInFolder> file = drive.OpenWithFolder(path);
         if (!file)
             return Fail("The hive " + *local + " cannot be read: " + std::strerror(file.Error()) +
                         ".");
-        const HiveHeader header = ReadHiveHeader(file->Get());
+        const HiveHeader header = ReadHiveHeader(file->File.Get());
         if (!header.IsHive)
             return Fail("The hive " + *local + " is damaged: it is no registry hive.");
         if (!header.CleanlyClosed() && access_ == HiveAccess::ReadWrite)

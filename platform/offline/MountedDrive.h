@@ -65,6 +65,8 @@ class MountedDrive {
     // A file of the installation, opened for reading: a regular file, never
     // a link, reached through the same lookup as everything else.
     OrErrno<UniqueFd> OpenForReading(std::string_view path);
+    // The same, with its folder (FileInFolder).
+    OrErrno<FileInFolder> OpenWithFolder(std::string_view path);
     std::optional<std::string> ReadFile(std::string_view path);
 
     // Writing, as the backup and its restore need it. Nothing is written

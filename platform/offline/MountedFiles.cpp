@@ -17,17 +17,27 @@ Errno NotRegular(const struct stat& status) {
 
 } // namespace
 
-OrErrno<UniqueFd> MountedDrive::OpenForReading(std::string_view path) {
+OrErrno<FileInFolder> MountedDrive::OpenWithFolder(std::string_view path) {
     OrErrno<Located> found = LocateEntry(path);
     if (!found)
         return Errno{found.Error()};
     if (!S_ISREG(found->Found.Status.st_mode))
         return NotRegular(found->Found.Status);
+    UniqueFd folder(fcntl(found->Folder, F_DUPFD_CLOEXEC, 0));
+    if (!folder)
+        return Errno::Now();
     UniqueFd file(
         openat(found->Folder, found->Found.Name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!file)
         return Errno::Now();
-    return file;
+    return FileInFolder{std::move(folder), found->Found.Name, std::move(file)};
+}
+
+OrErrno<UniqueFd> MountedDrive::OpenForReading(std::string_view path) {
+    OrErrno<FileInFolder> opened = OpenWithFolder(path);
+    if (!opened)
+        return Errno{opened.Error()};
+    return std::move(opened->File);
 }
 
 OrErrno<std::string> MountedDrive::ReadAll(std::string_view path) {

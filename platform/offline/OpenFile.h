@@ -45,6 +45,15 @@ class UniqueFd {
     int fd_ = -1;
 };
 
+// A file opened with the folder it was found in held open beside it: what
+// replaces the file later is made and renamed in that folder, never in one a
+// path leads to then.
+struct FileInFolder {
+    UniqueFd Folder;
+    std::string Name; // in Folder
+    UniqueFd File;
+};
+
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };

@@ -108,5 +108,32 @@ TEST_F(Editing, DroppedChangesGoBackToTheLastSave) {
     EXPECT_EQ(hive->Dword({"Software", "Aureate"}, "Drop"), std::nullopt) << "the saved one";
 }
 
+// The new file is made and renamed in the folder the hive was found in,
+// held open since: a folder on the way swapped for a link meanwhile leads
+// the save nowhere else.
+TEST(Saving, StaysInTheFolderTheHiveWasFoundIn) {
+    fixtures::TempFolder folder;
+    const std::string config = folder.Path() + "/config";
+    const std::string elsewhere = folder.Path() + "/elsewhere";
+    fs::create_directories(config);
+    fs::create_directories(elsewhere);
+    ASSERT_TRUE(fixtures::WriteEmptyHive(config + "/SOFTWARE"));
+    fs::copy_file(config + "/SOFTWARE", elsewhere + "/SOFTWARE");
+    const std::string untouched = FileBytes(elsewhere + "/SOFTWARE");
+    auto hive = Hive::Open(config + "/SOFTWARE", HiveAccess::ReadWrite);
+    ASSERT_TRUE(hive);
+    ASSERT_NE(hive->AddKey(hive->Root(), "Aureate"), 0u);
+
+    fs::rename(config, folder.Path() + "/moved");
+    fs::create_directory_symlink(elsewhere, config);
+    ASSERT_TRUE(hive->Save());
+    EXPECT_TRUE(FileBytes(elsewhere + "/SOFTWARE") == untouched) << "written through the link";
+    EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere), fs::directory_iterator()), 1);
+    hive.reset();
+    auto saved = Hive::Open(folder.Path() + "/moved/SOFTWARE");
+    ASSERT_TRUE(saved);
+    EXPECT_NE(saved->Child(saved->Root(), "Aureate"), 0u);
+}
+
 } // namespace
 } // namespace quorvex::offline
