@@ -115,7 +115,14 @@ const std::wstring SharedDlls = L"Software\\Microsoft\\Windows\\CurrentVersion\\
 const std::wstring Automation = L".DEFAULT\\Software\\Netscape\\Netscape Navigator\\Automation ";
 const std::wstring Clsid = L"Software\\Classes\\CLSID\\";
 
-std::vector<RegItem> RegistryItems(const std::wstring& systemDir) {
+// 32-bit Windows has one registry view: there a key "in the 64-bit view"
+// is the very key of the 32-bit view that the scan removes.
+bool HasTwoRegistryViews() {
+    BOOL wow64 = FALSE;
+    return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+}
+
+std::vector<RegItem> AllRegistryItems(const std::wstring& systemDir) {
     const Data counter = Dword(1);
     return {
         // Cydoor.
@@ -205,6 +212,14 @@ std::vector<RegItem> RegistryItems(const std::wstring& systemDir) {
         {ItemRole::Decoy, HKLM, SharedDlls, L"C:\\windows\\system32\\mfc42.dll", counter},
         {ItemRole::Decoy, HKLM, SharedDlls, L"C:\\Program Files\\Comet\\comet.dll", counter},
     };
+}
+
+// The items of this system: a decoy in the 64-bit view only where it has one.
+std::vector<RegItem> RegistryItems(const std::wstring& systemDir) {
+    std::vector<RegItem> items = AllRegistryItems(systemDir);
+    if (!HasTwoRegistryViews())
+        std::erase_if(items, [](const RegItem& item) { return item.View == View64; });
+    return items;
 }
 
 enum class ItemKind { File, Folder };
