@@ -28,6 +28,8 @@
 // symbolic link is a folder link.
 #include <windows.h>
 
+#include "RawRegistry.h"
+
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -114,13 +116,6 @@ const std::wstring Uninstall = L"Software\\Microsoft\\Windows\\CurrentVersion\\U
 const std::wstring SharedDlls = L"Software\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
 const std::wstring Automation = L".DEFAULT\\Software\\Netscape\\Netscape Navigator\\Automation ";
 const std::wstring Clsid = L"Software\\Classes\\CLSID\\";
-
-// 32-bit Windows has one registry view: there a key "in the 64-bit view"
-// is the very key of the 32-bit view that the scan removes.
-bool HasTwoRegistryViews() {
-    BOOL wow64 = FALSE;
-    return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
-}
 
 std::vector<RegItem> AllRegistryItems(const std::wstring& systemDir) {
     const Data counter = Dword(1);
@@ -214,10 +209,11 @@ std::vector<RegItem> AllRegistryItems(const std::wstring& systemDir) {
     };
 }
 
-// The items of this system: a decoy in the 64-bit view only where it has one.
+// The items of this system: a decoy in the 64-bit view only where it has
+// one; on 32-bit Windows it would lie in a trace's key, which goes.
 std::vector<RegItem> RegistryItems(const std::wstring& systemDir) {
     std::vector<RegItem> items = AllRegistryItems(systemDir);
-    if (!HasTwoRegistryViews())
+    if (!quorvex::rawregistry::HasTwoViews())
         std::erase_if(items, [](const RegItem& item) { return item.View == View64; });
     return items;
 }
