@@ -1,6 +1,7 @@
 #include "platform/win32/Console.h"
 
 #include "platform/win32/AnsiText.h"
+#include "platform/win32/NewerCalls.h"
 #include "platform/win32/WideText.h"
 
 #include <shellapi.h>
@@ -41,13 +42,15 @@ bool UserCanSeeWindows() {
 } // namespace
 
 // A window program started from a terminal has no handles of its own: it
-// takes the console of the program that started it, once for both streams.
+// takes the console of the program that started it, once for both streams,
+// where Windows can attach one (from XP on; on 2000 only redirected output
+// reaches the terminal).
 HANDLE StandardStreams::Inherited(DWORD which) {
     HANDLE handle = GetStdHandle(which);
     if (Usable(handle))
         return handle;
     static HANDLE console = [] {
-        if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        if (!BindAttachConsole()(ATTACH_PARENT_PROCESS))
             return INVALID_HANDLE_VALUE;
         return CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);

@@ -15,7 +15,13 @@ namespace quorvex::win32 {
 namespace {
 
 // The 32-bit view; HKEY_CURRENT_USER\Software is shared by both views anyway.
+// A 32-bit program sees that view by itself, and Windows 2000 refuses the
+// flag (access denied), so only the 64-bit program asks for it.
+#ifdef _WIN64
 constexpr REGSAM View = KEY_WOW64_32KEY;
+#else
+constexpr REGSAM View = 0;
+#endif
 
 HKEY RootHandle(RegRoot root) {
     switch (root) {

@@ -76,13 +76,14 @@ done
 step "quorvex.exe --version under Wine"
 printed=$(scripts/wine-run "$WORK/win64/quorvex.exe" --version) || fail "win64: --version failed"
 [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "win64: --version printed: $(cat -A <<<"$printed")"
-# 32-bit programs need Debian's wine32 (i386 packages), which this project
-# does not install: without it Wine starts the program in a mode that
-# cannot load it and ends with exit code 0 and no output.
-if [[ -x /usr/lib/wine/wine ]]; then
-    printed=$(scripts/wine-run "$WORK/win32/quorvex.exe" --version) || fail "win32: --version failed"
-    [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "win32: --version printed: $(cat -A <<<"$printed")"
+# The 32-bit program in a 32-bit prefix; a machine whose kernel runs no
+# 32-bit code skips it (scripts/wine-run says so and ends with 77).
+status=0
+printed=$(scripts/wine-run "$WORK/win32/quorvex.exe" --version) || status=$?
+if [[ $status == 77 ]]; then
+    echo "NOTE: the win32 quorvex.exe was checked without running it"
 else
-    echo "NOTE: no Wine for 32-bit programs here (wine32): the win32 quorvex.exe was checked without running it"
+    [[ $status == 0 ]] || fail "win32: --version failed"
+    [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "win32: --version printed: $(cat -A <<<"$printed")"
 fi
 echo "PASS"

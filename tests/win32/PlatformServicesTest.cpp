@@ -202,6 +202,8 @@ TEST_F(RegistryTest, DeletesKeysRelativeToTheOpenKey) {
 class RegistryViewTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        if (!HasTwoViews())
+            GTEST_SKIP() << "32-bit Windows has one registry view: nothing to tell apart";
         TearDown();
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest\\A\\B", KEY_WOW64_32KEY));
         ASSERT_TRUE(CreateKey(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest64Only", KEY_WOW64_64KEY));

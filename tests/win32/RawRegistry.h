@@ -10,6 +10,13 @@
 
 namespace quorvex::rawregistry {
 
+// 32-bit Windows has one registry view, which both flags name: what a test
+// puts "in the 64-bit view" there is in the product's view.
+inline bool HasTwoViews() {
+    BOOL wow64 = FALSE;
+    return sizeof(void*) == 8 || (IsWow64Process(GetCurrentProcess(), &wow64) && wow64);
+}
+
 // The key root\path opened with the given access and view; empty on failure.
 inline win32::RegKey OpenKey(HKEY root, const std::wstring& path, REGSAM accessAndView) {
     win32::RegKey key;

@@ -147,8 +147,10 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
 
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_32KEY));
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Neighbour", KEY_WOW64_32KEY));
-    EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_64KEY))
-        << "the 64-bit view is not the product's";
+    if (HasTwoViews()) { // on 32-bit Windows it is the key that went
+        EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, TestKey + L"\\TimeSink", KEY_WOW64_64KEY))
+            << "the 64-bit view is not the product's";
+    }
     EXPECT_FALSE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Cydoor", KEY_WOW64_32KEY));
     EXPECT_TRUE(ValueExists(HKEY_LOCAL_MACHINE, TestKey + L"\\Run", L"Keep", KEY_WOW64_32KEY));
     EXPECT_FALSE(KeyExists(HKEY_CLASSES_ROOT, TestClass, KEY_WOW64_32KEY));

@@ -141,7 +141,9 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
     planted.Key(HKEY_CLASSES_ROOT, L"CometCursor.CometCursor\\CLSID");
     planted.Key(HKEY_LOCAL_MACHINE,
                 L"Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Comet");
-    planted.Key(HKEY_LOCAL_MACHINE, L"Software\\Comet", View64); // not where a 32-bit setup writes
+    // Not where a 32-bit setup writes; 32-bit Windows has no other view.
+    if (HasTwoViews())
+        planted.Key(HKEY_LOCAL_MACHINE, L"Software\\Comet", View64);
     planted.Text(HKEY_LOCAL_MACHINE, run, L"TimeSink Ad Client", "C:\\WINDOWS\\tsadbot.exe");
     planted.Key(HKEY_CURRENT_USER, L"Software\\TimeSink, Inc.\\AdGateway");
     planted.Key(HKEY_CLASSES_ROOT, L"Anadsc.aureateAd\\CLSID");

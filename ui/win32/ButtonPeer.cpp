@@ -2,6 +2,7 @@
 
 #include "platform/win32/WideText.h"
 #include "ui/win32/Glyphs.h"
+#include "ui/win32/WindowSubclass.h"
 
 #include <commctrl.h>
 
@@ -22,11 +23,11 @@ bool Inside(HWND button, LPARAM lp) {
 
 ButtonPeer::~ButtonPeer() {
     if (IsWindow(Handle()))
-        RemoveWindowSubclass(Handle(), &ButtonPeer::MouseWatch, MouseWatchId);
+        Subclassing().Remove(Handle(), &ButtonPeer::MouseWatch, MouseWatchId);
 }
 
 void ButtonPeer::AfterCreate() {
-    SetWindowSubclass(Handle(), &ButtonPeer::MouseWatch, MouseWatchId,
+    Subclassing().Set(Handle(), &ButtonPeer::MouseWatch, MouseWatchId,
                       reinterpret_cast<DWORD_PTR>(this));
 }
 
@@ -34,7 +35,7 @@ LRESULT CALLBACK ButtonPeer::MouseWatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM l
                                         DWORD_PTR self) {
     if (reinterpret_cast<ButtonPeer*>(self)->OnMouse(msg, lp))
         return 0;
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return Subclassing().Default(hwnd, msg, wp, lp);
 }
 
 // The button class would take the focus on a click; the press is tracked

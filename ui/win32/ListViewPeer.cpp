@@ -1,6 +1,7 @@
 #include "ui/win32/ListViewPeer.h"
 
 #include "platform/win32/WideText.h"
+#include "ui/win32/WindowSubclass.h"
 
 #include <algorithm>
 
@@ -30,7 +31,7 @@ class Applying {
 
 ListViewPeer::~ListViewPeer() {
     if (Handle()) {
-        RemoveWindowSubclass(Handle(), &ListViewPeer::HeaderWatch, HeaderWatchId);
+        Subclassing().Remove(Handle(), &ListViewPeer::HeaderWatch, HeaderWatchId);
         SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, 0);
     }
 }
@@ -47,7 +48,7 @@ void ListViewPeer::AfterCreate() {
     images_ = CreateKindImageList(16);
     SendMessageW(h, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_.Get()));
     AddColumns();
-    SetWindowSubclass(h, &ListViewPeer::HeaderWatch, HeaderWatchId,
+    Subclassing().Set(h, &ListViewPeer::HeaderWatch, HeaderWatchId,
                       reinterpret_cast<DWORD_PTR>(this));
     Refill();
 }
@@ -69,7 +70,7 @@ void ListViewPeer::AddColumns() {
 // so the width limits are kept here, after every change of a column's width.
 LRESULT CALLBACK ListViewPeer::HeaderWatch(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
                                            DWORD_PTR self) {
-    LRESULT result = DefSubclassProc(hwnd, msg, wp, lp);
+    LRESULT result = Subclassing().Default(hwnd, msg, wp, lp);
     if (msg == WM_NOTIFY) {
         const auto* header = reinterpret_cast<const NMHEADERW*>(lp);
         const HWND headerWindow = reinterpret_cast<HWND>(SendMessageW(hwnd, LVM_GETHEADER, 0, 0));

@@ -1,22 +1,12 @@
-// Windows XP (32-bit and x64) lacks GetTickCount64, which the thread runtime
-// linked into the program (libwinpthread) imports; the import alone would
-// stop XP from starting the program. Defining the import's pointer here makes
-// the linker take it instead of the kernel32 import (measured with objdump).
-// It calls the real function where Windows has it, and counts on from
-// GetTickCount otherwise. Linked into the executable directly: a library
-// member would come too late to replace the import.
-#include "core/WidenedTickCount.h"
-#include "platform/win32/LateBound.h"
+// Windows XP (32-bit and x64) and 2000 lack GetTickCount64, which the thread
+// runtime linked into the program (libwinpthread) imports; the import alone
+// would stop them from starting the program. Defining the import's pointer
+// here makes the linker take it instead of the kernel32 import (measured with
+// objdump). Linked into the executable directly: a library member would come
+// too late to replace the import.
+#include "platform/win32/NewerCalls.h"
 
 namespace {
-
-using TickCount64Call = ULONGLONG(WINAPI*)();
-
-quorvex::WidenedTickCount widened;
-
-ULONGLONG WINAPI WidenedGetTickCount() {
-    return widened.Widen(GetTickCount());
-}
 
 ULONGLONG WINAPI FirstGetTickCount64();
 
@@ -30,17 +20,15 @@ ULONGLONG WINAPI FirstGetTickCount64();
 #define TICK_COUNT_64_IMPORT "__imp__GetTickCount64@0"
 #endif
 extern "C" {
-extern TickCount64Call ImportedGetTickCount64 __asm__(TICK_COUNT_64_IMPORT);
-TickCount64Call ImportedGetTickCount64 = &FirstGetTickCount64;
+extern quorvex::win32::TickCount64Call ImportedGetTickCount64 __asm__(TICK_COUNT_64_IMPORT);
+quorvex::win32::TickCount64Call ImportedGetTickCount64 = &FirstGetTickCount64;
 }
 
 namespace {
 
 // Bound on the first call, as the loader would have done at the start.
 ULONGLONG WINAPI FirstGetTickCount64() {
-    TickCount64Call real =
-        quorvex::win32::LookUp<TickCount64Call>(L"kernel32.dll", "GetTickCount64");
-    ImportedGetTickCount64 = real ? real : &WidenedGetTickCount;
+    ImportedGetTickCount64 = quorvex::win32::BindTickCount64();
     return ImportedGetTickCount64();
 }
 

@@ -1,13 +1,15 @@
 # Shared steps of the end-to-end runs: a scratch Wine prefix, the planted
 # traces and decoys, the masked log transcripts and the state checks.
 # Sourced by tests/e2e/*.sh, which take the path of quorvex.exe as $1; the
-# helper programs are built beside it, in tests/.
+# helper programs are built beside it, in tests/. The 32-bit quorvex.exe runs
+# in a 32-bit prefix, which reports the Windows version QUORVEX_WINE_VERSION
+# names (win2k, winxp) where it is set (scripts/wine-common.bash).
 
 set -euo pipefail
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
+# shellcheck source=../../../scripts/wine-common.bash
+source "$E2E_DIR/../../scripts/wine-common.bash"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 # The scan header's date and time follow the locale; one fixed locale keeps
@@ -27,6 +29,7 @@ step() {
 e2e_init() {
     [[ $# -ge 1 && -f $1 ]] || fail "usage: $0 path/to/quorvex.exe"
     QUORVEX_EXE=$(realpath "$1")
+    choose_wine "$QUORVEX_EXE"
     HELPERS=$(dirname "$QUORVEX_EXE")/tests
     for helper in PlantTraces SleepingProcess WindowDriver bench_scan_stages_wine; do
         [[ -f $HELPERS/$helper.exe ]] || fail "missing helper $HELPERS/$helper.exe"
@@ -42,6 +45,7 @@ e2e_init() {
     # A script that shows windows sets DISPLAY before this (planted_window.sh),
     # so the desktop process wineboot leaves running can show them.
     "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+    set_wine_version
     DRIVE_C=$WINEPREFIX/drive_c
 }
 

@@ -28,6 +28,8 @@
 // symbolic link is a folder link.
 #include <windows.h>
 
+#include "RawRegistry.h"
+
 #include <tlhelp32.h>
 
 #include <cstdio>
@@ -115,7 +117,7 @@ const std::wstring SharedDlls = L"Software\\Microsoft\\Windows\\CurrentVersion\\
 const std::wstring Automation = L".DEFAULT\\Software\\Netscape\\Netscape Navigator\\Automation ";
 const std::wstring Clsid = L"Software\\Classes\\CLSID\\";
 
-std::vector<RegItem> RegistryItems(const std::wstring& systemDir) {
+std::vector<RegItem> AllRegistryItems(const std::wstring& systemDir) {
     const Data counter = Dword(1);
     return {
         // Cydoor.
@@ -205,6 +207,15 @@ std::vector<RegItem> RegistryItems(const std::wstring& systemDir) {
         {ItemRole::Decoy, HKLM, SharedDlls, L"C:\\windows\\system32\\mfc42.dll", counter},
         {ItemRole::Decoy, HKLM, SharedDlls, L"C:\\Program Files\\Comet\\comet.dll", counter},
     };
+}
+
+// The items of this system: a decoy in the 64-bit view only where it has
+// one; on 32-bit Windows it would lie in a trace's key, which goes.
+std::vector<RegItem> RegistryItems(const std::wstring& systemDir) {
+    std::vector<RegItem> items = AllRegistryItems(systemDir);
+    if (!quorvex::rawregistry::HasTwoViews())
+        std::erase_if(items, [](const RegItem& item) { return item.View == View64; });
+    return items;
 }
 
 enum class ItemKind { File, Folder };
