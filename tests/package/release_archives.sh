@@ -102,17 +102,24 @@ assert "MIT License" in resource_string("LegalCopyright"), resource_string("Lega
 PY
 done
 
-step "quorvex.exe --version under Wine"
-printed=$(scripts/wine-run "$WORK/win64/quorvex.exe" --version) || fail "win64: --version failed"
-[[ $printed == "quorvex.exe $version"$'\r' ]] || fail "win64: --version printed: $(cat -A <<<"$printed")"
 # 32-bit programs need Debian's wine32 (i386 packages), which this project
-# does not install: without it Wine starts the program in a mode that
-# cannot load it and ends with exit code 0 and no output.
-if [[ -x /usr/lib/wine/wine ]]; then
-    printed=$(scripts/wine-run "$WORK/win32/quorvex.exe" --version) || fail "win32: --version failed"
-    [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "win32: --version printed: $(cat -A <<<"$printed")"
+# does not install, and a kernel that runs 32-bit code (some answer "Exec
+# format error"): without both, Wine cannot load them.
+runs_32bit=false
+/usr/lib/wine/wine --version >/dev/null 2>&1 && runs_32bit=true
+prints_version() { # label, quorvex.exe
+    local printed
+    printed=$(scripts/wine-run "$2" --version) || fail "$1: --version failed"
+    [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "$1: --version printed: $(cat -A <<<"$printed")"
+}
+
+step "quorvex.exe --version under Wine"
+prints_version win64 "$WORK/win64/quorvex.exe"
+if $runs_32bit; then
+    prints_version win32 "$WORK/win32/quorvex.exe"
 else
-    echo "NOTE: no Wine for 32-bit programs here (wine32): the win32 quorvex.exe was checked without running it"
+    echo "NOTE: no Wine for 32-bit programs here (wine32 and a kernel that runs 32-bit code):" \
+        "the win32 quorvex.exe was checked without running it"
 fi
 
 step "a signed release"
@@ -150,10 +157,6 @@ open(sys.argv[2], "wb").write(d)' "$exe" "$WORK/changed.exe"
     cmp "$exe" "$WORK/resigned.exe" || fail "$arch: the signed quorvex.exe is not the unsigned one plus its signature"
     rm "$WORK/signature.p7" "$WORK/resigned.exe"
 done
-printed=$(scripts/wine-run "$WORK/signed-win64/quorvex.exe" --version) || fail "signed win64: --version failed"
-[[ $printed == "quorvex.exe $version"$'\r' ]] || fail "signed win64: --version printed: $(cat -A <<<"$printed")"
-if [[ -x /usr/lib/wine/wine ]]; then
-    printed=$(scripts/wine-run "$WORK/signed-win32/quorvex.exe" --version) || fail "signed win32: --version failed"
-    [[ $printed == "quorvex.exe $version"$'\r' ]] || fail "signed win32: --version printed: $(cat -A <<<"$printed")"
-fi
+prints_version "signed win64" "$WORK/signed-win64/quorvex.exe"
+! $runs_32bit || prints_version "signed win32" "$WORK/signed-win32/quorvex.exe"
 echo "PASS"
