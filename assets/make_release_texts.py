@@ -5,7 +5,8 @@
 
 OUT_DIR/README.txt: what a Windows user needs from README.md (what the
 program does, which Windows, the command line, backups and restore, the
-JSON, the licence) as plain text; OUT_DIR/LICENSE.txt: the licence.
+JSON, checking the download, the licence) as plain text; OUT_DIR/LICENSE.txt:
+the licence.
 """
 import re
 import sys
@@ -13,7 +14,7 @@ from pathlib import Path
 
 # The README's sections for a Windows user, each with its sub-sections; of
 # the first one (the title) only its first paragraph.
-SECTIONS = ["Which Windows", "Without a window", "Licence"]
+SECTIONS = ["Which Windows", "Without a window", "Checking the download", "Licence"]
 
 
 def sections(markdown):
