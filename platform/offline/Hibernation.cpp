@@ -1,6 +1,6 @@
 #include "platform/offline/Hibernation.h"
 
-#include "core/Text.h"
+#include "engine/core/Text.h"
 
 namespace quorvex::offline {
 

@@ -1,8 +1,8 @@
 #include "platform/offline/Hive.h"
 
-#include "core/Text.h"
-#include "core/UnicodeCase.h"
-#include "core/Utf16.h"
+#include "engine/core/Text.h"
+#include "engine/core/UnicodeCase.h"
+#include "engine/core/Utf16.h"
 #include "platform/offline/NewEntries.h"
 #include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OpenFile.h"

@@ -1,6 +1,6 @@
 #include "platform/offline/Installation.h"
 
-#include "core/Text.h"
+#include "engine/core/Text.h"
 #include "platform/offline/Hibernation.h"
 
 #include <cstdio>

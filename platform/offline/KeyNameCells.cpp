@@ -1,7 +1,7 @@
 #include "platform/offline/KeyNameCells.h"
 
-#include "core/UnicodeCase.h"
-#include "core/Utf16.h"
+#include "engine/core/UnicodeCase.h"
+#include "engine/core/Utf16.h"
 #include "platform/offline/OpenFile.h"
 
 #include <sys/stat.h>

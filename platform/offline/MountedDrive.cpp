@@ -3,8 +3,8 @@
 // of the last path kept open for the next.
 #include "platform/offline/MountedDrive.h"
 
-#include "core/Text.h"
-#include "core/UnicodeCase.h"
+#include "engine/core/Text.h"
+#include "engine/core/UnicodeCase.h"
 
 #include <fcntl.h>
 #include <sys/statvfs.h>

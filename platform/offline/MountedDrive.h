@@ -12,7 +12,7 @@
 // MountedFileMoves.cpp moves and copies, MountedFiles.cpp reads and writes,
 // MountedSecurity.cpp reads and sets Windows permissions. Every new file
 // and folder gets its permissions before its name (NewEntries.h).
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 #include "platform/offline/Errno.h"
 #include "platform/offline/OpenFile.h"
 

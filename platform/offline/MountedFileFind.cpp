@@ -3,8 +3,8 @@
 // points as reparse points; names Windows cannot hold are set aside.
 #include "platform/offline/MountedDrive.h"
 
-#include "core/Text.h"
-#include "core/UnicodeCase.h"
+#include "engine/core/Text.h"
+#include "engine/core/UnicodeCase.h"
 
 #include <sys/xattr.h>
 

@@ -1,6 +1,6 @@
 #include "platform/offline/NtfsSecurity.h"
 
-#include "core/SecurityDescriptor.h"
+#include "engine/core/SecurityDescriptor.h"
 
 #include <cerrno>
 

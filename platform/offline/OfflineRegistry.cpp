@@ -1,6 +1,6 @@
 #include "platform/offline/OfflineRegistry.h"
 
-#include "core/Text.h"
+#include "engine/core/Text.h"
 #include "platform/offline/Utf16.h"
 
 namespace quorvex::offline {

@@ -3,7 +3,7 @@
 // one view (machine or profile). Changes reach only hives opened for
 // writing, through an object made for writing; they are made in memory and
 // the installation saves them (CommitChangedHives).
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 #include "platform/offline/RegistryView.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // The system services for a Windows installation mounted on Linux: its
 // registry from its hive files, its files below the mount point, and no
 // processes, since the installation is not running.
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 #include "platform/offline/Installation.h"
 
 #include <functional>

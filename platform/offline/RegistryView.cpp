@@ -1,6 +1,6 @@
 #include "platform/offline/RegistryView.h"
 
-#include "core/Text.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
 #include <array>

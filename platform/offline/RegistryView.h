@@ -13,7 +13,7 @@
 // Windows shows a user the classes root as both merged, the user's keys
 // first; checking the two halves apart finds a class the user registered
 // over the machine's in both places, and both must go.
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 #include "platform/offline/Installation.h"
 
 #include <optional>

@@ -1,6 +1,6 @@
 #include "platform/offline/Utf16.h"
 
-#include "core/Utf16.h"
+#include "engine/core/Utf16.h"
 
 #include <algorithm>
 

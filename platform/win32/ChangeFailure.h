@@ -1,6 +1,6 @@
 #pragma once
 // Why a file call failed, in the words the removal reports.
-#include "core/RemovalOutcome.h"
+#include "engine/core/RemovalOutcome.h"
 #include "platform/win32/WinApi.h"
 
 namespace quorvex::win32 {

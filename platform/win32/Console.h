@@ -2,7 +2,7 @@
 // Standard output and error for a window program started from a console or
 // a script: the inherited handles when output is redirected, otherwise the
 // console of the program that started it.
-#include "core/StreamEncoder.h"
+#include "engine/core/StreamEncoder.h"
 #include "platform/win32/WinApi.h"
 
 #include <string>

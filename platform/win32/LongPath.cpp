@@ -1,6 +1,6 @@
 #include "platform/win32/LongPath.h"
 
-#include "core/Text.h"
+#include "engine/core/Text.h"
 #include "platform/win32/GrowingBuffer.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/WinApi.h"

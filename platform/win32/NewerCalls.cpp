@@ -1,6 +1,6 @@
 #include "platform/win32/NewerCalls.h"
 
-#include "core/WidenedTickCount.h"
+#include "engine/core/WidenedTickCount.h"
 
 namespace quorvex::win32 {
 

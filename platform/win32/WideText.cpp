@@ -1,6 +1,6 @@
 #include "platform/win32/WideText.h"
 
-#include "core/Utf16.h"
+#include "engine/core/Utf16.h"
 
 namespace quorvex::win32 {
 

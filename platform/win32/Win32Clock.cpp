@@ -1,4 +1,4 @@
-#include "core/WidenedTickCount.h"
+#include "engine/core/WidenedTickCount.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 

@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Registry.h"
 
-#include "core/Text.h"
+#include "engine/core/Text.h"
 
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/LateBound.h"

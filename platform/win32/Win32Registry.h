@@ -2,7 +2,7 @@
 // One registry access object on the Win32 registry. Every key is opened in
 // the 32-bit view (KEY_WOW64_32KEY), so the 64-bit build finds and removes
 // the same entries that the 32-bit programs of the catalogue wrote.
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 #include "platform/win32/Handles.h"
 
 #include <string>

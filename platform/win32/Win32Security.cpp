@@ -8,7 +8,7 @@
 // Administrators succeed and keep the Wine user. A protected DACL of SYSTEM
 // and Administrators gives mode 770 (750 at creation), read back as SYSTEM
 // and the Wine user; mode 777 reads back with Everyone allowed 0x1301ff.
-#include "core/SecurityDescriptor.h"
+#include "engine/core/SecurityDescriptor.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"

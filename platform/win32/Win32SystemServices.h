@@ -1,7 +1,7 @@
 #pragma once
 // The system services on Windows: wide Win32 calls behind the portable
 // interface, UTF-8 at the boundary.
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 #include "platform/win32/WinApi.h"
 
 #include <functional>

@@ -2,10 +2,10 @@
 // Timing of the boot-drive stage against a bare walk of the same drive, for
 // the benchmarks: the bare walk lists every folder once with the same
 // find-first calls and does nothing else.
-#include "core/Text.h"
+#include "engine/core/Text.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/ScanPageControls.h"
-#include "scan/BootDrive.h"
+#include "engine/scan/BootDrive.h"
 
 #include <algorithm>
 #include <chrono>

@@ -5,7 +5,7 @@
 // the one under Wine.
 #include "fakes/FakeDesktop.h"
 #include "fakes/ScanPageControls.h"
-#include "scan/RegistryStage.h"
+#include "engine/scan/RegistryStage.h"
 
 #include <chrono>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // listed as keys and half as single values. Prints figures only; run by
 // hand. The check looks each key and the keys above it up, so doubling the
 // backup about doubles the time.
-#include "review/RestoreRules.h"
+#include "engine/removal/RestoreRules.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "fakes/FakeFileSystem.h"
 
-#include "core/Text.h"
-#include "core/UnicodeCase.h"
+#include "engine/core/Text.h"
+#include "engine/core/UnicodeCase.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory tree of drives, folders and files with attributes and short
 // names, listed the way find-first/find-next list a real folder.
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 
 #include <memory>
 #include <optional>

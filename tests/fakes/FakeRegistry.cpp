@@ -1,7 +1,7 @@
 #include "fakes/FakeRegistry.h"
 
-#include "core/Text.h"
-#include "core/Utf16.h"
+#include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 // An in-memory registry: four roots of case-insensitive key trees with typed
 // values, behind the same access-object interface as the real one.
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 
 #include <map>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "fakes/FakeSystem.h"
 
-#include "core/SecurityDescriptor.h"
+#include "engine/core/SecurityDescriptor.h"
 
-#include "core/Text.h"
-#include "core/Utf16.h"
+#include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 
 namespace quorvex::fakes {
 

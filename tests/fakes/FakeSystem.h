@@ -2,7 +2,7 @@
 // System services for native tests: a fake registry, a fake file tree, a
 // watchable process list, a clock and pause that record instead of acting,
 // and the fake desktop, as the Windows services have both.
-#include "core/SystemServices.h"
+#include "engine/core/SystemServices.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FakeFileSystem.h"
 #include "fakes/FakeRegistry.h"

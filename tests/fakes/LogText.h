@@ -1,6 +1,6 @@
 #pragma once
 // Reading a log back in tests: its plain lines, and lines tagged by style.
-#include "ui/RichLog.h"
+#include "window/controls/RichLog.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // The controls of the scan log page and the removal's progress window,
 // without a window, and the window's reporter over them: a base for the
 // fixtures of stage tests.
-#include "app/WindowReporter.h"
-#include "scan/ScanContext.h"
+#include "window/main/WindowReporter.h"
+#include "engine/scan/ScanContext.h"
 
 #include <optional>
 

@@ -4,7 +4,7 @@
 // the hash Windows looks them up by.
 #include "platform/offline/Hive.h"
 
-#include "core/Utf16.h"
+#include "engine/core/Utf16.h"
 #include "offline/support/ExactKeyName.h"
 #include "offline/support/HiveFiller.h"
 #include "offline/support/HiveImage.h"

@@ -2,13 +2,13 @@
 // which shows each entry's Windows security descriptor as the extended
 // attribute "system.ntfs_acl" (measured: what is set there reads back byte
 // for byte). Skipped where the image cannot be made or mounted.
-#include "core/SecurityDescriptor.h"
+#include "engine/core/SecurityDescriptor.h"
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/NtfsImage.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/TempFolder.h"
-#include "review/Backup.h"
-#include "review/BackupTrust.h"
+#include "engine/removal/Backup.h"
+#include "engine/removal/BackupTrust.h"
 
 #include <gtest/gtest.h>
 

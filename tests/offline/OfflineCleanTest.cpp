@@ -5,7 +5,7 @@
 // and a restore after which the files, the registry and the scan are as
 // they were planted. Links lead out of the drive: what they lead to stays.
 // The same on a folder tree and on an NTFS image mounted with ntfs-3g.
-#include "core/Text.h"
+#include "engine/core/Text.h"
 #include "offline/support/DriveChanges.h"
 #include "offline/support/HiveDamage.h"
 #include "offline/support/NtfsImage.h"

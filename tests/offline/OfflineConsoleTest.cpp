@@ -1,9 +1,9 @@
 // quorvex-offline's console as quorvex.exe's: the log streamed line by line,
 // the status line only on a terminal and without --quiet, --version, and
 // the options that go with a scan.
-#include "app/Version.h"
-#include "app/offline/OfflineCommandLine.h"
-#include "app/offline/WindowsVersion.h"
+#include "commandline/Version.h"
+#include "programs/quorvex-offline/OfflineCommandLine.h"
+#include "programs/quorvex-offline/WindowsVersion.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/PlantedInstallations.h"
 #include "offline/support/TempFolder.h"

@@ -2,7 +2,7 @@
 // outcome and what quorvex-offline adds (the installation, a profile), for
 // checking docs/findings.schema.json against what the writer really writes
 // (the end-to-end runs cannot produce every outcome).
-#include "app/JsonReport.h"
+#include "commandline/JsonReport.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/ArgumentReader.h"
+#include "commandline/ArgumentReader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // and registry file, and the command line run against the same fake system.
 #include "RegFilePrinting.h"
 #include "ReviewFixture.h"
-#include "app/CommandLine.h"
-#include "review/Backup.h"
-#include "review/Restore.h"
+#include "commandline/CommandLine.h"
+#include "engine/removal/Backup.h"
+#include "engine/removal/Restore.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,5 +1,5 @@
 #include "BackupFixture.h"
-#include "core/Utf16.h"
+#include "engine/core/Utf16.h"
 
 namespace quorvex {
 namespace {

@@ -1,9 +1,9 @@
 // A backup that another user of the machine could change is neither written
 // nor restored, and even a private one puts back only what a removal took.
 #include "BackupFixture.h"
-#include "core/SecurityDescriptor.h"
-#include "core/Text.h"
-#include "review/BackupTrust.h"
+#include "engine/core/SecurityDescriptor.h"
+#include "engine/core/Text.h"
+#include "engine/removal/BackupTrust.h"
 
 namespace quorvex {
 namespace {

@@ -1,6 +1,6 @@
-#include "review/BackupTrust.h"
-#include "core/SecurityDescriptor.h"
-#include "review/RestoreRules.h"
+#include "engine/removal/BackupTrust.h"
+#include "engine/core/SecurityDescriptor.h"
+#include "engine/removal/RestoreRules.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
-#include "scan/ScanContext.h"
+#include "engine/scan/ScanContext.h"
 
 #include <string>
 #include <vector>

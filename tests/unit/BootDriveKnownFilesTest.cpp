@@ -1,5 +1,5 @@
 #include "BootDriveFixture.h"
-#include "scan/BootDrive.h"
+#include "engine/scan/BootDrive.h"
 
 #include <gtest/gtest.h>
 

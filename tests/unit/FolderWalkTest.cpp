@@ -1,6 +1,6 @@
-#include "scan/FolderWalk.h"
+#include "engine/scan/FolderWalk.h"
 #include "BootDriveFixture.h"
-#include "scan/BootDrive.h"
+#include "engine/scan/BootDrive.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

@@ -1,4 +1,4 @@
-#include "app/JsonReport.h"
+#include "commandline/JsonReport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -1,4 +1,4 @@
-#include "ui/ListView.h"
+#include "window/controls/ListView.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/Links.h"
-#include "app/MainForm.h"
-#include "app/Report.h"
+#include "window/main/Links.h"
+#include "window/main/MainForm.h"
+#include "window/main/Report.h"
 #include "fakes/FakeSystem.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/ProgressLine.h"
+#include "commandline/ProgressLine.h"
 
 #include <gtest/gtest.h>
 

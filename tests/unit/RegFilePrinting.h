@@ -1,6 +1,6 @@
 #pragma once
 // Registry file keys in test failures: as the lines of the file they make.
-#include "review/RegFile.h"
+#include "engine/removal/RegFile.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
-#include "review/RegFile.h"
+#include "engine/removal/RegFile.h"
 #include "RegFilePrinting.h"
-#include "core/Utf16.h"
+#include "engine/core/Utf16.h"
 
 #include <gtest/gtest.h>
 

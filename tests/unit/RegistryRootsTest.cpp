@@ -1,4 +1,4 @@
-#include "core/RegistryRoots.h"
+#include "engine/core/RegistryRoots.h"
 
 #include <gtest/gtest.h>
 

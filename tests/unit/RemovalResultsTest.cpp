@@ -2,8 +2,8 @@
 // saved are survivors with their reason, nothing is removed without its copy
 // in the backup, and nothing the backup holds was left in place.
 #include "BackupFixture.h"
-#include "core/RegistryRoots.h"
-#include "core/Text.h"
+#include "engine/core/RegistryRoots.h"
+#include "engine/core/Text.h"
 
 namespace quorvex {
 namespace {

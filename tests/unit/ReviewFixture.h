@@ -1,13 +1,13 @@
 #pragma once
 // Findings, the result list page, the progress window and a main window for
 // the review tests, against the fake system.
-#include "core/ScanLog.h"
+#include "engine/core/ScanLog.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/ScanPageControls.h"
-#include "review/ProgressForm.h"
-#include "review/Removal.h"
-#include "review/ResultListPage.h"
-#include "ui/PageControl.h"
+#include "window/review/ProgressForm.h"
+#include "engine/removal/Removal.h"
+#include "window/review/ResultListPage.h"
+#include "window/controls/PageControl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ReviewFixture.h"
 
-#include "app/Pages.h"
-#include "app/ReviewFlow.h"
+#include "window/main/Pages.h"
+#include "window/main/ReviewFlow.h"
 #include "fakes/LogText.h"
 
 namespace quorvex {

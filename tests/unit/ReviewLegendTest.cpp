@@ -1,4 +1,4 @@
-#include "review/LegendForm.h"
+#include "window/review/LegendForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ui/ScaleToScreen.h"
-#include "ui/Label.h"
+#include "window/controls/ScaleToScreen.h"
+#include "window/controls/Label.h"
 
 #include <gtest/gtest.h>
 

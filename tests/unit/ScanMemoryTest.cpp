@@ -1,4 +1,4 @@
-#include "scan/ScanMemory.h"
+#include "engine/scan/ScanMemory.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"

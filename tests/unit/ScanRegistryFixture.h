@@ -4,8 +4,8 @@
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
-#include "scan/RegistryStage.h"
-#include "scan/ScanRegistry.h"
+#include "engine/scan/RegistryStage.h"
+#include "engine/scan/ScanRegistry.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
-#include "app/MainForm.h"
+#include "window/main/MainForm.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
-#include "scan/ScanSummary.h"
+#include "engine/scan/ScanSummary.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/SecurityDescriptor.h"
+#include "engine/core/SecurityDescriptor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/MainForm.h"
+#include "window/main/MainForm.h"
 #include "fakes/FakeSystem.h"
 
 #include <gtest/gtest.h>

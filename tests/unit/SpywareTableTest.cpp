@@ -1,4 +1,4 @@
-#include "core/ScanLog.h"
+#include "engine/core/ScanLog.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/ScanPageControls.h"
 

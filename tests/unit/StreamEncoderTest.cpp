@@ -1,4 +1,4 @@
-#include "core/StreamEncoder.h"
+#include "engine/core/StreamEncoder.h"
 
 #include <gtest/gtest.h>
 

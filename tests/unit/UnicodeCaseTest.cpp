@@ -1,6 +1,6 @@
 // Names compared as NTFS compares them: each UTF-16 code unit by the simple
 // upper-case mapping, bytes that are no character only with themselves.
-#include "core/UnicodeCase.h"
+#include "engine/core/UnicodeCase.h"
 
 #include <gtest/gtest.h>
 

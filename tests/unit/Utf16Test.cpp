@@ -1,4 +1,4 @@
-#include "core/Utf16.h"
+#include "engine/core/Utf16.h"
 
 #include <gtest/gtest.h>
 

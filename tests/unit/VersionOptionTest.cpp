@@ -1,7 +1,7 @@
 // quorvex.exe --version: one line with the build's version on standard
 // output, exit code 0, and no scan.
-#include "app/CommandLine.h"
-#include "app/Version.h"
+#include "commandline/CommandLine.h"
+#include "commandline/Version.h"
 #include "fakes/FakeSystem.h"
 
 #include <gtest/gtest.h>

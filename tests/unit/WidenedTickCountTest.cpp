@@ -1,4 +1,4 @@
-#include "core/WidenedTickCount.h"
+#include "engine/core/WidenedTickCount.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // reads as writable by Everyone and is secured again, a link reads as a
 // reparse point. Files are replaced whole.
 #include "WineFiles.h"
-#include "core/SecurityDescriptor.h"
-#include "review/BackupTrust.h"
+#include "engine/core/SecurityDescriptor.h"
+#include "engine/removal/BackupTrust.h"
 
 #include <gtest/gtest.h>
 

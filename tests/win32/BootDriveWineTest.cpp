@@ -4,7 +4,7 @@
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "scan/BootDrive.h"
+#include "engine/scan/BootDrive.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The result list as a real list view under Wine: rows, check boxes, the
 // kind pictures, column clicks and the width limits of the "Type" column.
-#include "core/ScanLog.h"
+#include "engine/core/ScanLog.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/WideText.h"
-#include "review/ResultListPage.h"
-#include "ui/win32/NativeForm.h"
+#include "window/review/ResultListPage.h"
+#include "window/win32/NativeForm.h"
 
 #include "WindowTestSupport.h"
 

@@ -1,12 +1,12 @@
 // The real main window under Wine: its controls are child windows found by
 // their text, and "Scan my system" runs a real scan of this prefix.
-#include "app/MainForm.h"
+#include "window/main/MainForm.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "ui/Label.h"
-#include "ui/ScaleToScreen.h"
-#include "ui/win32/NativeForm.h"
-#include "ui/win32/WindowPeer.h"
+#include "window/controls/Label.h"
+#include "window/controls/ScaleToScreen.h"
+#include "window/win32/NativeForm.h"
+#include "window/win32/WindowPeer.h"
 
 #include "WindowTestSupport.h"
 

@@ -5,7 +5,7 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "scan/ScanMemory.h"
+#include "engine/scan/ScanMemory.h"
 
 #include <gtest/gtest.h>
 

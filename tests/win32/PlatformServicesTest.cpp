@@ -2,8 +2,8 @@
 // file system (run under Wine by scripts/wine-run, in a scratch prefix).
 #include "RawRegistry.h"
 #include "WineFiles.h"
-#include "app/JsonReport.h"
-#include "core/Text.h"
+#include "commandline/JsonReport.h"
+#include "engine/core/Text.h"
 #include "platform/win32/AnsiText.h"
 #include "platform/win32/LongPath.h"
 

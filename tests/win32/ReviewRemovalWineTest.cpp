@@ -4,13 +4,13 @@
 // what stands beside them, and behind a link, stays.
 #include "RawRegistry.h"
 #include "WineFiles.h"
-#include "app/WindowReporter.h"
-#include "core/ScanLog.h"
+#include "window/main/WindowReporter.h"
+#include "engine/core/ScanLog.h"
 #include "fakes/ScanPageControls.h"
-#include "review/Backup.h"
-#include "review/Removal.h"
-#include "review/ResultListPage.h"
-#include "ui/win32/NativeForm.h"
+#include "engine/removal/Backup.h"
+#include "engine/removal/Removal.h"
+#include "window/review/ResultListPage.h"
+#include "window/win32/NativeForm.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 // installers write them, is found through the Win32 services, and the stage
 // changes nothing in the registry.
 #include "RawRegistry.h"
-#include "core/Text.h"
+#include "engine/core/Text.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "scan/ScanRegistry.h"
+#include "engine/scan/ScanRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // it ("lacks" is a finder that finds less than Wine exports). And the classic
 // common controls, which Windows 2000 gives every program.
 #include "platform/win32/NewerCalls.h"
-#include "ui/win32/WindowSubclass.h"
+#include "window/win32/WindowSubclass.h"
 
 #include <gtest/gtest.h>
 

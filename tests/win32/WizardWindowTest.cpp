@@ -2,9 +2,9 @@
 // the settings survive a restart. With QUORVEX_SCREENSHOTS set to a folder,
 // every page is photographed there (scripts/screenshots).
 #include "WindowCapture.h"
-#include "app/MainForm.h"
+#include "window/main/MainForm.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "ui/win32/NativeForm.h"
+#include "window/win32/NativeForm.h"
 
 #include "WindowTestSupport.h"
 

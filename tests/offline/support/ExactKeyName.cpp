@@ -1,6 +1,6 @@
 #include "offline/support/ExactKeyName.h"
 
-#include "core/Utf16.h"
+#include "engine/core/Utf16.h"
 #include "offline/support/OfflineRun.h"
 
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "offline/support/HiveImage.h"
 
-#include "core/Text.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
 #include <fstream>

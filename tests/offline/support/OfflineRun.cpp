@@ -1,6 +1,6 @@
 #include "offline/support/OfflineRun.h"
 
-#include "app/offline/OfflineCommandLine.h"
+#include "programs/quorvex-offline/OfflineCommandLine.h"
 
 #include <filesystem>
 #include <fstream>

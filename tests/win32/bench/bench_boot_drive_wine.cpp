@@ -5,7 +5,7 @@
 //   QUORVEX_WINEPREFIX=/tmp/some-prefix scripts/wine-run bench_boot_drive_wine.exe
 // (a kept prefix keeps the tree for the next run).
 #include "bench/BootDriveTiming.h"
-#include "scan/KnownFiles.h"
+#include "engine/scan/KnownFiles.h"
 
 #include "win32/WineFiles.h"
 

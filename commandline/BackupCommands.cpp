@@ -1,0 +1,65 @@
+#include "commandline/BackupCommands.h"
+
+#include "engine/removal/Backup.h"
+#include "engine/removal/Restore.h"
+#include "engine/removal/RestoreRules.h"
+
+#include <vector>
+
+namespace quorvex {
+
+int ListBackupsTo(SystemServices& system, Console& console) {
+    std::vector<BackupSummary> backups = ListBackups(system);
+    if (backups.empty())
+        console.Out("No backups in " + BackupRoot(system) + "\r\n");
+    for (const BackupSummary& backup : backups)
+        console.Out(backup.Name + "  " + std::to_string(backup.Items) +
+                    (backup.Items == 1 ? " item  " : " items  ") + backup.Folder + "\r\n");
+    return ExitNothingFound;
+}
+
+int RestoreTo(std::string folder, SystemServices& system, Console& console) {
+    const bool newest = folder.empty();
+    if (newest) {
+        std::vector<std::string> folders = BackupFolders(system);
+        if (folders.empty()) {
+            console.Err("There is no backup in " + BackupRoot(system) + "\r\n");
+            return ExitFailure;
+        }
+        folder = folders.back();
+    } else {
+        // Windows would resolve "..", "/" and trailing dots itself, and the
+        // folder it opens would not be the one the checks below were given.
+        const std::string asked = folder;
+        folder = IsPlainFolderName(asked) ? system.FullPath(asked) : std::string();
+        if (!IsFullFolderPath(folder)) {
+            console.Err("The backup " + asked +
+                        " is not restored: name its folder with \"\\\" between the names, none "
+                        "of them empty, \".\" or \"..\", none ending in a dot or a space. "
+                        "Nothing was changed.\r\n");
+            return ExitFailure;
+        }
+    }
+    RestoreResult result = RestoreBackup(system, folder);
+    if (!result.Refusal.empty()) {
+        console.Err(result.Refusal + "\r\n");
+        return ExitFailure;
+    }
+    if (!result.Note.empty())
+        console.Out(result.Note + "\r\n");
+    if (!result.Readable) {
+        console.Err("No backup can be read in " + folder + "\r\n");
+        // An older backup is never taken in its place unasked.
+        if (newest)
+            console.Err("It is the newest backup, so nothing was restored. To put back an older "
+                        "one, name its folder (--list-backups lists them).\r\n");
+        return ExitFailure;
+    }
+    console.Out("Restored from " + folder + ": " + std::to_string(result.Restored) +
+                " put back.\r\n");
+    for (const std::string& skipped : result.Skipped)
+        console.Err("Skipped " + skipped + "\r\n");
+    return result.Skipped.empty() ? ExitNothingFound : ExitRestartNeeded;
+}
+
+} // namespace quorvex

@@ -1,0 +1,48 @@
+#pragma once
+// Where a run without a window writes: the scan log line by line to standard
+// output (unless that carries the JSON), errors to standard error, and, when
+// standard error is a console, a status line there that keeps out of the
+// way of the rest.
+#include "commandline/Console.h"
+#include "commandline/ProgressLine.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace quorvex {
+
+class HeadlessConsole {
+  public:
+    // jsonFile: where --json writes, "-" for standard output; clock gives
+    // milliseconds (SystemServices::TickCount) to the status line.
+    HeadlessConsole(Console& console, bool quiet, std::optional<std::string> jsonFile,
+                    std::function<std::uint64_t()> clock);
+    ~HeadlessConsole() { ClearStatus(); }
+    HeadlessConsole(const HeadlessConsole&) = delete;
+    HeadlessConsole& operator=(const HeadlessConsole&) = delete;
+
+    // Standard output carries the log (not the JSON).
+    bool StreamsLog() const { return !jsonFile_ || *jsonFile_ != StandardOutput; }
+    ProgressLine* Status() { return status_ ? &*status_ : nullptr; }
+    void Out(std::string_view text);
+    void Error(std::string_view text);
+    // The status line goes for good.
+    void ClearStatus();
+    // The JSON to its file through writeFile, or to standard output for "-".
+    // writeFile answers why the file was not written (empty when it was),
+    // which goes to standard error.
+    bool WriteJson(std::string_view json,
+                   const std::function<std::string(const std::string& path,
+                                                   std::string_view bytes)>& writeFile);
+
+    static constexpr std::string_view StandardOutput = "-";
+
+  private:
+    Console& console_;
+    std::optional<std::string> jsonFile_;
+    std::optional<ProgressLine> status_;
+};
+
+} // namespace quorvex

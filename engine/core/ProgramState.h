@@ -1,0 +1,46 @@
+#pragma once
+// The state one program run keeps: findings, the boot-drive lists, the
+// directories of the scan, the Aureate user id, the stop flag and the user
+// settings. The program entry owns one; tests make a fresh one per case.
+#include "engine/core/RemovalOutcome.h"
+#include "engine/core/Spyware.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+using StringList = std::vector<std::string>;
+
+struct ProgramState {
+    SpywareTableType SpywareTable;
+    int SpywareCount = 0;
+    // Set once the table could take no more findings in this scan.
+    bool SpywareTableFull = false;
+
+    StringList CacheFolderList;
+    StringList FolderList;
+    StringList FoundFileList;
+
+    std::string SystemDir;
+    std::string WindowsDir;
+
+    std::array<std::uint8_t, 64> UserIdData{};
+    int UserIdSize = 0;
+
+    bool StopRequested = false;
+
+    // Off and empty until the settings are loaded.
+    bool markallbydefault = false;
+    bool showlist = false;
+    bool playalarmsnd = false;
+    std::string soundfile;
+
+    // What the last removal of this run did with each checked finding.
+    RemovalReport LastRemoval;
+
+    // Start of every scan: no findings, every entry an empty slot.
+    void ResetSpywareTable();
+};
+
+} // namespace quorvex

@@ -1,0 +1,26 @@
+#include "engine/core/RemovalOutcome.h"
+
+namespace quorvex {
+
+const char* SurvivalReasonText(SurvivalReason reason) {
+    switch (reason) {
+    case SurvivalReason::InUse:
+        return "in use";
+    case SurvivalReason::AccessDenied:
+        return "access denied";
+    case SurvivalReason::PathTooLong:
+        return "path too long for this system";
+    case SurvivalReason::LinkNotRemovable:
+        return "link that the system cannot remove";
+    case SurvivalReason::NotSaved:
+        return "could not be saved";
+    case SurvivalReason::DiskFull:
+        return "could not be saved: the disk is full";
+    case SurvivalReason::None:
+    case SurvivalReason::Other:
+        break;
+    }
+    return "not removed";
+}
+
+} // namespace quorvex

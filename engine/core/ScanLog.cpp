@@ -1,0 +1,25 @@
+#include "engine/core/ScanLog.h"
+
+namespace quorvex {
+
+bool AddSpyware(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
+                std::string_view rootKey, std::string_view itemPath, std::string_view valueName) {
+    if (state.SpywareCount >= MaxFindings) {
+        if (!state.SpywareTableFull) {
+            state.SpywareTableFull = true;
+            report.LogLine(StyleHit,
+                           "The list of findings is full (512): further findings are logged only.");
+        }
+        return false;
+    }
+    ++state.SpywareCount;
+    spyware& entry = state.SpywareTable[static_cast<std::size_t>(state.SpywareCount)];
+    entry.Kind = kind;
+    entry.RootKey = rootKey;
+    entry.Family = FamilyName(family);
+    entry.ItemPath = itemPath;
+    entry.ValueName = valueName;
+    return true;
+}
+
+} // namespace quorvex

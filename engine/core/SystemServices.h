@@ -1,0 +1,312 @@
+#pragma once
+// The operations the scanners, the removal and the settings take from the
+// operating system, one interface for each concern. Paths and names are
+// UTF-8; the Windows implementation converts at its boundary. Failures are
+// reported as "not found" / "not done" (false, empty, nullptr) or, for a
+// change, with its reason, never as exceptions.
+#include "engine/core/RegistryRoots.h"
+#include "engine/core/RemovalOutcome.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex {
+
+enum class RegDataType { Unknown, String, ExpandString, Binary, Integer, MultiString };
+
+struct RegDataInfo {
+    RegDataType Type = RegDataType::Unknown;
+    std::uint32_t Size = 0; // bytes of data as stored
+};
+
+// A value as the registry stores it: its type code (REG_SZ = 1, REG_EXPAND_SZ
+// = 2, REG_BINARY = 3, REG_DWORD = 4, REG_MULTI_SZ = 7, ...) and its bytes,
+// text in UTF-16LE with the terminator that was stored.
+struct RegValue {
+    std::uint32_t Type = 0;
+    std::vector<std::uint8_t> Data;
+    bool operator==(const RegValue&) const = default;
+};
+
+// What a change to the registry or the file system came to: done, or why not.
+struct ChangeResult {
+    SurvivalReason Failure = SurvivalReason::None;
+    ChangeResult(bool done) : Failure(done ? SurvivalReason::None : SurvivalReason::Other) {}
+    ChangeResult(SurvivalReason failure) : Failure(failure) {}
+    explicit operator bool() const { return Failure == SurvivalReason::None; }
+};
+
+// One registry access object, in the manner of a class library's registry
+// class: a root, at most one open key, operations on that key.
+// Paths use "\" and are relative to the open key when one is open,
+// otherwise to the root. Names compare without regard to letter case.
+class Registry {
+  public:
+    virtual ~Registry() = default;
+    // Selects a root and closes the open key.
+    virtual void SetRoot(RegRoot root) = 0;
+    // Opens a key (relative as above) and makes it the open key. With
+    // canCreate the key is created when missing. False leaves no key open.
+    virtual bool OpenKey(std::string_view path, bool canCreate) = 0;
+    virtual void CloseKey() = 0;
+    // The key can be opened (relative as above); the open key is unchanged.
+    virtual bool KeyExists(std::string_view path) = 0;
+    // Values of the open key. An empty name is the default value.
+    virtual bool ValueExists(std::string_view name) = 0;
+    virtual std::optional<RegDataInfo> GetDataInfo(std::string_view name) = 0;
+    // Missing value: empty text. A value of a non-text type: nullopt (read error).
+    virtual std::optional<std::string> ReadString(std::string_view name) = 0;
+    // The value's bytes when it is binary; nullopt otherwise.
+    virtual std::optional<std::vector<std::uint8_t>> ReadBinaryData(std::string_view name) = 0;
+    virtual std::optional<std::uint32_t> ReadInteger(std::string_view name) = 0;
+    virtual ChangeResult WriteString(std::string_view name, std::string_view value) = 0;
+    virtual ChangeResult WriteInteger(std::string_view name, std::uint32_t value) = 0;
+    // Any value of the open key exactly as stored, for the backup and its restore.
+    virtual std::vector<std::string> GetValueNames() = 0;
+    virtual std::optional<RegValue> ReadValue(std::string_view name) = 0;
+    virtual ChangeResult WriteValue(std::string_view name, const RegValue& value) = 0;
+    // Sub-key names of the open key, in enumeration order.
+    virtual std::vector<std::string> GetKeyNames() = 0;
+    virtual ChangeResult DeleteValue(std::string_view name) = 0;
+    // Deletes a key (relative as above) with all its sub-keys, deepest first.
+    virtual ChangeResult DeleteKey(std::string_view path) = 0;
+};
+
+enum class RegAccess { Read, ReadWrite };
+
+struct ProcessEntry {
+    std::uint32_t ProcessId = 0;
+    std::string ExeFile; // as the snapshot reports it: a full path or a bare name
+};
+
+// A snapshot of the running processes, walked first to last.
+class ProcessSnapshot {
+  public:
+    virtual ~ProcessSnapshot() = default;
+    virtual bool First(ProcessEntry& entry) = 0;
+    virtual bool Next(ProcessEntry& entry) = 0;
+};
+
+// File attribute bits as find-first reports them.
+enum : std::uint32_t {
+    AttrReadOnly = 0x1,
+    AttrHidden = 0x2,
+    AttrSystem = 0x4,
+    AttrDirectory = 0x10,
+    AttrArchive = 0x20,
+    AttrReparsePoint = 0x400,
+};
+
+struct FindData {
+    std::string Name;
+    std::string AlternateName; // short 8.3 name, empty when the file system keeps none
+    std::uint32_t Attributes = 0;
+};
+
+class FileFind {
+  public:
+    virtual ~FileFind() = default;
+    virtual bool Next(FindData& data) = 0;
+};
+
+// What the file system says about a file's or folder's security.
+struct SecurityReading {
+    enum class State {
+        Missing,    // nothing there
+        Unreadable, // there, but its descriptor cannot be read
+        NotKept,    // the file system keeps no Windows security (a plain Linux folder)
+        Known,
+    };
+    State Status = State::Missing;
+    bool ReparsePoint = false; // a link, junction or other reparse point
+    bool Directory = false;
+    std::string Descriptor; // self-relative bytes, when Known
+};
+
+struct LocalTime {
+    int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+
+// A moment in Coordinated Universal Time, to the second.
+struct UtcTime {
+    int Year = 1970, Month = 1, Day = 1;
+    int Hour = 0, Minute = 0, Second = 0;
+    bool operator==(const UtcTime&) const = default;
+};
+
+// What a file dialog shows: one filter entry, a proposed name and the
+// extension added to a name typed without one.
+struct FileDialogOptions {
+    std::string Title;
+    std::string FilterName;
+    std::string Pattern;
+    std::string FileName;
+    std::string DefaultExt; // without the dot
+};
+
+// The registry of the system the program looks at.
+class RegistryServices {
+  public:
+    virtual ~RegistryServices() = default;
+    virtual std::unique_ptr<Registry> CreateRegistry(RegAccess access) = 0;
+    // Writes registry changes the system holds back (the hive files of an
+    // installation that is not running); the running registry holds nothing
+    // back. Each changed file is first offered to keepOriginal as it still
+    // is; a file it cannot keep, or that cannot be written, keeps none of
+    // its changes. False when some were dropped.
+    virtual bool
+    CommitRegistryChanges(const std::function<bool(const std::string& file)>& keepOriginal) {
+        (void)keepOriginal;
+        return true;
+    }
+};
+
+// The running processes.
+class ProcessServices {
+  public:
+    virtual ~ProcessServices() = default;
+    // nullptr when no snapshot can be taken.
+    virtual std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() = 0;
+    // Why there are no processes to look at, for the log (a system that is
+    // not running has none); empty where processes run.
+    virtual std::string NoProcessesReason() = 0;
+    // Opens the process with the terminate right only and ends it with exit
+    // code 0. The result is not examined by the scan, but tests read it.
+    virtual bool TerminateProcessById(std::uint32_t processId) = 0;
+    virtual void Pause(unsigned milliseconds) = 0;
+};
+
+// Files, folders, their security and where the backup goes.
+class FileServices {
+  public:
+    virtual ~FileServices() = default;
+    // Directories are reported without a trailing backslash.
+    virtual std::string SystemDirectory() = 0;
+    virtual std::string WindowsDirectory() = 0;
+    virtual bool FileExists(std::string_view path) = 0;
+    virtual bool DirectoryExists(std::string_view path) = 0;
+    // Every attribute, names matched without regard to letter case.
+    // nullptr when nothing matches or the listing cannot be started.
+    virtual std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) = 0;
+    virtual bool DeleteFile(std::string_view path) = 0;
+    // Clears read-only, hidden and system on a plain file (not a folder, not
+    // a link), which would keep it from being deleted. False for anything else.
+    virtual bool ClearProtectingAttributes(std::string_view path) = 0;
+    virtual bool RemoveDirectory(std::string_view path) = 0;
+    // Deletes a folder with its whole contents; never follows a folder link.
+    virtual bool DeleteTree(std::string_view path) = 0;
+    // Creates or replaces a text file: in the ANSI code page when every
+    // character fits it, otherwise in UTF-8 after a byte-order mark, so no
+    // name is lost. Written as ReplaceWholeFile writes. False when the file
+    // cannot be created or written.
+    virtual bool WriteReportFile(std::string_view path, std::string_view text) = 0;
+    // Creates or replaces a file with these bytes, as ReplaceWholeFile does.
+    virtual bool WriteBinaryFile(std::string_view path, std::string_view bytes) = 0;
+    virtual std::optional<std::string> ReadBinaryFile(std::string_view path) = 0;
+    // Writes the bytes to a new file beside path, flushes it and puts it in
+    // the place of path in one rename, so that path holds a whole file, the
+    // old one or the new one, whenever the program is stopped. A link at
+    // path is replaced, never written through; a folder on the way that is
+    // a link refuses the write (see LinkedFolderOnWay).
+    virtual ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) = 0;
+    // The first folder on the way to path, below the drive root, that is a
+    // link or other reparse point, where a file written for the user would
+    // be led anywhere; empty when there is none.
+    virtual std::string LinkedFolderOnWay(std::string_view path) {
+        (void)path;
+        return {};
+    }
+    // Creates a folder and any missing parent folders.
+    virtual bool CreateFolder(std::string_view path) = 0;
+    // Creates one folder, whose parent exists, with this self-relative
+    // security descriptor from the start. False when it exists already or
+    // cannot be made; a system that keeps no security makes a plain folder.
+    virtual bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) = 0;
+    // Why the last CreateFolder or CreatePrivateFolder failed, where the
+    // platform tells (DiskFull); NotSaved otherwise.
+    virtual SurvivalReason FolderFailure() { return SurvivalReason::NotSaved; }
+    // Gives an existing folder this descriptor's owner and access list,
+    // inheriting nothing from above; what it holds keeps its own.
+    virtual bool SetFolderSecurity(std::string_view path, std::string_view descriptor) = 0;
+    // Never follows a link: a link reads as a reparse point.
+    virtual SecurityReading ReadSecurity(std::string_view path) = 0;
+    // The SID of the user this program runs as ("S-1-5-21-..."); empty
+    // where no Windows user runs it.
+    virtual std::string RunningUserSid() = 0;
+    // Moves a file or a folder tree to a path that must not exist yet: a
+    // rename on the same volume; a file on another volume is copied, compared
+    // and then deleted. A link is refused (LinkNotRemovable): Wine renames
+    // what a link leads to instead of the link.
+    virtual ChangeResult MovePath(std::string_view from, std::string_view to) = 0;
+    // Copies a file that may be in use (it only needs to be readable) and
+    // compares the copy with it.
+    virtual ChangeResult CopyFileVerified(std::string_view from, std::string_view to) = 0;
+    // Asks Windows to delete the file at its next start.
+    virtual ChangeResult DeleteAtRestart(std::string_view path) = 0;
+    // The machine-wide application data folder (ProgramData; All Users'
+    // Application Data on older Windows).
+    virtual std::string CommonAppDataDirectory() = 0;
+    // The command that puts the backup in that folder back.
+    virtual std::string RestoreCommand(std::string_view backupFolder) {
+        return "quorvex.exe --restore \"" + std::string(backupFolder) + "\"";
+    }
+    // What the user is asked to do when items are still in place after a
+    // removal: on a running Windows, what is in use is free after a restart.
+    virtual std::string RetryAdvice() {
+        return "Please reboot your system, then run Quorvex again.";
+    }
+    virtual std::string ExecutablePath() = 0;
+    virtual std::string FullPath(std::string_view fileName) = 0;
+};
+
+// The time and the machine's name.
+class ClockServices {
+  public:
+    virtual ~ClockServices() = default;
+    virtual std::string CurrentDateText() = 0; // short date format
+    virtual std::string CurrentTimeText() = 0; // long time format
+    virtual LocalTime CurrentLocalTime() = 0;
+    virtual UtcTime CurrentUtcTime() = 0;
+    // Milliseconds from a fixed moment, never going back: for intervals.
+    virtual std::uint64_t TickCount() = 0;
+    // The name of this computer, as the network knows it.
+    virtual std::string ComputerName() = 0;
+};
+
+// What the scan, the removal, the backup and the command line take from the
+// system: everything but a desktop. quorvex-offline has no more than this.
+class SystemServices : public RegistryServices,
+                       public ProcessServices,
+                       public FileServices,
+                       public ClockServices {};
+
+// The desktop a window program runs on: sound, the shell, the screen, the
+// message pump, message boxes and file dialogs.
+class DesktopServices {
+  public:
+    virtual ~DesktopServices() = default;
+    // Returns when the sound has ended.
+    virtual void PlayWaveFile(std::string_view path) = 0;
+    virtual void ShellOpen(std::string_view target) = 0;
+    virtual int ScreenWidth() = 0;
+    // Lets the window handle its pending messages.
+    virtual void ProcessMessages() = 0;
+    // A modal error message with one OK button, captioned "Error".
+    virtual void ShowErrorMessage(std::string_view text) = 0;
+    // The class library's standard error box, which the settings and the
+    // report show when the registry or a file fails: on the desktop it is
+    // captioned with the application's title; elsewhere it is the error
+    // message above.
+    virtual void ShowApplicationError(std::string_view text) { ShowErrorMessage(text); }
+    // The open and save dialogs: the chosen full path, nullopt when cancelled.
+    // The save dialog replaces an existing file without asking.
+    virtual std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) = 0;
+    virtual std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) = 0;
+};
+
+} // namespace quorvex

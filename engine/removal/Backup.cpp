@@ -1,0 +1,326 @@
+#include "engine/removal/Backup.h"
+
+#include "engine/core/RegistryRoots.h"
+#include "engine/core/SecurityDescriptor.h"
+#include "engine/core/Text.h"
+
+#include <cstdio>
+
+namespace quorvex {
+
+namespace {
+
+constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view ColumnsLine = "kind\tsaved\tstored as\torigin\tvalue";
+
+// Points registry at the root a finding names and gives that root's name;
+// nullopt for a name of no root, which is then not exported.
+std::optional<std::string_view> SelectRoot(Registry& registry, std::string_view rootName) {
+    const std::optional<RegRoot> root = ParseRootKeyName(rootName);
+    if (!root)
+        return std::nullopt;
+    registry.SetRoot(*root);
+    return RootKeyName(*root);
+}
+
+std::string FolderName(const LocalTime& t) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%04d-%02d-%02d %02d.%02d.%02d", t.Year, t.Month, t.Day,
+                  t.Hour, t.Minute, t.Second);
+    return name;
+}
+
+std::string JoinKey(std::string_view parent, std::string_view name) {
+    return parent.empty() ? std::string(name) : std::string(parent) + "\\" + std::string(name);
+}
+
+// The values of the open key; nullopt when one cannot be read or written down.
+std::optional<std::vector<RegFileValue>> ReadValues(Registry& registry) {
+    std::vector<RegFileValue> values;
+    for (std::string& name : registry.GetValueNames()) {
+        auto value = registry.ReadValue(name);
+        if (!value || !RegFileCanName(name))
+            return std::nullopt;
+        values.push_back({std::move(name), std::move(*value)});
+    }
+    return values;
+}
+
+// The name as stored among names, which the scan spells in its own letter case.
+std::string StoredName(const std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& stored : names)
+        if (SameTextAscii(stored, name))
+            return stored;
+    return std::string(name);
+}
+
+// A key path spelled as the registry stores it, so that a restore writes the
+// names back exactly.
+std::string StoredKeyPath(Registry& registry, std::string_view path) {
+    std::string stored;
+    for (std::string_view part : SplitPath(path)) {
+        registry.CloseKey();
+        std::vector<std::string> names;
+        if (registry.OpenKey(stored, false)) // the empty path opens the root itself
+            names = registry.GetKeyNames();
+        stored = JoinKey(stored, StoredName(names, part));
+    }
+    registry.CloseKey();
+    return stored;
+}
+
+// The key and all keys below it, each before its sub-keys, as an import
+// needs them. Its own stack: keys can nest deeper than a call stack allows.
+std::optional<std::vector<RegFileKey>> ExportTree(Registry& registry, std::string_view rootName,
+                                                  const std::string& path) {
+    std::vector<RegFileKey> keys;
+    std::vector<std::string> pending{StoredKeyPath(registry, path)};
+    while (!pending.empty()) {
+        std::string key = std::move(pending.back());
+        pending.pop_back();
+        registry.CloseKey();
+        if (!registry.OpenKey(key, false) || !RegFileCanName(key))
+            return std::nullopt;
+        auto values = ReadValues(registry);
+        if (!values)
+            return std::nullopt;
+        keys.push_back({std::string(rootName) + "\\" + key, std::move(*values)});
+        std::vector<std::string> names = registry.GetKeyNames();
+        for (auto name = names.rbegin(); name != names.rend(); ++name)
+            pending.push_back(JoinKey(key, *name));
+    }
+    registry.CloseKey();
+    return keys;
+}
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos)
+            return fields;
+        start = tab + 1;
+    }
+}
+
+} // namespace
+
+bool Backup::Open() {
+    if (stopped_)
+        return false;
+    if (!folder_.empty())
+        return true;
+    std::string root = BackupRoot(system_);
+    std::string base = root + "\\" + FolderName(clock_.CurrentLocalTime());
+    // Two removals in one second get folders of their own.
+    std::string folder = base;
+    for (int n = 2; system_.DirectoryExists(folder) || system_.FileExists(folder); ++n)
+        folder = base + " (" + std::to_string(n) + ")";
+    // Private from its first moment: nobody else may put anything in it.
+    if (!system_.CreatePrivateFolder(folder, FormatSecurityDescriptor(PrivateFolderDescriptor()))) {
+        Stop(system_.FolderFailure());
+        return false;
+    }
+    folder_ = folder;
+    return WriteFiles();
+}
+
+void Backup::Stop(SurvivalReason reason) {
+    if (!stopped_)
+        stopped_ = reason == SurvivalReason::DiskFull ? reason : SurvivalReason::NotSaved;
+}
+
+bool Backup::CreateItemFolder(const std::string& itemFolder) {
+    if (system_.CreateFolder(folder_ + "\\" + itemFolder))
+        return true;
+    Stop(system_.FolderFailure());
+    return false;
+}
+
+std::string Backup::NextItemFolder() {
+    return "items\\" + std::to_string(++items_);
+}
+
+// The path with its last name as the file system stores it: the scan spells
+// some names its own way ("amcdl" for "AMCDL"), and a restore is to bring
+// back the name as it was.
+std::string Backup::StoredPath(const std::string& path) {
+    FindData entry;
+    if (!system_.FindFirst(path, entry) || entry.Name.empty())
+        return path;
+    return path.substr(0, path.size() - ExtractFileName(path).size()) + entry.Name;
+}
+
+ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
+    if (!Open())
+        return stopped_.value_or(SurvivalReason::NotSaved);
+    const std::string origin = StoredPath(path);
+    std::string itemFolder = NextItemFolder();
+    std::string stored = itemFolder + "\\" + ExtractFileName(origin);
+    if (!CreateItemFolder(itemFolder) || !Add({std::string(kind), "moved", stored, origin, {}, {}}))
+        return stopped_.value_or(SurvivalReason::NotSaved);
+    ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
+    if (!moved)
+        DropLast();
+    if (moved.Failure == SurvivalReason::DiskFull)
+        Stop(moved.Failure);
+    return moved;
+}
+
+ChangeResult Backup::CopyIn(const std::string& path) {
+    return CopyIn("file", path);
+}
+
+bool Backup::KeepRegistryFile(const std::string& path) {
+    return static_cast<bool>(CopyIn("hive", path));
+}
+
+ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
+    if (!Open())
+        return stopped_.value_or(SurvivalReason::NotSaved);
+    const std::string origin = StoredPath(path);
+    std::string itemFolder = NextItemFolder();
+    std::string stored = itemFolder + "\\" + ExtractFileName(origin);
+    if (!CreateItemFolder(itemFolder))
+        return stopped_.value_or(SurvivalReason::NotSaved);
+    ChangeResult copied = system_.CopyFileVerified(path, folder_ + "\\" + stored);
+    if (copied.Failure == SurvivalReason::DiskFull)
+        Stop(copied.Failure);
+    if (copied && !Add({std::string(kind), "copied", stored, origin, {}, {}}))
+        return stopped_.value_or(SurvivalReason::NotSaved);
+    return copied;
+}
+
+bool Backup::ExportKey(Registry& registry, std::string_view rootName, const std::string& path) {
+    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+    if (!root)
+        return false;
+    auto keys = ExportTree(registry, *root, path);
+    return keys && Open() &&
+           Add({"key",
+                "exported",
+                std::string(RegistryFileName),
+                std::string(*root) + "\\" + path,
+                {},
+                std::move(*keys)});
+}
+
+bool Backup::ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
+                         const std::string& valueName) {
+    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+    if (!root)
+        return false;
+    const std::string keyPath = StoredKeyPath(registry, path);
+    std::optional<RegValue> value;
+    std::string name = valueName;
+    if (registry.OpenKey(keyPath, false)) {
+        name = StoredName(registry.GetValueNames(), valueName);
+        value = registry.ReadValue(name);
+    }
+    registry.CloseKey();
+    if (!value || !RegFileCanName(name) || !RegFileCanName(keyPath))
+        return false;
+    BackupEntry entry{
+        "value", "exported", std::string(RegistryFileName), std::string(*root) + "\\" + keyPath,
+        name,    {}};
+    RegFileKey key{entry.Origin, {}};
+    key.Values.push_back({name, std::move(*value)});
+    entry.Registry.push_back(std::move(key));
+    return Open() && Add(std::move(entry));
+}
+
+bool Backup::DropKeyIfUnchanged(Registry& registry, std::string_view rootName,
+                                const std::string& path) {
+    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+    if (!root)
+        return false;
+    auto now = ExportTree(registry, *root, path);
+    if (entries_.empty() || !now || *now != entries_.back().Registry)
+        return false;
+    DropLast();
+    return true;
+}
+
+void Backup::DiscardIfEmpty() {
+    if (folder_.empty() || !entries_.empty())
+        return;
+    system_.DeleteTree(folder_);
+    folder_.clear();
+}
+
+void Backup::DropLast() {
+    if (entries_.empty())
+        return;
+    entries_.pop_back();
+    WriteFiles();
+}
+
+bool Backup::Add(BackupEntry entry) {
+    entries_.push_back(std::move(entry));
+    if (WriteFiles())
+        return true;
+    entries_.pop_back();
+    WriteFiles();
+    return false;
+}
+
+// Each file is replaced whole, never rewritten in place: stopped at any
+// moment, the backup parses and lists every item that has left its place.
+// The registry file goes first, so that the manifest never lists a key or
+// value that it lacks. A failure stops the backup: nothing more is taken.
+bool Backup::WriteFiles() {
+    std::vector<RegFileKey> keys;
+    for (const BackupEntry& entry : entries_)
+        keys.insert(keys.end(), entry.Registry.begin(), entry.Registry.end());
+    ChangeResult written = system_.ReplaceWholeFile(folder_ + "\\" + std::string(RegistryFileName),
+                                                    EncodeRegFile(FormatRegFile(keys)));
+    if (written)
+        written =
+            system_.ReplaceWholeFile(folder_ + "\\" + std::string(ManifestName),
+                                     FormatManifest(system_.RestoreCommand(folder_), entries_));
+    if (!written)
+        Stop(written.Failure);
+    return static_cast<bool>(written);
+}
+
+std::string FormatManifest(const std::string& restoreCommand,
+                           const std::vector<BackupEntry>& entries) {
+    std::string text(Utf8Bom);
+    text += "Quorvex backup: what one removal took away, and where it is kept.\r\n";
+    text += "To put it all back: " + restoreCommand + "\r\n\r\n";
+    text += std::string(ColumnsLine) + "\r\n";
+    for (const BackupEntry& e : entries)
+        text +=
+            e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName + "\r\n";
+    return text;
+}
+
+std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
+    if (text.starts_with(Utf8Bom))
+        text.remove_prefix(Utf8Bom.size());
+    std::size_t columns = text.find(std::string(ColumnsLine) + "\r\n");
+    if (columns == std::string_view::npos)
+        return std::nullopt;
+    text.remove_prefix(columns + ColumnsLine.size() + 2);
+    std::vector<BackupEntry> entries;
+    while (!text.empty()) {
+        std::size_t end = text.find("\r\n");
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        auto fields = SplitTabs(text.substr(0, end));
+        text.remove_prefix(end + 2);
+        if (fields.size() != 5)
+            return std::nullopt;
+        entries.push_back({std::string(fields[0]),
+                           std::string(fields[1]),
+                           std::string(fields[2]),
+                           std::string(fields[3]),
+                           std::string(fields[4]),
+                           {}});
+    }
+    return entries;
+}
+
+} // namespace quorvex

@@ -1,0 +1,86 @@
+#pragma once
+// The backup of one removal: a folder under the machine's application data
+// ("Quorvex\Backup\<yyyy-mm-dd hh.mm.ss>") into which files and folders are
+// moved, "registry.reg" with every key and value removed, and "manifest.txt"
+// listing each item, where it came from and how it was saved. Both files are
+// written, flushed and put in place before the item they name goes.
+#include "engine/core/BackupLocation.h"
+#include "engine/core/SystemServices.h"
+#include "engine/removal/RegFile.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+struct BackupEntry {
+    // "file", "folder", "key", "value"; "hive": a registry file as it was
+    // before the removal wrote its changes, kept for putting back by hand.
+    std::string Kind;
+    std::string How;    // "moved", "copied" (the original goes at restart), "exported"
+    std::string Stored; // inside the backup folder: "items\3\tsad.dll", "registry.reg"
+    std::string Origin; // a path, or a key with its root
+    std::string ValueName;
+    std::vector<RegFileKey> Registry; // what "exported" wrote
+};
+
+constexpr std::string_view ManifestName = "manifest.txt";
+constexpr std::string_view RegistryFileName = "registry.reg";
+
+class Backup {
+  public:
+    Backup(FileServices& files, ClockServices& clock) : system_(files), clock_(clock) {}
+
+    // The folder is made on first use; false when it cannot be.
+    bool Open();
+    const std::string& Folder() const { return folder_; }
+    bool Empty() const { return entries_.empty(); }
+
+    // Moves a file or folder into the backup; nothing changes on failure.
+    ChangeResult MoveIn(std::string_view kind, const std::string& path);
+    // Copies a file that is in use into the backup.
+    ChangeResult CopyIn(const std::string& path);
+    // Copies a registry file, as it is, before the removal's changes replace it.
+    bool KeepRegistryFile(const std::string& path);
+    // Writes a key with everything below it, or one value, into registry.reg.
+    bool ExportKey(Registry& registry, std::string_view rootName, const std::string& path);
+    bool ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
+                     const std::string& valueName);
+    // Takes back the last item when it could not be removed after all.
+    void DropLast();
+    // The same for a key that could not be deleted, unless the attempt took
+    // some of it (the system deletes sub-keys one by one): then the export
+    // stays, so that those can be put back. True when it was dropped.
+    bool DropKeyIfUnchanged(Registry& registry, std::string_view rootName, const std::string& path);
+    // Takes the folder away again when every item resisted, so that it never
+    // stands for the newest backup.
+    void DiscardIfEmpty();
+    // The backup could not be written on (its folder, its files, a full
+    // disk): nothing more may be taken, since nothing more can be saved.
+    // Why: DiskFull or NotSaved.
+    std::optional<SurvivalReason> Stopped() const { return stopped_; }
+
+  private:
+    ChangeResult CopyIn(std::string_view kind, const std::string& path);
+    std::string StoredPath(const std::string& path);
+    bool Add(BackupEntry entry);
+    bool WriteFiles();
+    bool CreateItemFolder(const std::string& itemFolder);
+    std::string NextItemFolder();
+    void Stop(SurvivalReason reason);
+
+    FileServices& system_;
+    ClockServices& clock_; // names each backup folder by the time it is made
+    std::string folder_;
+    std::vector<BackupEntry> entries_;
+    int items_ = 0;
+    std::optional<SurvivalReason> stopped_;
+};
+
+// The manifest's text and back.
+std::string FormatManifest(const std::string& restoreCommand,
+                           const std::vector<BackupEntry>& entries);
+std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text);
+
+} // namespace quorvex

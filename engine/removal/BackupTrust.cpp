@@ -1,0 +1,223 @@
+#include "engine/removal/BackupTrust.h"
+
+#include "engine/core/BackupLocation.h"
+#include "engine/core/SecurityDescriptor.h"
+#include "engine/core/Text.h"
+#include "engine/removal/Backup.h"
+#include "engine/removal/RestoreRules.h"
+
+#include <optional>
+#include <set>
+
+namespace quorvex {
+
+namespace {
+
+using State = SecurityReading::State;
+
+// What can be wrong with a folder, each mended its own way.
+constexpr std::string_view IsALink = "is a link to another place";
+constexpr std::string_view CannotBeCreated = "cannot be created";
+constexpr std::string_view IsNotAFolder = "is not a folder";
+
+constexpr std::string_view NoWindowsPermissions =
+    "This drive keeps no Windows permissions: backup folders cannot be made private, "
+    "and their permissions are not checked.";
+
+std::string Named(const std::string& sid) {
+    struct Known {
+        std::string_view Sid, Name;
+    };
+    static constexpr Known names[] = {{SidEveryone, "Everyone"},
+                                      {SidUsers, "Users"},
+                                      {"S-1-5-11", "Authenticated Users"},
+                                      {"S-1-5-32-546", "Guests"},
+                                      {"S-1-5-4", "INTERACTIVE"}};
+    for (const Known& known : names)
+        if (sid == known.Sid)
+            return std::string(known.Name) + " (" + sid + ")";
+    return sid.empty() ? std::string("an entry of an unknown kind") : sid;
+}
+
+bool Trusted(const std::string& sid, std::string_view runningUserSid) {
+    return sid == SidSystem || sid == SidAdministrators || sid == SidCreatorOwner ||
+           (!runningUserSid.empty() && sid == runningUserSid);
+}
+
+// An entry that gives someone untrusted a right to change; inherited ones
+// count unless onlyExplicit.
+const AccessEntry* EntryLettingOthersChange(const SecurityDescriptor& descriptor,
+                                            std::string_view runningUserSid, bool onlyExplicit) {
+    for (const AccessEntry& entry : descriptor.Dacl)
+        if (entry.Type != AceAccessDenied && (entry.Mask & RightsThatChange) &&
+            !Trusted(entry.Sid, runningUserSid) && !(onlyExplicit && (entry.Flags & AceInherited)))
+            return &entry;
+    return nullptr;
+}
+
+// A root folder made by an older version: owned by someone trusted, with no
+// permission set on it by hand that lets others change it. Its inherited
+// permissions are replaced by the private ones.
+bool MadeByOlderVersion(const SecurityReading& reading, std::string_view runningUserSid) {
+    auto descriptor = ParseSecurityDescriptor(reading.Descriptor);
+    return descriptor && !reading.ReparsePoint && reading.Directory &&
+           Trusted(descriptor->OwnerSid, runningUserSid) && descriptor->DaclPresent &&
+           !descriptor->DaclProtected &&
+           !EntryLettingOthersChange(*descriptor, runningUserSid, true);
+}
+
+std::string Mend(const std::string& folder, const std::string& problem) {
+    if (problem == IsALink)
+        return "delete the link " + folder +
+               " (what it leads to stays as it is), then run Quorvex again: it makes the "
+               "folder anew, open to SYSTEM and the Administrators only.";
+    if (problem == CannotBeCreated || problem == IsNotAFolder)
+        return "remove what stands in the way of " + folder +
+               " and run Quorvex again as an administrator.";
+    return "move the backups you want to keep out of " + folder +
+           ", delete the folder, then run Quorvex again: it makes the folder anew, open to "
+           "SYSTEM and the Administrators only.";
+}
+
+std::string RootRefusal(const std::string& folder, const std::string& problem) {
+    return "Quorvex cannot keep its backup safely: " + folder + " " + problem +
+           ". Nothing was changed.\r\nTo mend it, " + Mend(folder, problem);
+}
+
+// The root folders from the top; each is made, secured and checked in turn.
+TrustCheck PrepareRoot(FileServices& system, bool create) {
+    TrustCheck check;
+    const std::string appData = system.CommonAppDataDirectory();
+    // The system's own folder, there on every Windows but a bare test drive.
+    if (create && !system.DirectoryExists(appData))
+        system.CreateFolder(appData);
+    if (system.ReadSecurity(appData).ReparsePoint)
+        return {RootRefusal(appData, std::string(IsALink)), {}};
+    const std::string user = system.RunningUserSid();
+    const std::string descriptor = FormatSecurityDescriptor(PrivateFolderDescriptor());
+    for (const std::string& folder : {appData + "\\Quorvex", BackupRoot(system)}) {
+        SecurityReading reading = system.ReadSecurity(folder);
+        if (reading.Status == State::Missing && create) {
+            if (!system.CreatePrivateFolder(folder, descriptor))
+                return {RootRefusal(folder, std::string(CannotBeCreated)), {}};
+            reading = system.ReadSecurity(folder);
+        }
+        if (reading.Status == State::Missing)
+            return {RootRefusal(folder, "does not exist"), {}};
+        if (reading.Status == State::NotKept)
+            check.Note = NoWindowsPermissions;
+        if (reading.Status == State::Known && MadeByOlderVersion(reading, user) &&
+            system.SetFolderSecurity(folder, descriptor))
+            reading = system.ReadSecurity(folder);
+        std::string problem = TrustProblem(reading, user);
+        if (problem.empty() && !reading.Directory)
+            problem = std::string(IsNotAFolder);
+        if (!problem.empty())
+            return {RootRefusal(folder, problem), {}};
+    }
+    return check;
+}
+
+std::string RestoreRefusal(const std::string& folder, const std::string& what,
+                           const std::string& problem) {
+    return "The backup " + folder + " is not restored: " + what + " " + problem +
+           ". Nothing was changed.\r\n"
+           "A backup that others can change may hold what Quorvex never saved. If an older "
+           "Quorvex made it, check its manifest.txt and registry.reg, then put it back by hand: "
+           "reg import registry.reg (on 64-bit Windows: reg import registry.reg /reg:32), and "
+           "move each item in its items folder back to the place manifest.txt names.";
+}
+
+bool DirectlyInside(const std::string& root, const std::string& folder) {
+    return IsBelowFolder(folder, root) && folder.find('\\', root.size() + 1) == std::string::npos;
+}
+
+} // namespace
+
+std::string TrustProblem(const SecurityReading& reading, std::string_view runningUserSid) {
+    if (reading.ReparsePoint)
+        return std::string(IsALink);
+    switch (reading.Status) {
+    case State::Missing:
+        return "does not exist";
+    case State::Unreadable:
+        return "has permissions that cannot be read";
+    case State::NotKept:
+        return {};
+    case State::Known:
+        break;
+    }
+    auto descriptor = ParseSecurityDescriptor(reading.Descriptor);
+    if (!descriptor)
+        return "has permissions that cannot be read";
+    if (!Trusted(descriptor->OwnerSid, runningUserSid))
+        return "belongs to " + Named(descriptor->OwnerSid) + ", not to the Administrators";
+    if (!descriptor->DaclPresent)
+        return "has no access list, so everyone may change it";
+    if (const AccessEntry* entry = EntryLettingOthersChange(*descriptor, runningUserSid, false))
+        return "lets " + Named(entry->Sid) + " change it";
+    return {};
+}
+
+TrustCheck PrepareBackupRoot(FileServices& system) {
+    return PrepareRoot(system, true);
+}
+
+TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder) {
+    TrustCheck check;
+    if (system.ReadSecurity(folder).Status == State::Missing)
+        return check; // no backup there to read
+    if (DirectlyInside(BackupRoot(system), folder)) {
+        check = PrepareRoot(system, false);
+        if (!check)
+            return check;
+    } else {
+        // A backup kept elsewhere: no link on its way.
+        for (std::string above = ExtractFileDir(folder); above.find('\\') != std::string::npos;
+             above = ExtractFileDir(above))
+            if (system.ReadSecurity(above).ReparsePoint)
+                return {RestoreRefusal(folder, "the folder " + above, std::string(IsALink)), {}};
+    }
+    const std::string user = system.RunningUserSid();
+    SecurityReading reading = system.ReadSecurity(folder);
+    if (std::string problem = TrustProblem(reading, user); !problem.empty())
+        return {RestoreRefusal(folder, "the folder", problem), {}};
+    if (reading.Status == State::NotKept)
+        check.Note = NoWindowsPermissions;
+    for (std::string_view name : {ManifestName, RegistryFileName}) {
+        SecurityReading file = system.ReadSecurity(folder + "\\" + std::string(name));
+        if (file.Status == State::Missing)
+            continue; // nothing to read, nothing restored
+        if (std::string problem = TrustProblem(file, user); !problem.empty())
+            return {RestoreRefusal(folder, "its " + std::string(name), problem), {}};
+    }
+    return check;
+}
+
+TrustCheck CheckItemFolders(FileServices& system, const std::string& folder,
+                            const std::vector<BackupEntry>& entries) {
+    const std::string user = system.RunningUserSid();
+    std::set<std::string> checked;
+    for (const BackupEntry& entry : entries) {
+        if ((entry.Kind != "file" && entry.Kind != "folder") || !IsPathInsideBackup(entry.Stored))
+            continue;
+        // From the top down: "items", "items\3", ... but not the item itself.
+        const std::vector<std::string_view> parts = SplitPath(entry.Stored);
+        std::string inside;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            if (!inside.empty())
+                inside += '\\';
+            inside += parts[i];
+            if (!checked.insert(AsciiUpper(inside)).second)
+                continue;
+            SecurityReading reading = system.ReadSecurity(folder + "\\" + inside);
+            if (reading.Status == State::Missing)
+                break; // nothing kept there: nothing to put back from it
+            if (std::string problem = TrustProblem(reading, user); !problem.empty())
+                return {RestoreRefusal(folder, "its folder " + inside, problem), {}};
+        }
+    }
+    return {};
+}
+
+} // namespace quorvex

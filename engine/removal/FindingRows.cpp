@@ -1,0 +1,69 @@
+#include "engine/removal/FindingRows.h"
+
+#include <algorithm>
+
+namespace quorvex {
+
+namespace {
+
+unsigned char FoldAscii(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+}
+
+} // namespace
+
+int CompareTextAscii(std::string_view a, std::string_view b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const int difference = FoldAscii(a[i]) - FoldAscii(b[i]);
+        if (difference != 0)
+            return difference;
+    }
+    return static_cast<int>(a.size()) - static_cast<int>(b.size());
+}
+
+std::string TypeLetter(std::uint8_t kind) {
+    switch (kind) {
+    case KindFile:
+        return std::string(1, 'F');
+    case KindRegistry:
+        return std::string(1, 'R');
+    case KindProcess:
+        return std::string(1, 'M');
+    case KindFolder:
+        return std::string(1, 'D');
+    default:
+        return {};
+    }
+}
+
+std::string ContentOf(const spyware& finding) {
+    std::string content = finding.RootKey;
+    if (!finding.RootKey.empty())
+        content += '\\';
+    content += finding.ItemPath;
+    if (!finding.ValueName.empty())
+        content += '\\';
+    content += finding.ValueName;
+    return content;
+}
+
+std::vector<RemovalRow> EveryFindingInListOrder(const ProgramState& state) {
+    std::vector<RemovalRow> rows;
+    for (int index = 1; index <= MaxFindings; ++index) {
+        const spyware& finding = state.SpywareTable[static_cast<std::size_t>(index)];
+        if (finding.Kind > 4) // an empty slot ends the findings
+            break;
+        rows.push_back({index, finding.Kind, true});
+    }
+    // The list sorts by its first column, keeping the order of equal rows.
+    std::stable_sort(rows.begin(), rows.end(), [&state](const RemovalRow& a, const RemovalRow& b) {
+        return CompareTextAscii(
+                   TypeLetter(state.SpywareTable[static_cast<std::size_t>(a.Finding)].Kind),
+                   TypeLetter(state.SpywareTable[static_cast<std::size_t>(b.Finding)].Kind)) < 0;
+    });
+    return rows;
+}
+
+} // namespace quorvex

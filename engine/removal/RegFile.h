@@ -1,0 +1,39 @@
+#pragma once
+// The text of a registry file as regedit writes and imports it ("Windows
+// Registry Editor Version 5.00"): the backup keeps the keys and values it
+// removes in that form, so a user can also put them back by hand.
+#include "engine/core/SystemServices.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex {
+
+struct RegFileValue {
+    std::string Name; // empty: the default value, written "@"
+    RegValue Value;
+    bool operator==(const RegFileValue&) const = default;
+};
+
+struct RegFileKey {
+    std::string Path; // with its root: "HKEY_LOCAL_MACHINE\Software\Cydoor"
+    std::vector<RegFileValue> Values;
+    bool operator==(const RegFileKey&) const = default;
+};
+
+// The file's text (UTF-8 here; the file itself is UTF-16LE after a byte-order
+// mark, as regedit writes it), CR LF line ends.
+std::string FormatRegFile(const std::vector<RegFileKey>& keys);
+// nullopt when the text is not such a file or a line cannot be read.
+std::optional<std::vector<RegFileKey>> ParseRegFile(std::string_view text);
+
+// A name or text that the format cannot carry (a line break in it).
+bool RegFileCanName(std::string_view name);
+
+// The file's bytes and back.
+std::string EncodeRegFile(std::string_view text);
+std::optional<std::string> DecodeRegFile(std::string_view bytes);
+
+} // namespace quorvex

@@ -1,0 +1,337 @@
+#include "engine/removal/Removal.h"
+
+#include "engine/core/RegistryRoots.h"
+#include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
+#include "engine/removal/Backup.h"
+#include "engine/removal/BackupTrust.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+namespace {
+
+// Waits before each deletion of a checked row: 4 ms for a file, 8 ms for a
+// registry value, 18 ms for a registry key.
+constexpr unsigned FilePause = 4;
+constexpr unsigned RegistryPause = 8;
+constexpr unsigned RegistryKeyExtraPause = 10;
+
+class RowRemover {
+  public:
+    explicit RowRemover(RemovalContext& ctx)
+        : ctx_(ctx), registry_(ctx.System.CreateRegistry(RegAccess::ReadWrite)),
+          backup_(ctx.System, ctx.System) {}
+
+    void Remove(int index, int kind, const spyware& finding) {
+        switch (kind) {
+        case KindFile:
+            RemoveFile(index, finding);
+            break;
+        case KindRegistry:
+            RemoveRegistryEntry(index, finding);
+            break;
+        case KindFolder:
+            RemoveFolder(index, finding.ItemPath);
+            break;
+        case KindProcess:
+            // The memory stage ended the process already; what is left is its
+            // file, when the process list named it by its full path. A bare
+            // name is never looked up in the current folder.
+            if (!ExtractFileDrive(finding.ItemPath).empty())
+                RemoveFile(index, finding);
+            break;
+        default:
+            break;
+        }
+    }
+
+    // Every item reported as removed is looked for once more, after the
+    // registry changes the system held back are written (each registry
+    // file kept in the backup first): what could not be written is found.
+    RemovalReport Finish() {
+        ctx_.System.CommitRegistryChanges(
+            [this](const std::string& file) { return backup_.KeepRegistryFile(file); });
+        for (FindingOutcome& outcome : outcomes_)
+            if (outcome.Fate == RemovalFate::Removed && StillThere(Finding(outcome))) {
+                outcome.Fate = RemovalFate::Survived;
+                // A registry file the backup could not keep keeps its entries.
+                outcome.Reason = backup_.Stopped().value_or(SurvivalReason::Other);
+            }
+        backup_.DiscardIfEmpty();
+        RemovalReport report;
+        report.Ran = true;
+        report.Stopped = backup_.Stopped().has_value();
+        if (!backup_.Empty())
+            report.BackupFolder = backup_.Folder();
+        report.Outcomes = std::move(outcomes_);
+        return report;
+    }
+
+  private:
+    const spyware& Finding(const FindingOutcome& outcome) const {
+        return ctx_.State.SpywareTable[static_cast<std::size_t>(outcome.Finding)];
+    }
+
+    bool StillThere(const spyware& finding) {
+        if (finding.Kind == KindRegistry) {
+            const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
+            if (!root)
+                return true; // nothing under no root was touched
+            Registry& registry = *registry_;
+            registry.SetRoot(*root);
+            bool there = finding.ValueName.empty() ? registry.KeyExists(finding.ItemPath)
+                                                   : registry.OpenKey(finding.ItemPath, false) &&
+                                                         registry.ValueExists(finding.ValueName);
+            registry.CloseKey();
+            return there;
+        }
+        return ctx_.System.FileExists(finding.ItemPath) ||
+               ctx_.System.DirectoryExists(finding.ItemPath);
+    }
+
+    // After the backup stopped, what is still in place stays there.
+    bool LeftForStoppedBackup(int index) {
+        if (!backup_.Stopped())
+            return false;
+        Record(index, RemovalFate::Survived, false, SurvivalReason::NotSaved);
+        return true;
+    }
+
+    void Record(int index, RemovalFate fate, bool saved, SurvivalReason reason) {
+        outcomes_.push_back({index, fate, saved, reason});
+    }
+
+    void Record(int index, const ChangeResult& result, bool saved) {
+        Record(index, result ? RemovalFate::Removed : RemovalFate::Survived, saved, result.Failure);
+    }
+
+    void RemoveFile(int index, const spyware& finding) {
+        ctx_.System.Pause(FilePause);
+        const std::string& path = finding.ItemPath;
+        if (!ctx_.System.FileExists(path)) {
+            // It may have gone into the backup with its folder.
+            Record(index, RemovalFate::Removed, InsideSavedFolder(path), SurvivalReason::None);
+            return;
+        }
+        if (LeftForStoppedBackup(index))
+            return;
+        ChangeResult moved = backup_.MoveIn("file", path);
+        if (moved.Failure == SurvivalReason::LinkNotRemovable) {
+            RemoveLink(index, ctx_.System.DeleteFile(path));
+            return;
+        }
+        if (moved.Failure != SurvivalReason::InUse) {
+            Record(index, moved, static_cast<bool>(moved));
+            return;
+        }
+        // A file in use can often still be read: it is saved now and goes
+        // when Windows starts again.
+        if (ChangeResult copied = backup_.CopyIn(path); !copied) {
+            // A full disk stops the backup: that, not the restart, is what to mend.
+            Record(index, RemovalFate::Survived, false,
+                   copied.Failure == SurvivalReason::DiskFull ? SurvivalReason::DiskFull
+                                                              : SurvivalReason::InUse);
+            return;
+        }
+        if (ctx_.System.DeleteAtRestart(path)) {
+            Record(index, RemovalFate::RemovedAtRestart, true, SurvivalReason::InUse);
+        } else {
+            backup_.DropLast();
+            Record(index, RemovalFate::Survived, false, SurvivalReason::InUse);
+        }
+    }
+
+    // A link holds nothing to save: it goes itself, where the system lets it,
+    // and what it leads to is never touched.
+    void RemoveLink(int index, bool removed) {
+        Record(index, removed ? RemovalFate::Removed : RemovalFate::Survived, false,
+               removed ? SurvivalReason::None : SurvivalReason::LinkNotRemovable);
+    }
+
+    void RemoveRegistryEntry(int index, const spyware& finding) {
+        Registry& registry = *registry_;
+        ctx_.System.Pause(RegistryPause);
+        const bool isValue = !finding.ValueName.empty();
+        if (!isValue)
+            ctx_.System.Pause(RegistryKeyExtraPause);
+        // A root the registry does not have is no other root: left alone.
+        const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
+        if (!root) {
+            Record(index, RemovalFate::Survived, false, SurvivalReason::Other);
+            return;
+        }
+        registry.SetRoot(*root);
+        bool there = registry.KeyExists(finding.ItemPath) &&
+                     (!isValue || (registry.OpenKey(finding.ItemPath, false) &&
+                                   registry.ValueExists(finding.ValueName)));
+        registry.CloseKey();
+        if (!there) {
+            Record(index, RemovalFate::Removed, false, SurvivalReason::None);
+            return;
+        }
+        if (LeftForStoppedBackup(index))
+            return;
+        bool saved = isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
+                                                   finding.ValueName)
+                             : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);
+        if (!saved) {
+            Record(index, RemovalFate::Survived, false,
+                   backup_.Stopped().value_or(SurvivalReason::NotSaved));
+            return;
+        }
+        registry.SetRoot(*root);
+        // A key that cannot be opened for the change refuses it as a whole.
+        ChangeResult deleted = SurvivalReason::AccessDenied;
+        if (!isValue)
+            deleted = registry.DeleteKey(finding.ItemPath);
+        else if (registry.OpenKey(finding.ItemPath, false))
+            deleted = registry.DeleteValue(finding.ValueName);
+        registry.CloseKey();
+        if (deleted) {
+            Record(index, RemovalFate::Removed, true, SurvivalReason::None);
+            return;
+        }
+        bool kept = false;
+        if (isValue)
+            backup_.DropLast();
+        else
+            kept = !backup_.DropKeyIfUnchanged(registry, finding.RootKey, finding.ItemPath);
+        Record(index, RemovalFate::Survived, kept, deleted.Failure);
+    }
+
+    void RemoveFolder(int index, const std::string& path) {
+        if (!ctx_.System.DirectoryExists(path)) {
+            Record(index, RemovalFate::Removed, false, SurvivalReason::None);
+            return;
+        }
+        if (LeftForStoppedBackup(index))
+            return;
+        ctx_.Report.RemovalStep();
+        ChangeResult moved = backup_.MoveIn("folder", path);
+        if (moved.Failure == SurvivalReason::LinkNotRemovable)
+            RemoveLink(index, ctx_.System.RemoveDirectory(path));
+        else
+            Record(index, moved, static_cast<bool>(moved));
+        if (moved)
+            savedFolders_.push_back(path);
+        ctx_.Report.ShowRemovalProgress();
+    }
+
+    bool InsideSavedFolder(const std::string& path) const {
+        for (const std::string& folder : savedFolders_)
+            if (path.size() > folder.size() && path[folder.size()] == '\\' &&
+                SameTextAscii(std::string_view(path).substr(0, folder.size()), folder))
+                return true;
+        return false;
+    }
+
+    RemovalContext& ctx_;
+    std::unique_ptr<Registry> registry_;
+    Backup backup_;
+    std::vector<FindingOutcome> outcomes_;
+    std::vector<std::string> savedFolders_; // moved into the backup whole
+};
+
+std::string FindingName(const spyware& finding) {
+    if (finding.Kind != KindRegistry)
+        return finding.ItemPath;
+    std::string name = finding.RootKey + "\\" + finding.ItemPath;
+    if (!finding.ValueName.empty())
+        name += ", value \"" + finding.ValueName + "\"";
+    return name;
+}
+
+// Files in use first, as the message always listed them, then every other
+// item still in place with its reason.
+std::string RemovalMessage(const ProgramState& state, const RemovalReport& report,
+                           const std::string& retryAdvice) {
+    std::string atRestart;
+    std::string survivors;
+    for (const FindingOutcome& outcome : report.Outcomes) {
+        const spyware& finding = state.SpywareTable[static_cast<std::size_t>(outcome.Finding)];
+        if (outcome.Fate == RemovalFate::RemovedAtRestart)
+            atRestart += ShownText(finding.ItemPath) + " (" + finding.Family + ")\r\n";
+        else if (outcome.Fate == RemovalFate::Survived)
+            survivors += SurvivorLine(finding, outcome) + "\r\n";
+    }
+    if (atRestart.empty() && survivors.empty())
+        return {};
+    std::string text = "Warning!The following module(s) could neither be deleted nor unloaded:\r\n";
+    text += "\r\n" + atRestart + survivors;
+    if (report.Stopped)
+        text += "\r\nThe backup could not be written on, so the removal stopped at the first "
+                "item it could not save: that item and every one after it are still in place.\r\n";
+    text += "\r\n" + retryAdvice;
+    if (!atRestart.empty())
+        text += "\r\nThe files listed without a reason are saved in the backup and will be "
+                "removed when Windows restarts.";
+    return text;
+}
+
+bool Checked(const RemovalRow& row) {
+    return row.Checked && row.Finding >= 1 && row.Finding <= MaxFindings;
+}
+
+// Every checked finding stays where it is, unsaved.
+RemovalReport Refused(const RemovalContext& ctx, const std::string& refusal) {
+    RemovalReport report;
+    report.Ran = true;
+    report.Refusal = refusal;
+    for (const RemovalRow& row : ctx.Rows)
+        if (Checked(row))
+            report.Outcomes.push_back(
+                {row.Finding, RemovalFate::Survived, false, SurvivalReason::NotSaved});
+    return report;
+}
+
+} // namespace
+
+std::string SurvivorLine(const spyware& finding, const FindingOutcome& outcome) {
+    std::string reason = SurvivalReasonText(outcome.Reason);
+    if (outcome.Fate == RemovalFate::RemovedAtRestart)
+        reason += ", removed when Windows restarts";
+    return ShownText(FindingName(finding)) + " (" + finding.Family + "): " + reason;
+}
+
+int ItemsLeft(const RemovalReport& report) {
+    int left = 0;
+    for (const FindingOutcome& outcome : report.Outcomes)
+        left += outcome.Fate != RemovalFate::Removed;
+    return left;
+}
+
+void RemoveSelected(RemovalContext& ctx) {
+    ctx.Report.RemovalStarted();
+
+    // Nothing goes unless it can be saved where no one else can change it.
+    TrustCheck root = PrepareBackupRoot(ctx.System);
+    if (!root) {
+        ctx.State.LastRemoval = Refused(ctx, root.Refusal);
+        ctx.Report.ShowError(root.Refusal);
+        ctx.Report.RemovalEnded();
+        return;
+    }
+
+    RowRemover remover(ctx);
+    ctx.Report.RemovalSteps(static_cast<int>(ctx.Rows.size()) - 1);
+    for (const RemovalRow& row : ctx.Rows) {
+        ctx.Report.RemovalStep();
+        if (!Checked(row))
+            continue;
+        remover.Remove(row.Finding, row.Kind,
+                       ctx.State.SpywareTable[static_cast<std::size_t>(row.Finding)]);
+    }
+
+    ctx.State.LastRemoval = remover.Finish();
+    ctx.State.LastRemoval.Note = root.Note;
+    std::string message =
+        RemovalMessage(ctx.State, ctx.State.LastRemoval, ctx.System.RetryAdvice());
+    if (!message.empty())
+        ctx.Report.ShowError(message);
+    ctx.Report.RemovalEnded();
+}
+
+} // namespace quorvex

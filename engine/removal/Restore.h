@@ -1,0 +1,37 @@
+#pragma once
+// Putting a backup back: files and folders are moved to where they came
+// from, keys and values written again. Nothing that exists is overwritten:
+// such items are skipped and named. Only a backup no one else can change is
+// read, and only what its manifest says a removal took goes back.
+#include "engine/core/SystemServices.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvex {
+
+struct RestoreResult {
+    std::string Refusal;   // why the backup cannot be trusted; nothing was read
+    std::string Note;      // the drive keeps no Windows permissions
+    bool Readable = false; // the folder holds a backup that could be read
+    int Restored = 0;
+    std::vector<std::string> Skipped; // "C:\x\tsad.dll: exists"
+};
+
+RestoreResult RestoreBackup(SystemServices& system, const std::string& folder);
+
+struct BackupSummary {
+    std::string Folder;
+    std::string Name; // the date and time it was made: "2026-12-13 23.10.00"
+    int Items = 0;
+};
+
+// Every folder under the backup root that holds a manifest, readable or
+// not, oldest first (the names sort by date). A folder without one holds
+// nothing: a removal writes it before the first item goes.
+std::vector<std::string> BackupFolders(FileServices& system);
+// Every backup under the backup root that can be read, oldest first.
+std::vector<BackupSummary> ListBackups(SystemServices& system);
+
+} // namespace quorvex

@@ -1,0 +1,28 @@
+#include "engine/scan/RegistryStage.h"
+
+namespace quorvex {
+
+RegistryStage::RegistryStage(ScanContext& ctx)
+    : Ctx(ctx), Reg(ctx.System.CreateRegistry(RegAccess::Read)),
+      StartCount(ctx.State.SpywareCount) {}
+
+void RegistryStage::Step() {
+    Ctx.Report.ProgressStep();
+}
+
+void RegistryStage::Hit(std::uint8_t family, const RuleRoot& root, std::string_view itemPath,
+                        std::string_view valueName, std::string_view line) {
+    Ctx.AddSpyware(family, KindRegistry, root.Text, itemPath, valueName);
+    Ctx.LogLine(StyleHit, line);
+}
+
+void RegistryStage::Hit(std::uint8_t family, const RuleRoot& root, std::string_view itemPath,
+                        std::string_view valueName) {
+    std::string line = FamilyName(family);
+    line.append(":").append(root.Abbreviation).append("\\").append(itemPath);
+    if (!valueName.empty())
+        line.append("\\").append(valueName);
+    Hit(family, root, itemPath, valueName, line);
+}
+
+} // namespace quorvex

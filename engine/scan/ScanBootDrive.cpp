@@ -1,0 +1,23 @@
+#include "engine/scan/BootDrive.h"
+
+namespace quorvex {
+
+void ScanBootDrive(ScanContext& ctx) {
+    ctx.Report.Stage("Scanning bootdrive...");
+    ctx.LogLine(StyleHeading, "");
+    ctx.LogLine(StyleHeading, "Scanning bootdrive");
+    ctx.LogLine(StyleHeading, "================");
+    ctx.LogLine(StyleBold, "suspicious files found:");
+    const int aureateCaches = CheckAureateCacheDirectories(ctx);
+    ctx.Report.ShowLog();
+    ctx.State.FoundFileList.clear();
+    ctx.State.CacheFolderList.clear();
+    malfunction(ctx);
+    ctx.Report.Busy(false);
+    // Counted from what was found, not from SpywareCount: a full table of
+    // findings takes no more, yet the lines above were still written.
+    if (aureateCaches == 0 && ctx.State.CacheFolderList.empty() && ctx.State.FoundFileList.empty())
+        ctx.LogLine(StylePlain, "none");
+}
+
+} // namespace quorvex

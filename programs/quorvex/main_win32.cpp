@@ -1,0 +1,51 @@
+// Program entry on Windows. Without arguments: the main window with its
+// legend and progress windows, and the message loop until it closes. With
+// arguments: one scan without a window, reported on the console.
+#include "programs/quorvex/Application.h"
+#include "commandline/CommandLine.h"
+#include "window/main/MainForm.h"
+#include "platform/win32/Console.h"
+#include "platform/win32/Win32SystemServices.h"
+#include "window/win32/NativeForm.h"
+
+#include <commctrl.h>
+
+namespace {
+
+int RunWindow(quorvex::Win32SystemServices& system) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+
+    quorvex::ProgramState state;
+    quorvex::TForm1 form(state, system, system);
+    ui::win32::NativeForm window(form);
+    ui::win32::NativeForm legend(form.Form3, window.Handle());
+    ui::win32::NativeForm progress(form.Form4, window.Handle());
+    system.SetOwnerWindow(window.Handle());
+    form.Show();
+    return ui::win32::NativeForm::RunMessageLoop();
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+    quorvex::Win32SystemServices system;
+    system.SetApplicationTitle(quorvex::ApplicationTitle);
+    std::vector<std::string> args = quorvex::win32::CommandLineArguments();
+    quorvex::ParsedCommandLine parsed = quorvex::ParseCommandLine(args);
+    if (parsed.Line && parsed.Line->Window)
+        return RunWindow(system);
+
+    quorvex::win32::StandardStreams streams;
+    quorvex::Console console{[&](std::string_view text) { streams.WriteOut(text); },
+                             [&](std::string_view text) { streams.WriteErr(text); },
+                             [&](std::string_view text) { streams.WriteOutUtf8(text); },
+                             streams.OutIsConsole(), streams.ErrConsoleWidth()};
+    if (!parsed.Line) {
+        // Started without a console (a file dropped on the icon): in a box.
+        streams.ReportError("quorvex: " + parsed.Error + "\r\n\r\n" + quorvex::UsageText(),
+                            quorvex::ApplicationTitle);
+        return quorvex::ExitFailure;
+    }
+    return quorvex::RunHeadless(*parsed.Line, system, console);
+}

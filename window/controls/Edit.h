@@ -1,0 +1,12 @@
+#pragma once
+#include "window/controls/Control.h"
+
+namespace ui {
+
+// A one-line edit box; its text is the caption.
+class Edit : public Control {
+  public:
+    using Control::Control;
+};
+
+} // namespace ui

@@ -1,0 +1,20 @@
+#pragma once
+#include "window/controls/Control.h"
+
+namespace ui {
+
+// Static text, possibly several lines ("\r\n").
+class Label : public Control {
+  public:
+    using Control::Control;
+};
+
+// A label drawn twice: a shadow offset to the lower right, then the text.
+class ShadowLabel : public Control {
+  public:
+    using Control::Control;
+    Color ShadowColor = clSilver;
+    int ShadowOffset = 1;
+};
+
+} // namespace ui

@@ -1,0 +1,49 @@
+#include "window/main/ReviewFlow.h"
+
+#include "window/main/Pages.h"
+#include "engine/removal/DirectRemoval.h"
+#include "engine/removal/Removal.h"
+
+namespace quorvex {
+
+namespace {
+
+void RemoveCheckedRows(ReviewContext& ctx) {
+    const std::vector<RemovalRow> rows = ctx.ResultList.RemovalRows();
+    RemovalContext removal{ctx.State, ctx.System, ctx.Report, rows};
+    RemoveSelected(removal);
+    const std::string& backup = ctx.State.LastRemoval.BackupFolder;
+    ctx.FinalBackupNote.SetCaption("Removed items are saved in " + backup +
+                                   "\r\nTo put them back, run: quorvex.exe --restore");
+    ctx.FinalBackupNote.SetVisible(!backup.empty());
+}
+
+} // namespace
+
+void ContinueFromScanLogPage(ReviewContext& ctx) {
+    ScanLogPageControls& page = ctx.ScanLog;
+    page.label2.SetCaption("Cleaning...");
+    page.label2.Repaint();
+    if (ctx.State.showlist) {
+        ctx.ResultList.FillResultList();
+        ctx.PageControl1.SetActivePageIndex(PageResults);
+        return;
+    }
+    // Without the list every finding goes: for the rest of this run only, the
+    // stored setting keeps the user's choice.
+    ctx.State.markallbydefault = true;
+    ctx.ResultList.FillResultList();
+    RemoveCheckedRows(ctx);
+    page.Label4.Hide();
+    page.Image2.Hide();
+    WriteRemovalResult(ctx.State, ctx.System, ctx.Report);
+    page.SpeedButton2.Hide();
+    page.SpeedButton3.Show();
+}
+
+void ContinueFromResultListPage(ReviewContext& ctx) {
+    RemoveCheckedRows(ctx);
+    ctx.PageControl1.SetActivePageIndex(PageFinal);
+}
+
+} // namespace quorvex

@@ -1,0 +1,29 @@
+#pragma once
+// The two "Continue" buttons after a scan: the one on the scan log page leads
+// to the result list, or removes every finding at once when the list is not
+// to be shown; the one on the result list page removes what stays checked.
+#include "window/main/WindowReporter.h"
+#include "engine/core/ProgramState.h"
+#include "engine/core/SystemServices.h"
+#include "window/review/ResultListPage.h"
+#include "window/controls/Label.h"
+#include "window/controls/PageControl.h"
+
+namespace quorvex {
+
+struct ReviewContext {
+    ProgramState& State;
+    SystemServices& System;
+    WindowReporter& Report;
+    ui::PageControl& PageControl1;
+    ScanLogPageControls ScanLog;
+    ResultListPage& ResultList;
+    ui::Label& FinalBackupNote; // on the final page
+};
+
+// "Continue" on the scan log page (SpeedButton2).
+void ContinueFromScanLogPage(ReviewContext& ctx);
+// "Continue" on the result list page (SpeedButton6).
+void ContinueFromResultListPage(ReviewContext& ctx);
+
+} // namespace quorvex

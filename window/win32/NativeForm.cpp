@@ -1,0 +1,292 @@
+#include "window/win32/NativeForm.h"
+
+#include "platform/win32/WideText.h"
+#include "window/controls/Bevel.h"
+#include "window/controls/Gauge.h"
+#include "window/controls/Image.h"
+#include "window/controls/Label.h"
+#include "window/controls/ListView.h"
+#include "window/controls/Panel.h"
+#include "window/controls/RichLog.h"
+#include "window/controls/Shade.h"
+#include "window/controls/SpeedButton.h"
+#include "window/win32/ButtonPeer.h"
+#include "window/win32/DrawnPeers.h"
+#include "window/win32/InputPeers.h"
+#include "window/win32/LabelPeer.h"
+#include "window/win32/ListViewPeer.h"
+#include "window/win32/RichLogPeer.h"
+
+#include <commctrl.h>
+
+namespace ui::win32 {
+
+namespace {
+
+const wchar_t* FormClassName() {
+    static const wchar_t* name = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = DefWindowProcW; // replaced per window once created
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));
+        wc.hIcon = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1));
+        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = L"QuorvexForm";
+        RegisterClassW(&wc);
+        return L"QuorvexForm";
+    }();
+    return name;
+}
+
+DWORD FormStyle(FormBorder border) {
+    switch (border) {
+    case FormBorder::Single:
+        return WS_CAPTION | WS_SYSMENU | WS_BORDER | WS_CLIPCHILDREN;
+    case FormBorder::Dialog:
+        return WS_CAPTION | WS_SYSMENU | WS_DLGFRAME | WS_CLIPCHILDREN;
+    case FormBorder::ToolWindow:
+        return WS_CAPTION | WS_CLIPCHILDREN;
+    }
+    return WS_CAPTION;
+}
+
+std::unique_ptr<WindowPeer> MakePeer(Control& c, NativeForm& form) {
+    if (auto* b = dynamic_cast<SpeedButton*>(&c))
+        return std::make_unique<ButtonPeer>(*b, form);
+    if (auto* l = dynamic_cast<ShadowLabel*>(&c))
+        return std::make_unique<LabelPeer>(*l, form, l);
+    if (dynamic_cast<Label*>(&c))
+        return std::make_unique<LabelPeer>(c, form, nullptr);
+    if (auto* g = dynamic_cast<Gauge*>(&c))
+        return std::make_unique<GaugePeer>(*g, form);
+    if (auto* s = dynamic_cast<Shade*>(&c))
+        return std::make_unique<ShadePeer>(*s, form);
+    if (dynamic_cast<Bevel*>(&c))
+        return std::make_unique<BevelPeer>(c, form);
+    if (dynamic_cast<Panel*>(&c))
+        return std::make_unique<PanelPeer>(c, form);
+    if (auto* i = dynamic_cast<Image*>(&c))
+        return std::make_unique<ImagePeer>(*i, form);
+    if (auto* r = dynamic_cast<RichLog*>(&c))
+        return std::make_unique<RichLogPeer>(*r, form);
+    if (auto* l = dynamic_cast<ListView*>(&c))
+        return std::make_unique<ListViewPeer>(*l, form);
+    if (auto* b = dynamic_cast<CheckBox*>(&c))
+        return std::make_unique<CheckBoxPeer>(*b, form);
+    if (dynamic_cast<Button*>(&c))
+        return std::make_unique<PushButtonPeer>(c, form);
+    if (auto* e = dynamic_cast<Edit*>(&c))
+        return std::make_unique<EditPeer>(*e, form);
+    return nullptr; // containers: their children sit on the form directly
+}
+
+} // namespace
+
+NativeForm::NativeForm(Form& form, HWND owner) : form_(form) {
+    hwnd_ = CreateWindowExW(form.Border == FormBorder::ToolWindow ? WS_EX_TOOLWINDOW : 0,
+                            FormClassName(), quorvex::win32::Utf8ToWide(form.Caption()).c_str(),
+                            FormStyle(form.Border), CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, owner,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeForm::WindowProc));
+    ApplyBounds();
+    CreatePeers(form_);
+    OrderTabStops();
+    AddToolTips();
+    form_.AttachPeer(this);
+    form_.SetNativeClose([this] { return RequestClose(); });
+    if (form_.Visible())
+        ShowWindow(hwnd_, SW_SHOW);
+}
+
+NativeForm::~NativeForm() {
+    form_.SetNativeClose(nullptr);
+    form_.AttachPeer(nullptr);
+    peers_.clear();
+    if (IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void NativeForm::CreatePeers(Control& parent) {
+    for (Control* child : parent.Children()) {
+        if (auto peer = MakePeer(*child, *this)) {
+            peer->Create(hwnd_);
+            // Later controls lie above earlier ones, as the layout places them.
+            SetWindowPos(peer->Handle(), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+            peers_.push_back(std::move(peer));
+        }
+        CreatePeers(*child);
+    }
+}
+
+void NativeForm::OrderTabStops() {
+    // Tab follows the order of the windows from the top, where the controls
+    // created last lie: the controls that take the focus go above all others,
+    // the first created on top. No such control lies under another one.
+    for (auto peer = peers_.rbegin(); peer != peers_.rend(); ++peer)
+        if (GetWindowLongPtrW((*peer)->Handle(), GWL_STYLE) & WS_TABSTOP)
+            SetWindowPos((*peer)->Handle(), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void NativeForm::AddToolTips() {
+    for (const auto& peer : peers_) {
+        const std::string& hint = peer->Target().Hint;
+        if (hint.empty())
+            continue;
+        if (!toolTips_)
+            toolTips_ =
+                CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        std::wstring text = quorvex::win32::Utf8ToWide(hint);
+        TTTOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V1_SIZE;
+        tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+        tool.hwnd = hwnd_;
+        tool.uId = reinterpret_cast<UINT_PTR>(peer->Handle());
+        tool.lpszText = text.data();
+        SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+    }
+}
+
+WindowPeer* NativeForm::PeerOf(HWND child) const {
+    for (const auto& p : peers_)
+        if (p->Handle() == child)
+            return p.get();
+    return nullptr;
+}
+
+void NativeForm::ApplyBounds() {
+    const Bounds& b = form_.GetBounds();
+    RECT r{0, 0, b.Width, b.Height};
+    AdjustWindowRectEx(&r, static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE)));
+    int w = r.right - r.left, h = r.bottom - r.top;
+    int x = form_.Frame().Left, y = form_.Frame().Top;
+    if (form_.Centered) {
+        RECT work{};
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+        x = work.left + (work.right - work.left - w) / 2;
+        y = work.top + (work.bottom - work.top - h) / 2;
+    } else if (form_.Frame().Width > 0 && form_.Frame().Height > 0) {
+        w = form_.Frame().Width;
+        h = form_.Frame().Height;
+    }
+    SetWindowPos(hwnd_, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    ReportFrame();
+}
+
+void NativeForm::ReportFrame() {
+    RECT r{};
+    GetWindowRect(hwnd_, &r);
+    form_.FrameChangedBySystem({r.left, r.top, r.right - r.left, r.bottom - r.top});
+}
+
+void NativeForm::Changed(Change what) {
+    switch (what) {
+    case Change::Text:
+        SetWindowTextW(hwnd_, quorvex::win32::Utf8ToWide(form_.Caption()).c_str());
+        break;
+    case Change::Visible:
+        ShowWindow(hwnd_, form_.Visible() ? SW_SHOW : SW_HIDE);
+        if (form_.Visible())
+            UpdateWindow(hwnd_);
+        break;
+    case Change::Bounds:
+        ApplyBounds();
+        break;
+    case Change::Repaint:
+        PaintPending();
+        break;
+    case Change::Font:
+    case Change::Content:
+        break;
+    }
+}
+
+void NativeForm::PaintPending() {
+    RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void NativeForm::RunHandler(Control& control) {
+    ++handlerDepth_;
+    control.Click();
+    --handlerDepth_;
+    if (handlerDepth_ == 0 && destroyPending_)
+        DestroyWindow(hwnd_);
+}
+
+bool NativeForm::RequestClose() {
+    if (!form_.CloseForm())
+        return false;
+    // A scan still running in a handler finishes on a hidden window; the
+    // window goes when the handler returns.
+    if (handlerDepth_ > 0)
+        destroyPending_ = true;
+    else
+        DestroyWindow(hwnd_);
+    return true;
+}
+
+LRESULT CALLBACK NativeForm::WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* self = reinterpret_cast<NativeForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    return self ? self->OnMessage(msg, wp, lp) : DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND:
+        if (WindowPeer* peer = PeerOf(reinterpret_cast<HWND>(lp))) {
+            peer->Command(HIWORD(wp));
+            if (HIWORD(wp) == BN_CLICKED)
+                RunHandler(peer->Target());
+            return 0;
+        }
+        break;
+    case WM_DRAWITEM: {
+        const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lp);
+        if (WindowPeer* peer = PeerOf(item->hwndItem)) {
+            peer->DrawItem(*item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lp);
+        LRESULT result = 0;
+        if (WindowPeer* peer = PeerOf(header->hwndFrom); peer && peer->Notify(*header, result))
+            return result;
+        break;
+    }
+    case WM_MOVE:
+    case WM_SIZE:
+        ReportFrame();
+        break;
+    case WM_CLOSE:
+        RequestClose();
+        return 0;
+    case WM_DESTROY:
+        if (!GetWindow(hwnd_, GW_OWNER)) // the main window ends the program
+            PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+int NativeForm::RunMessageLoop() {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        // Tab and the arrow keys move between the controls of the active window.
+        HWND active = GetActiveWindow();
+        if (active && IsDialogMessageW(active, &msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}
+
+} // namespace ui::win32
