@@ -1,5 +1,7 @@
 #include "engine/core/SecurityDescriptor.h"
 
+#include "engine/core/LittleEndian.h"
+
 #include <charconv>
 
 namespace quorvex {
@@ -13,33 +15,6 @@ constexpr std::size_t HeaderSize = 20;
 constexpr std::size_t AclHeaderSize = 8;
 constexpr std::size_t AceHeaderSize = 8;
 constexpr std::uint8_t AclRevision = 2;
-
-std::uint32_t Read32(std::string_view bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i)
-        value = value << 8 | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-std::uint16_t Read16(std::string_view bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
-                                      static_cast<unsigned char>(bytes[at + 1]) << 8);
-}
-
-void Put32(std::string& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>(value >> (8 * i) & 0xFF);
-}
-
-void Put16(std::string& out, std::uint16_t value) {
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>(value >> 8);
-}
-
-void Set32(std::string& out, std::size_t at, std::uint32_t value) {
-    for (std::size_t i = 0; i < 4; ++i)
-        out[at + i] = static_cast<char>(value >> (8 * i) & 0xFF);
-}
 
 std::size_t SidLength(std::string_view bytes) {
     return bytes.size() < 8
@@ -59,8 +34,8 @@ std::optional<std::string> SidAt(std::string_view bytes, std::uint32_t offset) {
 std::optional<std::vector<AccessEntry>> ParseAcl(std::string_view bytes, std::uint32_t offset) {
     if (offset + AclHeaderSize > bytes.size())
         return std::nullopt;
-    const std::size_t size = Read16(bytes, offset + 2);
-    const std::size_t count = Read16(bytes, offset + 4);
+    const std::size_t size = ReadLe16(bytes, offset + 2);
+    const std::size_t count = ReadLe16(bytes, offset + 4);
     if (size < AclHeaderSize || offset + size > bytes.size())
         return std::nullopt;
     std::string_view acl = bytes.substr(offset, size);
@@ -69,13 +44,13 @@ std::optional<std::vector<AccessEntry>> ParseAcl(std::string_view bytes, std::ui
     for (std::size_t i = 0; i < count; ++i) {
         if (at + AceHeaderSize > acl.size())
             return std::nullopt;
-        const std::size_t aceSize = Read16(acl, at + 2);
+        const std::size_t aceSize = ReadLe16(acl, at + 2);
         if (aceSize < AceHeaderSize + 8 || at + aceSize > acl.size())
             return std::nullopt;
         AccessEntry entry;
         entry.Type = static_cast<std::uint8_t>(acl[at]);
         entry.Flags = static_cast<std::uint8_t>(acl[at + 1]);
-        entry.Mask = Read32(acl, at + 4);
+        entry.Mask = ReadLe32(acl, at + 4);
         // Entries of other types (object, callback, audit) carry no plain
         // SID here: they keep an empty one, which names no one we trust.
         if (entry.Type == AceAccessAllowed || entry.Type == AceAccessDenied) {
@@ -102,7 +77,7 @@ std::optional<std::string> SidText(std::string_view bytes) {
     std::string text = "S-1-" + std::to_string(authority);
     for (std::size_t at = 8; at < length; at += 4) {
         text += '-';
-        text += std::to_string(Read32(bytes, at));
+        text += std::to_string(ReadLe32(bytes, at));
     }
     return text;
 }
@@ -136,7 +111,7 @@ std::optional<std::string> SidBytes(std::string_view text) {
     for (std::size_t i = 1; i < numbers.size(); ++i) {
         if (numbers[i] > 0xFFFFFFFFu)
             return std::nullopt;
-        Put32(bytes, static_cast<std::uint32_t>(numbers[i]));
+        AppendLe32(bytes, static_cast<std::uint32_t>(numbers[i]));
     }
     return bytes;
 }
@@ -144,17 +119,17 @@ std::optional<std::string> SidBytes(std::string_view text) {
 std::optional<SecurityDescriptor> ParseSecurityDescriptor(std::string_view bytes) {
     if (bytes.size() < HeaderSize || bytes[0] != 1)
         return std::nullopt;
-    const std::uint16_t control = Read16(bytes, 2);
+    const std::uint16_t control = ReadLe16(bytes, 2);
     if (!(control & SelfRelativeBit))
         return std::nullopt;
     SecurityDescriptor descriptor;
-    auto owner = SidAt(bytes, Read32(bytes, 4));
-    auto group = SidAt(bytes, Read32(bytes, 8));
+    auto owner = SidAt(bytes, ReadLe32(bytes, 4));
+    auto group = SidAt(bytes, ReadLe32(bytes, 8));
     if (!owner || !group)
         return std::nullopt;
     descriptor.OwnerSid = *owner;
     descriptor.GroupSid = *group;
-    const std::uint32_t daclOffset = Read32(bytes, 16);
+    const std::uint32_t daclOffset = ReadLe32(bytes, 16);
     descriptor.DaclPresent = (control & DaclPresentBit) && daclOffset != 0;
     descriptor.DaclProtected = (control & DaclProtectedBit) != 0;
     if (descriptor.DaclPresent) {
@@ -180,7 +155,7 @@ std::string FormatSecurityDescriptor(const SecurityDescriptor& descriptor) {
         auto sidBytes = SidBytes(sid);
         if (!sidBytes)
             return;
-        Set32(out, field, static_cast<std::uint32_t>(out.size()));
+        WriteLe32(out, field, static_cast<std::uint32_t>(out.size()));
         out += *sidBytes;
     };
     appendSid(descriptor.OwnerSid, 4);
@@ -191,16 +166,16 @@ std::string FormatSecurityDescriptor(const SecurityDescriptor& descriptor) {
             std::string sid = SidBytes(entry.Sid).value_or(std::string());
             acl += static_cast<char>(entry.Type);
             acl += static_cast<char>(entry.Flags);
-            Put16(acl, static_cast<std::uint16_t>(AceHeaderSize + sid.size()));
-            Put32(acl, entry.Mask);
+            AppendLe16(acl, static_cast<std::uint16_t>(AceHeaderSize + sid.size()));
+            AppendLe32(acl, entry.Mask);
             acl += sid;
         }
-        Set32(out, 16, static_cast<std::uint32_t>(out.size()));
+        WriteLe32(out, 16, static_cast<std::uint32_t>(out.size()));
         out += static_cast<char>(AclRevision);
         out += '\0';
-        Put16(out, static_cast<std::uint16_t>(AclHeaderSize + acl.size()));
-        Put16(out, static_cast<std::uint16_t>(descriptor.Dacl.size()));
-        Put16(out, 0);
+        AppendLe16(out, static_cast<std::uint16_t>(AclHeaderSize + acl.size()));
+        AppendLe16(out, static_cast<std::uint16_t>(descriptor.Dacl.size()));
+        AppendLe16(out, 0);
         out += acl;
     }
     return out;

@@ -1,5 +1,7 @@
 #include "engine/core/Utf16.h"
 
+#include "engine/core/LittleEndian.h"
+
 #include <cstdio>
 
 namespace quorvex {
@@ -121,10 +123,8 @@ std::string ShownText(std::string_view text) {
 std::string Utf16ToBytes(std::u16string_view text) {
     std::string bytes;
     bytes.reserve(text.size() * 2);
-    for (char16_t unit : text) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
-    }
+    for (char16_t unit : text)
+        AppendLe16(bytes, unit);
     return bytes;
 }
 
@@ -132,8 +132,7 @@ std::u16string BytesToUtf16(std::string_view bytes) {
     std::u16string text;
     text.reserve(bytes.size() / 2);
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                      (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        text += static_cast<char16_t>(ReadLe16(bytes, i));
     return text;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/removal/RegFile.h"
 
+#include "engine/core/LittleEndian.h"
 #include "engine/core/Utf16.h"
 
 #include <cstdio>
@@ -78,11 +79,8 @@ std::string ValueLine(const RegFileValue& entry) {
     if (auto text = PlainString(entry.Value))
         return line + Quoted(*text);
     if (entry.Value.Type == RegDword && entry.Value.Data.size() == 4) {
-        std::uint32_t number = 0;
-        for (int i = 3; i >= 0; --i)
-            number = (number << 8) | entry.Value.Data[static_cast<std::size_t>(i)];
         char data[16];
-        std::snprintf(data, sizeof data, "dword:%08x", number);
+        std::snprintf(data, sizeof data, "dword:%08x", ReadLe32(entry.Value.Data, 0));
         return line + data;
     }
     return line + HexData(entry.Value, line.size());

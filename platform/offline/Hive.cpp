@@ -1,5 +1,6 @@
 #include "platform/offline/Hive.h"
 
+#include "engine/core/LittleEndian.h"
 #include "engine/core/Text.h"
 #include "engine/core/UnicodeCase.h"
 #include "engine/core/Utf16.h"
@@ -111,10 +112,6 @@ OpenedHive OpenWithExactNames(int file, HiveAccess access) {
     return {OpenHiveFile(copy.Get(), access), std::move(exactNames)};
 }
 
-std::uint32_t Le32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16 | p[3] << 24);
-}
-
 } // namespace
 
 HiveHeader ReadHiveHeader(int file) {
@@ -122,10 +119,9 @@ HiveHeader ReadHiveHeader(int file) {
     const std::string bytes = FirstBytes(file, 12);
     if (bytes.size() < 12)
         return header; // too short to be a hive
-    const auto* start = reinterpret_cast<const unsigned char*>(bytes.data());
     header.IsHive = bytes.starts_with("regf");
-    header.Sequence1 = Le32(start + 4);
-    header.Sequence2 = Le32(start + 8);
+    header.Sequence1 = ReadLe32(bytes, 4);
+    header.Sequence2 = ReadLe32(bytes, 8);
     return header;
 }
 
@@ -274,7 +270,7 @@ std::optional<std::uint32_t> Hive::Dword(const std::vector<std::string>& keyPath
 std::optional<std::uint32_t> DwordOf(const HiveValueData& data) {
     if (data.Type != hive_t_REG_DWORD || data.Bytes.size() != 4)
         return std::nullopt;
-    return Le32(reinterpret_cast<const unsigned char*>(data.Bytes.data()));
+    return ReadLe32(data.Bytes, 0);
 }
 
 bool Hive::DeleteKey(hive_node_h node) {

@@ -1,5 +1,6 @@
 #include "platform/offline/KeyNameCells.h"
 
+#include "engine/core/LittleEndian.h"
 #include "engine/core/UnicodeCase.h"
 #include "engine/core/Utf16.h"
 #include "platform/offline/OpenFile.h"
@@ -26,20 +27,6 @@ constexpr std::uint32_t NoCell = 0xFFFFFFFF;
 
 using Image = std::span<const std::uint8_t>;
 
-std::uint16_t Le16(Image image, std::size_t at) {
-    return static_cast<std::uint16_t>(image[at] | image[at + 1] << 8);
-}
-
-std::uint32_t Le32(Image image, std::size_t at) {
-    return static_cast<std::uint32_t>(image[at] | image[at + 1] << 8 | image[at + 2] << 16 |
-                                      image[at + 3] << 24);
-}
-
-void Put32(std::vector<std::uint8_t>& image, std::size_t at, std::uint32_t v) {
-    for (std::size_t i = 0; i < 4; ++i)
-        image[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-
 bool IsSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit < 0xE000;
 }
@@ -61,7 +48,7 @@ bool IsUnpaired(std::u16string_view name, std::size_t i) {
 std::size_t UsedCellSize(Image image, std::size_t offset) {
     if (offset + 4 > image.size())
         return 0;
-    const auto size = static_cast<std::int32_t>(Le32(image, offset));
+    const auto size = static_cast<std::int32_t>(ReadLe32(image, offset));
     if (size >= 0)
         return 0;
     const auto length = static_cast<std::size_t>(-static_cast<std::int64_t>(size));
@@ -74,11 +61,11 @@ std::optional<std::u16string> KeyNameUnits(Image image, std::size_t node) {
     const std::size_t cell = UsedCellSize(image, node);
     if (cell < NameAt || image[node + 4] != 'n' || image[node + 5] != 'k')
         return std::nullopt;
-    const std::size_t length = Le16(image, node + NameLengthAt);
+    const std::size_t length = ReadLe16(image, node + NameLengthAt);
     if (NameAt + length > cell)
         return std::nullopt;
     const auto* name = reinterpret_cast<const char*>(image.data() + node + NameAt);
-    if (Le16(image, node + FlagsAt) & NameInSingleBytes) {
+    if (ReadLe16(image, node + FlagsAt) & NameInSingleBytes) {
         std::u16string units; // Latin-1: each byte is its own code unit
         for (std::size_t i = 0; i < length; ++i)
             units += static_cast<char16_t>(static_cast<unsigned char>(name[i]));
@@ -138,19 +125,19 @@ std::size_t SetListHash(std::vector<std::uint8_t>& image, std::size_t list, std:
     if (cell < 8 || depth > 1)
         return 0;
     const std::string_view id(reinterpret_cast<const char*>(image.data() + list + 4), 2);
-    const std::size_t count = Le16(image, list + 6);
+    const std::size_t count = ReadLe16(image, list + 6);
     const bool hashed = id == "lf" || id == "lh";
     const std::size_t entry = hashed ? 8 : 4;
     if (8 + count * entry > cell)
         return 0;
     for (std::size_t i = 0; i < count; ++i) {
         const std::size_t at = list + 8 + i * entry;
-        const std::size_t target = FirstBin + Le32(image, at);
+        const std::size_t target = FirstBin + ReadLe32(image, at);
         if (id == "ri") {
             if (std::size_t written = SetListHash(image, target, node, name, depth + 1))
                 return written;
         } else if (hashed && target == node) {
-            Put32(image, at + 4, id == "lh" ? LhHash(name) : LfHint(name));
+            WriteLe32(image, at + 4, id == "lh" ? LhHash(name) : LfHint(name));
             return at + 4;
         }
     }
@@ -182,7 +169,7 @@ std::optional<std::string> ReadKeyName(const std::string& hivePath, hive_node_h 
     if (!head)
         return std::nullopt;
     // Only the cell's own bytes are read: its size says how many there are.
-    const auto size = static_cast<std::int32_t>(Le32(*head, 0));
+    const auto size = static_cast<std::int32_t>(ReadLe32(*head, 0));
     const auto length = size < 0 ? static_cast<std::size_t>(-static_cast<std::int64_t>(size)) : 0;
     std::optional<std::vector<std::uint8_t>> cell =
         length >= NameAt ? ReadAll(fd.Get(), node, length) : std::nullopt;
@@ -198,11 +185,11 @@ ExactKeyNames PutStandIns(std::vector<std::uint8_t>& image) {
         const Image bytes(image);
         if (std::string_view(reinterpret_cast<const char*>(&image[bin]), 4) != "hbin")
             break;
-        const std::size_t binSize = Le32(bytes, bin + 8);
+        const std::size_t binSize = ReadLe32(bytes, bin + 8);
         if (binSize < BinHeaderSize || bin + binSize > image.size())
             break;
         for (std::size_t cell = bin + BinHeaderSize; cell + 4 <= bin + binSize;) {
-            const auto size = static_cast<std::int32_t>(Le32(bytes, cell));
+            const auto size = static_cast<std::int32_t>(ReadLe32(bytes, cell));
             const std::size_t length =
                 static_cast<std::size_t>(size < 0 ? -static_cast<std::int64_t>(size) : size);
             if (length < 4)
@@ -241,10 +228,10 @@ bool WriteExactNames(int fd, const ExactKeyNames& names) {
                       image->begin() + static_cast<std::ptrdiff_t>(node + NameAt));
             changed.emplace_back(node + NameAt, bytes.size());
         }
-        const std::size_t parent = FirstBin + Le32(*image, node + ParentAt);
+        const std::size_t parent = FirstBin + ReadLe32(*image, node + ParentAt);
         if (UsedCellSize(*image, parent) < NameAt)
             continue;
-        const std::uint32_t list = Le32(*image, parent + SubKeyListAt);
+        const std::uint32_t list = ReadLe32(*image, parent + SubKeyListAt);
         if (list == NoCell)
             continue;
         if (std::size_t hash = SetListHash(*image, FirstBin + list, node, exact))

@@ -8,7 +8,8 @@
 namespace quorvex::offline {
 
 // Up to the first NUL character, if the data holds one; an odd last byte is
-// dropped, a lone surrogate becomes U+FFFD.
+// dropped, a lone surrogate is kept as Utf16ToUtf8 keeps it (WTF-8), so the
+// name still leads back to its key.
 std::string Utf16LeToUtf8(const char* data, std::size_t size);
 
 // The text and a terminating NUL, as Windows stores a string value.

@@ -2,11 +2,11 @@
 // the status line only on a terminal and without --quiet, --version, and
 // the options that go with a scan.
 #include "commandline/Version.h"
-#include "programs/quorvex-offline/OfflineCommandLine.h"
-#include "programs/quorvex-offline/WindowsVersion.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/PlantedInstallations.h"
 #include "offline/support/TempFolder.h"
+#include "programs/quorvex-offline/OfflineCommandLine.h"
+#include "programs/quorvex-offline/WindowsVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +159,7 @@ TEST_F(PlantedXp, AFolderLinkOnTheWayToAnOutputStopsTheRunBeforeItScans) {
     const std::string target = folder.Path() + "/etc";
     std::filesystem::create_directory(target);
     std::filesystem::create_directory_symlink(target, linked);
-    for (const std::string& action : {"--scan", "--clean"}) {
+    for (const char* action : {"--scan", "--clean"}) {
         SCOPED_TRACE(action);
         ConsoleRun run = RunOnConsole({action, "--report", linked + "/scan.txt", drive}, 0);
         EXPECT_EQ(run.ExitCode, 2);
