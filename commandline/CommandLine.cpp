@@ -1,17 +1,11 @@
 #include "commandline/CommandLine.h"
 
-#include "commandline/ArgumentReader.h"
 #include "commandline/BackupCommands.h"
 #include "commandline/ConsoleReporter.h"
-#include "commandline/HeadlessConsole.h"
-#include "commandline/JsonReport.h"
-#include "commandline/Version.h"
+#include "commandline/HeadlessRun.h"
 #include "engine/core/OutputFiles.h"
 #include "engine/removal/DirectRemoval.h"
-#include "engine/removal/Removal.h"
 #include "engine/scan/ScanSequence.h"
-
-#include <exception>
 
 namespace quorvex {
 
@@ -19,23 +13,19 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     CommandLine line;
     line.Window = args.empty();
     using Option = ArgumentOption;
-    const std::vector<Option> options = {
-        Option::Flag({"--help", "-h", "/?"}, [&] { line.Help = true; }),
-        Option::Flag({"--version"}, [&] { line.Version = true; }),
-        Option::Flag({"--scan"}, [] {}), // a scan is what every headless run does
-        Option::Flag({"--clean"}, [&] { line.Clean = true; }),
-        Option::WithValueIfGiven("--restore",
-                                 [&](const std::string& folder) {
-                                     line.Restore = true;
-                                     line.RestoreFolder = folder;
-                                 }),
-        Option::Flag({"--list-backups"}, [&] { line.ListBackups = true; }),
-        Option::WithValue("--report", "--report needs a file name",
-                          [&](const std::string& file) { line.ReportFile = file; }),
-        Option::WithValue("--json", "--json needs a file name, or - for standard output",
-                          [&](const std::string& file) { line.JsonFile = file; }),
-        Option::Flag({"--quiet"}, [&] { line.Quiet = true; }),
-    };
+    std::vector<Option> options = SharedOptionTable(line);
+    options.insert(options.end(),
+                   {
+                       Option::Flag({"/?"}, [&] { line.Help = true; }),
+                       Option::Flag({"--scan"}, [] {}), // a scan is what every headless run does
+                       Option::Flag({"--clean"}, [&] { line.Clean = true; }),
+                       Option::WithValueIfGiven("--restore",
+                                                [&](const std::string& folder) {
+                                                    line.Restore = true;
+                                                    line.RestoreFolder = folder;
+                                                }),
+                       Option::Flag({"--list-backups"}, [&] { line.ListBackups = true; }),
+                   });
     if (std::optional<std::string> error = ReadArguments(args, options))
         return {std::nullopt, *error};
     if ((line.Restore || line.ListBackups) && (line.Clean || line.ReportFile))
@@ -56,16 +46,12 @@ std::string UsageText() {
            "                  cache folders), each saved first in a backup folder under\r\n"
            "                  ProgramData\\Quorvex\\Backup; files in use are removed\r\n"
            "                  when Windows restarts; what is still there is listed on\r\n"
-           "                  standard error\r\n"
-           "  --report FILE   also save the scan log to FILE\r\n"
-           "  --json FILE     also write the findings to FILE as JSON; with - instead of\r\n"
-           "                  FILE, standard output carries the JSON and nothing else\r\n"
-           "  --quiet         no status line on the console while the scan runs\r\n"
+           "                  standard error\r\n" +
+           OutputOptionsHelp("console") +
            "  --restore [FOLDER]  put a backup back (the newest one without FOLDER);\r\n"
            "                  nothing that exists is overwritten\r\n"
-           "  --list-backups  list the backups with their dates and item counts\r\n"
-           "  --help          show this text\r\n"
-           "  --version       show the program's version\r\n"
+           "  --list-backups  list the backups with their dates and item counts\r\n" +
+           InformationOptionsHelp() +
            "\r\n"
            "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n"
            "2 bad usage or a failure of the program, 3 spyware found and something could\r\n"
@@ -77,76 +63,55 @@ std::string UsageText() {
 
 namespace {
 
-// The message that stops a run before it scans: a file it is to write lies
-// behind a folder link.
-std::optional<std::string> LinkedOutputFolder(const CommandLine& line, FileServices& files) {
-    for (const std::optional<std::string>& file : {line.ReportFile, line.JsonFile}) {
-        if (!file || *file == HeadlessConsole::StandardOutput)
-            continue;
-        if (std::string folder = files.LinkedFolderOnWay(*file); !folder.empty())
-            return LinkedFolderMessage(*file, folder);
-    }
-    return std::nullopt;
+const ProgramVoice Voice{"quorvex.exe", "\r\n", "quorvex: ", "", "Quorvex failed: ", UsageText};
+
+// Why a file of the run was not written; empty when it was.
+std::string Failure(bool written, FileServices& files, const std::string& path) {
+    return written ? std::string() : OutputFailureMessage(files, path);
+}
+
+int ScanAndClean(const CommandLine& line, SystemServices& system, Console& console) {
+    HeadlessConsole output(console, line.Quiet, line.JsonFile,
+                           [&system] { return system.TickCount(); });
+    const UtcTime started = system.CurrentUtcTime();
+    ProgramState state;
+    // The removal's message lists every item still in place, with its reason.
+    ConsoleReporter report(output, state);
+    ScanContext scan{state, system, report};
+    ScanSystem(scan, {RegistryPart{}});
+    if (line.Clean && state.SpywareCount > 0)
+        RemoveEveryFinding(state, system, report);
+    auto writeReport = [&system](const std::string& path, std::string_view text) {
+        return Failure(system.WriteReportFile(path, text), system, path);
+    };
+    auto writeJson = [&system](const std::string& path, std::string_view bytes) {
+        return Failure(system.WriteBinaryFile(path, bytes), system, path);
+    };
+    return EndScan({state, report.ReportText(), started, line.Clean}, line, output, system,
+                   writeReport, writeJson);
 }
 
 } // namespace
 
+int BadCommandLine(const std::string& error, const std::function<void(std::string_view)>& show) {
+    return BadUsage(Voice, error, show);
+}
+
 int RunHeadless(const CommandLine& line, SystemServices& system, Console& console) {
-    if (line.Help) {
-        console.Out(UsageText());
-        return ExitNothingFound;
-    }
-    if (line.Version) {
-        console.Out(VersionLine("quorvex.exe") + "\r\n");
-        return ExitNothingFound;
-    }
-    try {
+    if (std::optional<int> answered = AnswerHelpOrVersion(line, Voice, console))
+        return *answered;
+    return GuardedRun(Voice, console, [&] {
         if (line.ListBackups)
             return ListBackupsTo(system, console);
         if (line.Restore)
             return RestoreTo(line.RestoreFolder, system, console);
-        if (std::optional<std::string> refusal = LinkedOutputFolder(line, system)) {
-            console.Err(*refusal + "\r\n");
-            return ExitFailure;
-        }
-        HeadlessConsole output(console, line.Quiet, line.JsonFile,
-                               [&system] { return system.TickCount(); });
-        const UtcTime started = system.CurrentUtcTime();
-        ProgramState state;
-        // The removal's message lists every item still in place, with its reason.
-        ConsoleReporter report(output, state);
-        ScanContext scan{state, system, report};
-        ScanSystem(scan, {RegistryPart{}});
-        const bool found = state.SpywareCount > 0;
-        bool removalFailed = false;
-        if (line.Clean && found) {
-            RemoveEveryFinding(state, system, report);
-            // Findings past the table's end were logged only, never removed.
-            removalFailed = ItemsLeft(state.LastRemoval) > 0 || state.SpywareTableFull;
-        }
-        output.ClearStatus();
-        int code = !found ? ExitNothingFound : removalFailed ? ExitRestartNeeded : ExitFound;
-        if (!state.LastRemoval.Refusal.empty())
-            code = ExitFailure; // nothing was removed: the backup could not be kept safely
-        if (line.ReportFile && !system.WriteReportFile(*line.ReportFile, report.ReportText())) {
-            output.Error(OutputFailureMessage(system, *line.ReportFile) + "\r\n");
-            code = ExitFailure;
-        }
-        if (line.JsonFile) {
-            RunFacts facts{system.ComputerName(), started, system.CurrentUtcTime(), code,
-                           line.Clean};
-            auto writeFile = [&system](const std::string& path, std::string_view bytes) {
-                return system.WriteBinaryFile(path, bytes) ? std::string()
-                                                           : OutputFailureMessage(system, path);
-            };
-            if (!output.WriteJson(FindingsJson(state, facts), writeFile))
-                code = ExitFailure;
-        }
-        return code;
-    } catch (const std::exception& e) {
-        console.Err(std::string("Quorvex failed: ") + e.what() + "\r\n");
-        return ExitFailure;
-    }
+        if (std::optional<int> refused =
+                RefuseLinkedOutputs(line, Voice, console, [&system](const std::string& file) {
+                    return system.LinkedFolderOnWay(file);
+                }))
+            return *refused;
+        return ScanAndClean(line, system, console);
+    });
 }
 
 } // namespace quorvex

@@ -2,25 +2,24 @@
 // The command line: without arguments the program is the window; with them
 // it runs one scan without a window and reports through its exit code.
 #include "commandline/Console.h"
+#include "commandline/SharedOptions.h"
 #include "engine/core/SystemServices.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace quorvex {
 
-struct CommandLine {
+// --help, --version, --report, --json and --quiet as quorvex-offline takes
+// them; "/?" is --help too.
+struct CommandLine : SharedOptions {
     bool Window = true; // no arguments
-    bool Help = false;
-    bool Version = false; // --version: the version line, nothing else
     bool Clean = false;
-    std::optional<std::string> ReportFile;
     bool Restore = false;
     std::string RestoreFolder; // empty: the newest backup
     bool ListBackups = false;
-    std::optional<std::string> JsonFile; // "-": standard output, which then holds only the JSON
-    bool Quiet = false;                  // no status line on the console
 };
 
 struct ParsedCommandLine {
@@ -30,6 +29,8 @@ struct ParsedCommandLine {
 
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args);
 std::string UsageText();
+// Arguments it cannot take: the error and the usage through show; exit code 2.
+int BadCommandLine(const std::string& error, const std::function<void(std::string_view)>& show);
 
 // One scan without a window: the log goes to standard output line by line
 // as the scan writes it, as the report holds it; the report and the JSON

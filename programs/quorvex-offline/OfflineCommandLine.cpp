@@ -1,23 +1,23 @@
 #include "programs/quorvex-offline/OfflineCommandLine.h"
 
-#include "commandline/ArgumentReader.h"
 #include "commandline/BackupCommands.h"
-#include "commandline/HeadlessConsole.h"
-#include "commandline/JsonReport.h"
-#include "commandline/Version.h"
-#include "programs/quorvex-offline/OfflineScan.h"
-#include "programs/quorvex-offline/WindowsVersion.h"
+#include "commandline/HeadlessRun.h"
 #include "engine/core/BackupLocation.h"
 #include "engine/core/OutputFiles.h"
 #include "platform/offline/HostOutputFile.h"
 #include "platform/offline/OfflineSystemServices.h"
+#include "programs/quorvex-offline/OfflineScan.h"
+#include "programs/quorvex-offline/WindowsVersion.h"
 
-#include <exception>
 #include <filesystem>
 
 namespace quorvex::offline {
 
 namespace {
+
+const ProgramVoice Voice{"quorvex-offline",          "\n",
+                         "quorvex-offline: ",        "quorvex-offline: ",
+                         "quorvex-offline failed: ", OfflineUsageText};
 
 // A path on this machine is taken as written: "." and ".." would be
 // resolved here, links and all, before any check saw them. A trailing "/"
@@ -85,18 +85,6 @@ std::string WriteLocalFile(const std::string& path, std::string_view bytes) {
                                        : LinkedFolderMessage(path, output.LinkedFolder);
 }
 
-// The message that stops a scan or a clean before it starts: a file it is
-// to write lies behind a folder link.
-std::optional<std::string> LinkedOutputFolder(const OfflineCommandLine& line) {
-    for (const std::optional<std::string>& file : {line.ReportFile, line.JsonFile}) {
-        if (!file || *file == HeadlessConsole::StandardOutput)
-            continue;
-        if (std::string folder = LinkedFolderOnHostPath(*file); !folder.empty())
-            return LinkedFolderMessage(*file, folder);
-    }
-    return std::nullopt;
-}
-
 // What the JSON tells of the installation and of the profiles whose hives
 // hold findings.
 ScannedInstallation Described(const OfflineCommandLine& line, Installation& installation,
@@ -122,25 +110,11 @@ int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Cons
     output.ClearStatus();
     for (const std::string& warning : result.Warnings)
         output.Error("quorvex-offline: warning: " + warning + "\r\n");
-    // Findings past the table's end were logged only: they are still there.
-    const bool leftOver = result.ItemsLeft > 0 || (clean && result.State.SpywareTableFull);
-    int code = result.State.SpywareCount == 0 ? ExitNothingFound
-               : leftOver                     ? ExitRestartNeeded
-                                              : ExitFound;
-    if (line.ReportFile) {
-        if (const std::string failure = WriteLocalFile(*line.ReportFile, result.Report);
-            !failure.empty()) {
-            output.Error(failure + "\r\n");
-            code = ExitFailure;
-        }
-    }
-    if (line.JsonFile) {
-        const RunFacts facts{system.ComputerName(), started, system.CurrentUtcTime(), code, clean};
-        const ScannedInstallation described = Described(line, installation, result);
-        if (!output.WriteJson(FindingsJson(result.State, facts, &described), WriteLocalFile))
-            code = ExitFailure;
-    }
-    return code;
+    std::optional<ScannedInstallation> described;
+    if (line.JsonFile)
+        described = Described(line, installation, result);
+    return EndScan({result.State, result.Report, started, clean, described ? &*described : nullptr},
+                   line, output, system, WriteLocalFile, WriteLocalFile);
 }
 
 } // namespace
@@ -155,20 +129,13 @@ ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>&
             ++actions;
         });
     };
-    using Option = ArgumentOption;
-    const std::vector<Option> options = {
-        action("--scan", OfflineAction::Scan),
-        action("--clean", OfflineAction::Clean),
-        action("--restore", OfflineAction::Restore),
-        action("--list-backups", OfflineAction::ListBackups),
-        Option::Flag({"--help", "-h"}, [&] { line.Help = true; }),
-        Option::Flag({"--version"}, [&] { line.Version = true; }),
-        Option::Flag({"--quiet"}, [&] { line.Quiet = true; }),
-        Option::WithValue("--report", "--report needs a file name",
-                          [&](const std::string& file) { line.ReportFile = file; }),
-        Option::WithValue("--json", "--json needs a file name, or - for standard output",
-                          [&](const std::string& file) { line.JsonFile = file; }),
-    };
+    std::vector<ArgumentOption> options = SharedOptionTable(line);
+    options.insert(options.end(), {
+                                      action("--scan", OfflineAction::Scan),
+                                      action("--clean", OfflineAction::Clean),
+                                      action("--restore", OfflineAction::Restore),
+                                      action("--list-backups", OfflineAction::ListBackups),
+                                  });
     if (std::optional<std::string> error = ReadArguments(
             args, options, [&](const std::string& folder) { folders.push_back(folder); }))
         return {std::nullopt, *error};
@@ -214,16 +181,12 @@ std::string OfflineUsageText() {
            "  --clean         scan, then remove every finding; each is saved first in a\r\n"
            "                  backup folder on the drive (ProgramData\\Quorvex\\Backup, on\r\n"
            "                  2000/XP under All Users\\Application Data), and so is each\r\n"
-           "                  registry hive file before it is changed\r\n"
-           "  --report FILE   also save the scan log to FILE\r\n"
-           "  --json FILE     also write the findings to FILE as JSON; with - instead of\r\n"
-           "                  FILE, standard output carries the JSON and nothing else\r\n"
-           "  --quiet         no status line on the terminal while the scan runs\r\n"
+           "                  registry hive file before it is changed\r\n" +
+           OutputOptionsHelp("terminal") +
            "  --restore [BACKUP]  put a backup back (the newest without BACKUP: its\r\n"
            "                  folder or its name); nothing that exists is overwritten\r\n"
-           "  --list-backups  list the backups with their dates and item counts\r\n"
-           "  --help          show this text\r\n"
-           "  --version       show the program's version\r\n"
+           "  --list-backups  list the backups with their dates and item counts\r\n" +
+           InformationOptionsHelp() +
            "\r\n"
            "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n"
            "2 bad usage, an installation that cannot be read or must not be changed,\r\n"
@@ -233,19 +196,12 @@ std::string OfflineUsageText() {
 }
 
 int RunOffline(const OfflineCommandLine& line, Console& console) {
-    if (line.Help) {
-        console.Out(OfflineUsageText());
-        return ExitNothingFound;
-    }
-    if (line.Version) {
-        console.Out(VersionLine("quorvex-offline") + "\n");
-        return ExitNothingFound;
-    }
-    try {
-        if (std::optional<std::string> refusal = LinkedOutputFolder(line)) {
-            console.Err("quorvex-offline: " + *refusal + "\r\n");
-            return ExitFailure;
-        }
+    if (std::optional<int> answered = AnswerHelpOrVersion(line, Voice, console))
+        return *answered;
+    return GuardedRun(Voice, console, [&]() -> int {
+        if (std::optional<int> refused =
+                RefuseLinkedOutputs(line, Voice, console, LinkedFolderOnHostPath))
+            return *refused;
         const bool changes =
             line.Action == OfflineAction::Clean || line.Action == OfflineAction::Restore;
         OpenedInstallation opened =
@@ -280,10 +236,14 @@ int RunOffline(const OfflineCommandLine& line, Console& console) {
             break;
         }
         return ScanOrClean(line, installation, console);
-    } catch (const std::exception& e) {
-        console.Err(std::string("quorvex-offline failed: ") + e.what() + "\r\n");
-        return ExitFailure;
-    }
+    });
+}
+
+int RunOfflineCommandLine(const std::vector<std::string>& args, Console& console) {
+    ParsedOfflineCommandLine parsed = ParseOfflineCommandLine(args);
+    if (!parsed.Line)
+        return BadUsage(Voice, parsed.Error, console.Err);
+    return RunOffline(*parsed.Line, console);
 }
 
 } // namespace quorvex::offline

@@ -3,6 +3,7 @@
 // mounted on Linux, reported as quorvex.exe --scan and --clean report it, and
 // its backups listed or put back.
 #include "commandline/Console.h"
+#include "commandline/SharedOptions.h"
 
 #include <optional>
 #include <string>
@@ -12,13 +13,9 @@ namespace quorvex::offline {
 
 enum class OfflineAction { Scan, Clean, Restore, ListBackups };
 
-struct OfflineCommandLine {
-    bool Help = false;
-    bool Version = false; // --version: the version line, nothing else
+// --help, --version, --report, --json and --quiet as quorvex.exe takes them.
+struct OfflineCommandLine : SharedOptions {
     OfflineAction Action = OfflineAction::Scan;
-    std::optional<std::string> ReportFile;
-    std::optional<std::string> JsonFile; // "-": standard output, which then holds only the JSON
-    bool Quiet = false;                  // no status line on the terminal
     // --restore: a backup folder, by its path on this machine, its Windows
     // path or its name; empty for the newest.
     std::string RestoreFolder;
@@ -39,5 +36,9 @@ std::string OfflineUsageText();
 // installation that cannot be read, or must not be changed, is named on
 // standard error with exit code 2, and nothing is written.
 int RunOffline(const OfflineCommandLine& line, Console& console);
+
+// The arguments read and run; ones it cannot take are named with the usage
+// on standard error, exit code 2.
+int RunOfflineCommandLine(const std::vector<std::string>& args, Console& console);
 
 } // namespace quorvex::offline

@@ -2,10 +2,9 @@
 
 #include "commandline/ConsoleReporter.h"
 #include "engine/core/RegistryRoots.h"
-#include "platform/offline/OfflineSystemServices.h"
 #include "engine/removal/DirectRemoval.h"
-#include "engine/removal/Removal.h"
 #include "engine/scan/ScanSequence.h"
+#include "platform/offline/OfflineSystemServices.h"
 
 namespace quorvex::offline {
 
@@ -68,10 +67,8 @@ OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& 
                          }});
     }
     ScanSystem(ctx, parts);
-    if (removeAll && state.SpywareCount > 0) {
+    if (removeAll && state.SpywareCount > 0)
         RemoveEveryFinding(state, system, report);
-        result.ItemsLeft = ItemsLeft(state.LastRemoval);
-    }
     result.Report = report.ReportText();
     for (const std::string& path : installation.Drive->NamesWindowsCannotHold())
         result.Warnings.push_back(path +

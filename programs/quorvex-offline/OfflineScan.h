@@ -15,7 +15,6 @@ namespace quorvex::offline {
 
 struct OfflineScanResult {
     std::string Report; // the log as the report holds it
-    int ItemsLeft = 0;  // of a removal: what is still on the drive
     ProgramState State; // the findings, and what the removal did with each
     // The findings whose keys lie in a profile's hives: finding number,
     // index into the installation's profiles.

@@ -24,12 +24,5 @@ int main(int argc, char** argv) {
     auto out = [](std::string_view text) { std::cout << text << std::flush; };
     quorvex::Console console{out, [](std::string_view text) { std::cerr << text << std::flush; },
                              out, isatty(STDOUT_FILENO) == 1, TerminalWidth(STDERR_FILENO)};
-    quorvex::offline::ParsedOfflineCommandLine parsed =
-        quorvex::offline::ParseOfflineCommandLine(args);
-    if (!parsed.Line) {
-        console.Err("quorvex-offline: " + parsed.Error + "\r\n\r\n" +
-                    quorvex::offline::OfflineUsageText());
-        return quorvex::ExitFailure;
-    }
-    return quorvex::offline::RunOffline(*parsed.Line, console);
+    return quorvex::offline::RunOfflineCommandLine(args, console);
 }

@@ -1,11 +1,11 @@
 // Program entry on Windows. Without arguments: the main window with its
 // legend and progress windows, and the message loop until it closes. With
 // arguments: one scan without a window, reported on the console.
-#include "programs/quorvex/Application.h"
 #include "commandline/CommandLine.h"
-#include "window/main/MainForm.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Win32SystemServices.h"
+#include "programs/quorvex/Application.h"
+#include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
 
 #include <commctrl.h>
@@ -43,9 +43,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
                              streams.OutIsConsole(), streams.ErrConsoleWidth()};
     if (!parsed.Line) {
         // Started without a console (a file dropped on the icon): in a box.
-        streams.ReportError("quorvex: " + parsed.Error + "\r\n\r\n" + quorvex::UsageText(),
-                            quorvex::ApplicationTitle);
-        return quorvex::ExitFailure;
+        return quorvex::BadCommandLine(parsed.Error, [&](std::string_view text) {
+            streams.ReportError(text, quorvex::ApplicationTitle);
+        });
     }
     return quorvex::RunHeadless(*parsed.Line, system, console);
 }
