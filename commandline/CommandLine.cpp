@@ -5,6 +5,7 @@
 #include "commandline/ConsoleReporter.h"
 #include "commandline/HeadlessConsole.h"
 #include "commandline/JsonReport.h"
+#include "commandline/QuorvexTexts.h"
 #include "commandline/Version.h"
 #include "engine/core/OutputFiles.h"
 #include "engine/removal/DirectRemoval.h"
@@ -115,12 +116,14 @@ int RunHeadless(const CommandLine& line, SystemServices& system, Console& consol
         ProgramState state;
         // The removal's message lists every item still in place, with its reason.
         ConsoleReporter report(output, state);
-        ScanContext scan{state, system, report};
+        ScanContext scan{state, system, system, system, system, report};
         ScanSystem(scan, {RegistryPart{}});
         const bool found = state.SpywareCount > 0;
         bool removalFailed = false;
         if (line.Clean && found) {
-            RemoveEveryFinding(state, system, report);
+            RemovalContext removal{state, system, system, system, system, QuorvexRemovalTexts(),
+                                   report};
+            RemoveEveryFinding(removal);
             // Findings past the table's end were logged only, never removed.
             removalFailed = ItemsLeft(state.LastRemoval) > 0 || state.SpywareTableFull;
         }

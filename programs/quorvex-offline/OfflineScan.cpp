@@ -2,10 +2,11 @@
 
 #include "commandline/ConsoleReporter.h"
 #include "engine/core/RegistryRoots.h"
-#include "platform/offline/OfflineSystemServices.h"
 #include "engine/removal/DirectRemoval.h"
 #include "engine/removal/Removal.h"
 #include "engine/scan/ScanSequence.h"
+#include "platform/offline/OfflineSystemServices.h"
+#include "programs/quorvex-offline/OfflineTexts.h"
 
 namespace quorvex::offline {
 
@@ -51,7 +52,7 @@ OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& 
     OfflineScanResult result;
     ProgramState& state = result.State;
     ConsoleReporter report(console, state);
-    ScanContext ctx{state, system, report};
+    ScanContext ctx{state, system, system, system, system, report};
 
     // The machine's part of the registry, then each profile's hives; the
     // boot drive is scanned with the machine's part in view. The user id is
@@ -69,7 +70,9 @@ OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& 
     }
     ScanSystem(ctx, parts);
     if (removeAll && state.SpywareCount > 0) {
-        RemoveEveryFinding(state, system, report);
+        const RemovalTexts texts = OfflineRemovalTexts(installation);
+        RemovalContext removal{state, system, system, system, system, texts, report};
+        RemoveEveryFinding(removal);
         result.ItemsLeft = ItemsLeft(state.LastRemoval);
     }
     result.Report = report.ReportText();

@@ -111,7 +111,7 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
                   {"HKEY_CURRENT_USER\\Software\\Run", {{"Cydoor", sz(u"cd_load.exe")}}},
               }));
 
-    RestoreResult restored = RestoreBackup(sys, folder);
+    RestoreResult restored = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(restored.Readable);
     EXPECT_EQ(restored.Restored, 4 + 7) << "four files and folders, seven values";
     EXPECT_EQ(restored.Skipped, Lines{});
@@ -119,7 +119,7 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     EXPECT_EQ(RegistryTree(), keys);
 
     // Everything is in place now: a second restore changes nothing.
-    RestoreResult again = RestoreBackup(sys, folder);
+    RestoreResult again = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(again.Readable);
     EXPECT_EQ(again.Restored, 0);
     // The files are back in their places and no longer in the backup:
@@ -164,7 +164,7 @@ TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {
 TEST_F(Planted, RestoreMakesAFolderThatWentMeanwhile) {
     FillAndRemove();
     ASSERT_TRUE(sys.Files.Remove("C:\\u"));
-    RestoreResult restored = RestoreBackup(sys, FirstBackup);
+    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
     EXPECT_EQ(restored.Skipped, Lines{});
     ASSERT_NE(sys.Files.Find(HomeDll), nullptr);
     EXPECT_EQ(sys.Files.Find(HomeDll)->Content, "MZ home");
@@ -197,7 +197,7 @@ TEST_F(Backups, RestoreUndoesTheRemovalsInReverseOrder) {
         FillAndRemove();
         ASSERT_EQ(FileTree("C:\\WINDOWS\\Cydoor"), Lines{});
 
-        RestoreResult restored = RestoreBackup(sys, state.LastRemoval.BackupFolder);
+        RestoreResult restored = RestoreBackup(sys, sys, state.LastRemoval.BackupFolder);
 
         EXPECT_EQ(restored.Skipped, Lines{}) << typeDescending;
         EXPECT_EQ(DriveC(), files) << typeDescending;
@@ -226,7 +226,7 @@ TEST_F(Backups, KeepNamesAsTheRegistrySpellsThem) {
                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\SharedDLLs "
                             "C:\\WINDOWS\\System32\\AdImage.dll"}));
 
-    RestoreBackup(sys, state.LastRemoval.BackupFolder);
+    RestoreBackup(sys, sys, state.LastRemoval.BackupFolder);
     EXPECT_EQ(RegistryTree(), planted);
 }
 
@@ -243,7 +243,7 @@ TEST_F(Backups, KeepFileNamesAsTheDriveSpellsThem) {
     EXPECT_EQ(ManifestLines(FirstBackup),
               (Lines{"folder moved items\\1\\AMCDL C:\\WINDOWS\\AMCDL",
                      "file moved items\\2\\TSAD.DLL C:\\WINDOWS\\SYSTEM\\TSAD.DLL"}));
-    RestoreBackup(sys, FirstBackup);
+    RestoreBackup(sys, sys, FirstBackup);
     EXPECT_EQ(DriveC(), planted);
 }
 
@@ -261,7 +261,7 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
         return false;
     };
 
-    RestoreResult result = RestoreBackup(sys, FirstBackup);
+    RestoreResult result = RestoreBackup(sys, sys, FirstBackup);
 
     EXPECT_TRUE(result.Readable);
     EXPECT_EQ(result.Restored, 0);

@@ -1,10 +1,10 @@
 #pragma once
 // A fake boot drive C: with C:\WINDOWS as the Windows directory, the scan
 // controls the boot-drive stage drives, and readers for what it left behind.
+#include "engine/scan/ScanContext.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
-#include "engine/scan/ScanContext.h"
 
 #include <string>
 #include <vector>
@@ -46,7 +46,7 @@ struct GaugeRecorder : ui::ControlPeer {
 struct BootDriveFixture : fakes::ScanPageControls {
     fakes::FakeSystem sys;
     ProgramState state;
-    ScanContext ctx{state, sys, Reporter(state, sys)};
+    ScanContext ctx{state, sys, sys, sys, sys, Reporter(state, sys)};
 
     BootDriveFixture() {
         state.WindowsDir = sys.WindowsDir;

@@ -183,7 +183,7 @@ TEST(FolderWalk, TenThousandLevelsDeepNeedNoCallStack) {
     constexpr int depth = 10000;
     BootDriveFixture f;
     DeepChain chain(depth);
-    ScanContext ctx{f.state, chain, f.Reporter(f.state, chain)};
+    ScanContext ctx{f.state, chain, chain, chain, chain, f.Reporter(f.state, chain)};
 
     pthread_attr_t attr;
     pthread_attr_init(&attr);

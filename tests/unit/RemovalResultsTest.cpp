@@ -182,7 +182,7 @@ TEST_F(RemovalResults, AKeyDeletedOnlyInPartKeepsItsExport) {
     EXPECT_EQ(reg.Find(RegRoot::LocalMachine, "Software\\TimeSink\\Ad"), nullptr);
     EXPECT_EQ(RegistryFile(FirstBackup).size(), 3u);
 
-    RestoreResult restored = RestoreBackup(sys, FirstBackup);
+    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
     EXPECT_EQ(restored.Restored, 1);
     EXPECT_EQ(restored.Skipped,
               (Lines{"HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"Id\": exists",

@@ -1,13 +1,14 @@
 #pragma once
 // Findings, the result list page, the progress window and a main window for
 // the review tests, against the fake system.
+#include "commandline/QuorvexTexts.h"
 #include "engine/core/ScanLog.h"
+#include "engine/removal/Removal.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/ScanPageControls.h"
-#include "window/review/ProgressForm.h"
-#include "engine/removal/Removal.h"
-#include "window/review/ResultListPage.h"
 #include "window/controls/PageControl.h"
+#include "window/review/ProgressForm.h"
+#include "window/review/ResultListPage.h"
 
 #include <gtest/gtest.h>
 
@@ -84,9 +85,8 @@ struct ReviewFixture : ::testing::Test {
     }
 
     void RemoveSelected() {
-        const std::vector<RemovalRow> rows = page.RemovalRows();
-        RemovalContext ctx{state, sys, reporter, rows};
-        quorvex::RemoveSelected(ctx);
+        RemovalContext ctx{state, sys, sys, sys, sys, QuorvexRemovalTexts(), reporter};
+        quorvex::RemoveSelected(ctx, page.RemovalRows());
     }
 };
 

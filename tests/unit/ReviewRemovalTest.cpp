@@ -230,9 +230,9 @@ TEST_F(Removal, TheProgressWindowStandsInTheMiddleOfTheMainWindowUntilTheMessage
     form4.FrameChangedBySystem({0, 0, 286, 68});
 
     WindowReporter& watchingReporter = window.Reporter(state, watching);
-    const std::vector<RemovalRow> rows = page.RemovalRows();
-    RemovalContext ctx{state, watching, watchingReporter, rows};
-    quorvex::RemoveSelected(ctx);
+    RemovalContext ctx{
+        state, watching, watching, watching, watching, QuorvexRemovalTexts(), watchingReporter};
+    quorvex::RemoveSelected(ctx, page.RemovalRows());
 
     EXPECT_TRUE(watching.VisibleDuringMessage);
     EXPECT_FALSE(form4.Visible());

@@ -13,7 +13,7 @@ using Lines = std::vector<std::string>;
 struct MemoryStage : ::testing::Test, fakes::ScanPageControls {
     fakes::FakeSystem sys;
     ProgramState state;
-    ScanContext ctx{state, sys, Reporter(state, sys)};
+    ScanContext ctx{state, sys, sys, sys, sys, Reporter(state, sys)};
 
     Lines Run() {
         state.ResetSpywareTable();

@@ -1,11 +1,11 @@
 #pragma once
 // A fake registry and the scan controls for the registry stage, a counter for
 // its progress steps, and readers for what the stage left behind.
+#include "engine/scan/RegistryStage.h"
+#include "engine/scan/ScanRegistry.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
-#include "engine/scan/RegistryStage.h"
-#include "engine/scan/ScanRegistry.h"
 
 #include <string>
 #include <vector>
@@ -40,7 +40,7 @@ struct RegistryFixture : fakes::ScanPageControls {
     fakes::FakeSystem sys;
     fakes::FakeRegistryData& reg = sys.RegistryData;
     ProgramState state;
-    ScanContext ctx{state, sys, Reporter(state, sys)};
+    ScanContext ctx{state, sys, sys, sys, sys, Reporter(state, sys)};
     RegistryStepCounter steps{gau1};
 
     RegistryFixture() {

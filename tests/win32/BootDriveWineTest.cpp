@@ -1,10 +1,10 @@
 // The boot-drive stage on real folder trees, each shown as a drive of its own
 // so that the stage walks it alone (run under Wine by scripts/wine-run).
 #include "BootDriveWineTree.h"
+#include "engine/scan/BootDrive.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "engine/scan/BootDrive.h"
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,7 @@ class BootDriveWineTest : public ::testing::Test {
     ScratchDriveServices system_;
     ProgramState state_;
     fakes::ScanPageControls page_;
-    ScanContext ctx_{state_, system_, page_.Reporter(state_, system_)};
+    ScanContext ctx_{state_, system_, system_, system_, system_, page_.Reporter(state_, system_)};
 };
 
 const Strings Heading{"<2>", "<2>Scanning bootdrive",

@@ -1,11 +1,11 @@
 // The memory stage against real processes under Wine: a program of the
 // tests' own started under a table name is ended and recorded, one whose
 // name only contains a table name survives.
+#include "engine/scan/ScanMemory.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "engine/scan/ScanMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +63,7 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
 
     ProgramState state;
     fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Reporter(state, system)};
+    ScanContext ctx{state, system, system, system, system, page.Reporter(state, system)};
     state.ResetSpywareTable();
     ScanMemory(ctx);
 

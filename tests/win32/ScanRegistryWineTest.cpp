@@ -4,11 +4,11 @@
 // changes nothing in the registry.
 #include "RawRegistry.h"
 #include "engine/core/Text.h"
+#include "engine/scan/ScanRegistry.h"
 #include "fakes/LogText.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "engine/scan/ScanRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -172,7 +172,7 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
     state.ResetSpywareTable();
     state.SystemDir = systemDir;
     fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Reporter(state, system)};
+    ScanContext ctx{state, system, system, system, system, page.Reporter(state, system)};
     ScanRegistry(ctx);
 
     const std::string sharedDlls = "Software\\Microsoft\\windows\\currentversion\\shareddlls";
