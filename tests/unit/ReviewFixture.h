@@ -1,10 +1,7 @@
 #pragma once
 // Findings, the result list page, the progress window and a main window for
 // the review tests, against the fake system.
-#include "commandline/QuorvexTexts.h"
-#include "engine/core/ScanLog.h"
-#include "engine/removal/Removal.h"
-#include "fakes/FakeSystem.h"
+#include "RemovalFixture.h"
 #include "fakes/ScanPageControls.h"
 #include "window/controls/PageControl.h"
 #include "window/review/ProgressForm.h"
@@ -16,14 +13,6 @@
 #include <vector>
 
 namespace quorvex {
-
-// The parts of the removal's message box.
-inline constexpr const char* Warning =
-    "Warning!The following module(s) could neither be deleted nor unloaded:\r\n";
-inline constexpr const char* Reboot = "Please reboot your system, then run Quorvex again.";
-inline constexpr const char* AtRestart =
-    "\r\nThe files listed without a reason are saved in the backup "
-    "and will be removed when Windows restarts.";
 
 // Records what a control was told, with the state the test asks for at that
 // moment.
