@@ -59,9 +59,12 @@ std::vector<std::string> LogTexts(const RecordingReporter& report) {
 std::vector<std::string> StyledLines(const RecordingReporter& report) {
     std::vector<std::string> out;
     for (const RecordingReporter::Line& line : report.Log) {
-        std::string s = "<" + std::to_string(line.Style) + ">" + line.Text;
+        // Appended piece by piece: "<" + a temporary trips a false -Wrestrict
+        // in MinGW's GCC 12.
+        std::string s(1, '<');
+        s.append(std::to_string(line.Style)).append(1, '>').append(line.Text);
         if (line.Size != 8)
-            s += "@" + std::to_string(line.Size);
+            s.append(1, '@').append(std::to_string(line.Size));
         out.push_back(s);
     }
     return out;
