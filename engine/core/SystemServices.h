@@ -204,9 +204,6 @@ class FileLookup {
 class FileServices : public FileLookup {
   public:
     virtual ChangeResult DeleteFile(std::string_view path) = 0;
-    // Clears read-only, hidden and system on a plain file (not a folder, not
-    // a link), which would keep it from being deleted. Refused for anything else.
-    virtual ChangeResult ClearProtectingAttributes(std::string_view path) = 0;
     virtual ChangeResult RemoveDirectory(std::string_view path) = 0;
     // Deletes a folder with its whole contents; never follows a folder link.
     virtual ChangeResult DeleteTree(std::string_view path) = 0;

@@ -83,12 +83,6 @@ ChangeResult OfflineSystemServices::DeleteFile(std::string_view path) {
     return Result(installation_.Drive->DeleteFile(path));
 }
 
-ChangeResult OfflineSystemServices::ClearProtectingAttributes(std::string_view path) {
-    FindData entry;
-    return installation_.Drive->FileExists(path) && installation_.Drive->FindFirst(path, entry) &&
-           (entry.Attributes & (AttrDirectory | AttrReparsePoint)) == 0;
-}
-
 ChangeResult OfflineSystemServices::RemoveDirectory(std::string_view path) {
     return Result(installation_.Drive->RemoveDirectory(path));
 }

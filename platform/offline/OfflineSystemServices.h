@@ -35,9 +35,6 @@ class OfflineSystemServices : public SystemServices {
     bool DirectoryExists(std::string_view path) override;
     std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override;
     ChangeResult DeleteFile(std::string_view path) override;
-    // Linux keeps no file from deletion for its read-only, hidden or system
-    // attribute: true for a plain file, with nothing to do.
-    ChangeResult ClearProtectingAttributes(std::string_view path) override;
     ChangeResult RemoveDirectory(std::string_view path) override;
     ChangeResult DeleteTree(std::string_view path) override;
     // The program writes its report itself, on the Linux side.

@@ -32,7 +32,6 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     bool DirectoryExists(std::string_view path) override;
     std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override;
     ChangeResult DeleteFile(std::string_view path) override;
-    ChangeResult ClearProtectingAttributes(std::string_view path) override;
     ChangeResult RemoveDirectory(std::string_view path) override;
     ChangeResult DeleteTree(std::string_view path) override;
     std::string ExecutablePath() override;

@@ -65,14 +65,6 @@ bool FakeSystem::FileExists(std::string_view path) {
     return node && !node->IsDirectory();
 }
 
-ChangeResult FakeSystem::ClearProtectingAttributes(std::string_view path) {
-    FakeNode* node = Files.Find(path);
-    if (!node || (node->Attributes & (AttrDirectory | AttrReparsePoint)))
-        return false;
-    node->Attributes &= ~(AttrReadOnly | AttrHidden | AttrSystem);
-    return true;
-}
-
 bool FakeSystem::DirectoryExists(std::string_view path) {
     FakeNode* node = Files.Find(path);
     return node && node->IsDirectory();

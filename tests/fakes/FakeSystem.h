@@ -98,7 +98,6 @@ class FakeSystem : public SystemServices, public FakeDesktop {
         return Files.FindFirst(pattern, first);
     }
     ChangeResult DeleteFile(std::string_view path) override { return Files.DeleteFile(path); }
-    ChangeResult ClearProtectingAttributes(std::string_view path) override;
     ChangeResult RemoveDirectory(std::string_view path) override {
         return Files.RemoveDirectory(path);
     }
