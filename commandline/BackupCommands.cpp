@@ -40,7 +40,7 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
             return ExitFailure;
         }
     }
-    RestoreResult result = RestoreBackup(system, folder);
+    RestoreResult result = RestoreBackup(system, system, folder);
     if (!result.Refusal.empty()) {
         console.Err(result.Refusal + "\r\n");
         return ExitFailure;

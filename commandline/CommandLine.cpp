@@ -3,6 +3,7 @@
 #include "commandline/BackupCommands.h"
 #include "commandline/ConsoleReporter.h"
 #include "commandline/HeadlessRun.h"
+#include "commandline/QuorvexTexts.h"
 #include "engine/core/OutputFiles.h"
 #include "engine/removal/DirectRemoval.h"
 #include "engine/scan/ScanSequence.h"
@@ -66,7 +67,7 @@ namespace {
 const ProgramVoice Voice{"quorvex.exe", "\r\n", "quorvex: ", "", "Quorvex failed: ", UsageText};
 
 // Why a file of the run was not written; empty when it was.
-std::string Failure(bool written, FileServices& files, const std::string& path) {
+std::string Failure(const ChangeResult& written, FileServices& files, const std::string& path) {
     return written ? std::string() : OutputFailureMessage(files, path);
 }
 
@@ -77,10 +78,13 @@ int ScanAndClean(const CommandLine& line, SystemServices& system, Console& conso
     ProgramState state;
     // The removal's message lists every item still in place, with its reason.
     ConsoleReporter report(output, state);
-    ScanContext scan{state, system, report};
+    ScanContext scan{state, system, system, system, system, report};
     ScanSystem(scan, {RegistryPart{}});
-    if (line.Clean && state.SpywareCount > 0)
-        RemoveEveryFinding(state, system, report);
+    if (line.Clean && state.SpywareCount > 0) {
+        RemovalContext removal{state, system, system, system, system, QuorvexRemovalTexts(),
+                               report};
+        RemoveEveryFinding(removal);
+    }
     auto writeReport = [&system](const std::string& path, std::string_view text) {
         return Failure(system.WriteReportFile(path, text), system, path);
     };

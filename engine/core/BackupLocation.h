@@ -8,8 +8,8 @@
 namespace quorvex {
 
 // "C:\ProgramData\Quorvex\Backup"
-inline std::string BackupRoot(FileServices& system) {
-    return system.CommonAppDataDirectory() + "\\Quorvex\\Backup";
+inline std::string BackupRoot(FileLookup& files) {
+    return files.CommonAppDataDirectory() + "\\Quorvex\\Backup";
 }
 
 } // namespace quorvex

@@ -181,32 +181,38 @@ class ProcessServices {
     virtual void Pause(unsigned milliseconds) = 0;
 };
 
-// Files, folders, their security and where the backup goes.
-class FileServices {
+// Where the system's folders are and what the file system holds: all the
+// scan looks at.
+class FileLookup {
   public:
-    virtual ~FileServices() = default;
+    virtual ~FileLookup() = default;
     // Directories are reported without a trailing backslash.
     virtual std::string SystemDirectory() = 0;
     virtual std::string WindowsDirectory() = 0;
+    // The machine-wide application data folder (ProgramData; All Users'
+    // Application Data on older Windows).
+    virtual std::string CommonAppDataDirectory() = 0;
     virtual bool FileExists(std::string_view path) = 0;
     virtual bool DirectoryExists(std::string_view path) = 0;
     // Every attribute, names matched without regard to letter case.
     // nullptr when nothing matches or the listing cannot be started.
     virtual std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) = 0;
-    virtual bool DeleteFile(std::string_view path) = 0;
-    // Clears read-only, hidden and system on a plain file (not a folder, not
-    // a link), which would keep it from being deleted. False for anything else.
-    virtual bool ClearProtectingAttributes(std::string_view path) = 0;
-    virtual bool RemoveDirectory(std::string_view path) = 0;
+};
+
+// Besides looking: changes to files and folders, their bytes and their
+// security, for the removal, the backup and the files a program writes.
+class FileServices : public FileLookup {
+  public:
+    virtual ChangeResult DeleteFile(std::string_view path) = 0;
+    virtual ChangeResult RemoveDirectory(std::string_view path) = 0;
     // Deletes a folder with its whole contents; never follows a folder link.
-    virtual bool DeleteTree(std::string_view path) = 0;
+    virtual ChangeResult DeleteTree(std::string_view path) = 0;
     // Creates or replaces a text file: in the ANSI code page when every
     // character fits it, otherwise in UTF-8 after a byte-order mark, so no
-    // name is lost. Written as ReplaceWholeFile writes. False when the file
-    // cannot be created or written.
-    virtual bool WriteReportFile(std::string_view path, std::string_view text) = 0;
+    // name is lost. Written as ReplaceWholeFile writes.
+    virtual ChangeResult WriteReportFile(std::string_view path, std::string_view text) = 0;
     // Creates or replaces a file with these bytes, as ReplaceWholeFile does.
-    virtual bool WriteBinaryFile(std::string_view path, std::string_view bytes) = 0;
+    virtual ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) = 0;
     virtual std::optional<std::string> ReadBinaryFile(std::string_view path) = 0;
     // Writes the bytes to a new file beside path, flushes it and puts it in
     // the place of path in one rename, so that path holds a whole file, the
@@ -222,17 +228,15 @@ class FileServices {
         return {};
     }
     // Creates a folder and any missing parent folders.
-    virtual bool CreateFolder(std::string_view path) = 0;
+    virtual ChangeResult CreateFolder(std::string_view path) = 0;
     // Creates one folder, whose parent exists, with this self-relative
-    // security descriptor from the start. False when it exists already or
+    // security descriptor from the start. Refused when it exists already or
     // cannot be made; a system that keeps no security makes a plain folder.
-    virtual bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) = 0;
-    // Why the last CreateFolder or CreatePrivateFolder failed, where the
-    // platform tells (DiskFull); NotSaved otherwise.
-    virtual SurvivalReason FolderFailure() { return SurvivalReason::NotSaved; }
+    virtual ChangeResult CreatePrivateFolder(std::string_view path,
+                                             std::string_view descriptor) = 0;
     // Gives an existing folder this descriptor's owner and access list,
     // inheriting nothing from above; what it holds keeps its own.
-    virtual bool SetFolderSecurity(std::string_view path, std::string_view descriptor) = 0;
+    virtual ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) = 0;
     // Never follows a link: a link reads as a reparse point.
     virtual SecurityReading ReadSecurity(std::string_view path) = 0;
     // The SID of the user this program runs as ("S-1-5-21-..."); empty
@@ -248,18 +252,6 @@ class FileServices {
     virtual ChangeResult CopyFileVerified(std::string_view from, std::string_view to) = 0;
     // Asks Windows to delete the file at its next start.
     virtual ChangeResult DeleteAtRestart(std::string_view path) = 0;
-    // The machine-wide application data folder (ProgramData; All Users'
-    // Application Data on older Windows).
-    virtual std::string CommonAppDataDirectory() = 0;
-    // The command that puts the backup in that folder back.
-    virtual std::string RestoreCommand(std::string_view backupFolder) {
-        return "quorvex.exe --restore \"" + std::string(backupFolder) + "\"";
-    }
-    // What the user is asked to do when items are still in place after a
-    // removal: on a running Windows, what is in use is free after a restart.
-    virtual std::string RetryAdvice() {
-        return "Please reboot your system, then run Quorvex again.";
-    }
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
 };
@@ -278,8 +270,9 @@ class ClockServices {
     virtual std::string ComputerName() = 0;
 };
 
-// What the scan, the removal, the backup and the command line take from the
-// system: everything but a desktop. quorvex-offline has no more than this.
+// Every service above in one object, as a program owns and hands them out:
+// the scan and the removal each take the ones they call. Everything but a
+// desktop: quorvex-offline has no more than this.
 class SystemServices : public RegistryServices,
                        public ProcessServices,
                        public FileServices,

@@ -119,8 +119,10 @@ bool Backup::Open() {
     for (int n = 2; system_.DirectoryExists(folder) || system_.FileExists(folder); ++n)
         folder = base + " (" + std::to_string(n) + ")";
     // Private from its first moment: nobody else may put anything in it.
-    if (!system_.CreatePrivateFolder(folder, FormatSecurityDescriptor(PrivateFolderDescriptor()))) {
-        Stop(system_.FolderFailure());
+    if (ChangeResult made = system_.CreatePrivateFolder(
+            folder, FormatSecurityDescriptor(PrivateFolderDescriptor()));
+        !made) {
+        Stop(made.Failure);
         return false;
     }
     folder_ = folder;
@@ -133,10 +135,10 @@ void Backup::Stop(SurvivalReason reason) {
 }
 
 bool Backup::CreateItemFolder(const std::string& itemFolder) {
-    if (system_.CreateFolder(folder_ + "\\" + itemFolder))
-        return true;
-    Stop(system_.FolderFailure());
-    return false;
+    ChangeResult made = system_.CreateFolder(folder_ + "\\" + itemFolder);
+    if (!made)
+        Stop(made.Failure);
+    return static_cast<bool>(made);
 }
 
 std::string Backup::NextItemFolder() {
@@ -279,7 +281,7 @@ bool Backup::WriteFiles() {
     if (written)
         written =
             system_.ReplaceWholeFile(folder_ + "\\" + std::string(ManifestName),
-                                     FormatManifest(system_.RestoreCommand(folder_), entries_));
+                                     FormatManifest(texts_.RestoreCommand(folder_), entries_));
     if (!written)
         Stop(written.Failure);
     return static_cast<bool>(written);

@@ -7,6 +7,7 @@
 #include "engine/core/BackupLocation.h"
 #include "engine/core/SystemServices.h"
 #include "engine/removal/RegFile.h"
+#include "engine/removal/RemovalTexts.h"
 
 #include <optional>
 #include <string>
@@ -30,7 +31,9 @@ constexpr std::string_view RegistryFileName = "registry.reg";
 
 class Backup {
   public:
-    Backup(FileServices& files, ClockServices& clock) : system_(files), clock_(clock) {}
+    // The manifest tells how to put the backup back in the words of texts.
+    Backup(FileServices& files, ClockServices& clock, const RemovalTexts& texts)
+        : system_(files), clock_(clock), texts_(texts) {}
 
     // The folder is made on first use; false when it cannot be.
     bool Open();
@@ -72,6 +75,7 @@ class Backup {
 
     FileServices& system_;
     ClockServices& clock_; // names each backup folder by the time it is made
+    const RemovalTexts& texts_;
     std::string folder_;
     std::vector<BackupEntry> entries_;
     int items_ = 0;

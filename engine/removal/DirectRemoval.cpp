@@ -1,21 +1,18 @@
 #include "engine/removal/DirectRemoval.h"
 
 #include "engine/removal/FindingRows.h"
-#include "engine/removal/Removal.h"
 
 #include <algorithm>
 
 namespace quorvex {
 
-void RemoveEveryFinding(ProgramState& state, SystemServices& system, RunReporter& report) {
-    report.Stage("Cleaning...");
-    const std::vector<RemovalRow> rows = EveryFindingInListOrder(state);
-    RemovalContext removal{state, system, report, rows};
-    RemoveSelected(removal);
-    WriteRemovalResult(state, system, report);
+void RemoveEveryFinding(RemovalContext& ctx) {
+    ctx.Report.Stage("Cleaning...");
+    RemoveSelected(ctx, EveryFindingInListOrder(ctx.State));
+    WriteRemovalResult(ctx.State, ctx.Texts, ctx.Report);
 }
 
-void WriteRemovalResult(const ProgramState& state, FileServices& system, RunReporter& report) {
+void WriteRemovalResult(const ProgramState& state, const RemovalTexts& texts, RunReporter& report) {
     const RemovalReport& removal = state.LastRemoval;
     report.LogTextSize(8);
     report.LogLine(StyleHeading, "\r\nResult:");
@@ -35,7 +32,7 @@ void WriteRemovalResult(const ProgramState& state, FileServices& system, RunRepo
                     SurvivorLine(state.SpywareTable[static_cast<std::size_t>(outcome.Finding)],
                                  outcome));
         if (removal.Refusal.empty())
-            report.LogLine(StyleBold, system.RetryAdvice());
+            report.LogLine(StyleBold, texts.RetryAdvice);
         else
             for (std::size_t start = 0, end; start < removal.Refusal.size(); start = end + 2) {
                 end = std::min(removal.Refusal.find("\r\n", start), removal.Refusal.size());
@@ -50,7 +47,7 @@ void WriteRemovalResult(const ProgramState& state, FileServices& system, RunRepo
         report.LogLine(StylePlain, "");
         report.LogLine(StylePlain, "Removed items are saved in " + removal.BackupFolder);
         report.LogLine(StylePlain,
-                       "To put them back, run: " + system.RestoreCommand(removal.BackupFolder));
+                       "To put them back, run: " + texts.RestoreCommand(removal.BackupFolder));
     }
     if (!removal.Note.empty()) {
         report.LogLine(StylePlain, "");

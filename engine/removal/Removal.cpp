@@ -22,8 +22,8 @@ constexpr unsigned RegistryKeyExtraPause = 10;
 class RowRemover {
   public:
     explicit RowRemover(RemovalContext& ctx)
-        : ctx_(ctx), registry_(ctx.System.CreateRegistry(RegAccess::ReadWrite)),
-          backup_(ctx.System, ctx.System) {}
+        : ctx_(ctx), registry_(ctx.Registries.CreateRegistry(RegAccess::ReadWrite)),
+          backup_(ctx.Files, ctx.Clock, ctx.Texts) {}
 
     void Remove(int index, int kind, const spyware& finding) {
         switch (kind) {
@@ -52,7 +52,7 @@ class RowRemover {
     // registry changes the system held back are written (each registry
     // file kept in the backup first): what could not be written is found.
     RemovalReport Finish() {
-        ctx_.System.CommitRegistryChanges(
+        ctx_.Registries.CommitRegistryChanges(
             [this](const std::string& file) { return backup_.KeepRegistryFile(file); });
         for (FindingOutcome& outcome : outcomes_)
             if (outcome.Fate == RemovalFate::Removed && StillThere(Finding(outcome))) {
@@ -88,8 +88,8 @@ class RowRemover {
             registry.CloseKey();
             return there;
         }
-        return ctx_.System.FileExists(finding.ItemPath) ||
-               ctx_.System.DirectoryExists(finding.ItemPath);
+        return ctx_.Files.FileExists(finding.ItemPath) ||
+               ctx_.Files.DirectoryExists(finding.ItemPath);
     }
 
     // After the backup stopped, what is still in place stays there.
@@ -109,9 +109,9 @@ class RowRemover {
     }
 
     void RemoveFile(int index, const spyware& finding) {
-        ctx_.System.Pause(FilePause);
+        ctx_.Processes.Pause(FilePause);
         const std::string& path = finding.ItemPath;
-        if (!ctx_.System.FileExists(path)) {
+        if (!ctx_.Files.FileExists(path)) {
             // It may have gone into the backup with its folder.
             Record(index, RemovalFate::Removed, InsideSavedFolder(path), SurvivalReason::None);
             return;
@@ -120,7 +120,7 @@ class RowRemover {
             return;
         ChangeResult moved = backup_.MoveIn("file", path);
         if (moved.Failure == SurvivalReason::LinkNotRemovable) {
-            RemoveLink(index, ctx_.System.DeleteFile(path));
+            RemoveLink(index, ctx_.Files.DeleteFile(path));
             return;
         }
         if (moved.Failure != SurvivalReason::InUse) {
@@ -136,7 +136,7 @@ class RowRemover {
                                                               : SurvivalReason::InUse);
             return;
         }
-        if (ctx_.System.DeleteAtRestart(path)) {
+        if (ctx_.Files.DeleteAtRestart(path)) {
             Record(index, RemovalFate::RemovedAtRestart, true, SurvivalReason::InUse);
         } else {
             backup_.DropLast();
@@ -146,17 +146,17 @@ class RowRemover {
 
     // A link holds nothing to save: it goes itself, where the system lets it,
     // and what it leads to is never touched.
-    void RemoveLink(int index, bool removed) {
+    void RemoveLink(int index, const ChangeResult& removed) {
         Record(index, removed ? RemovalFate::Removed : RemovalFate::Survived, false,
                removed ? SurvivalReason::None : SurvivalReason::LinkNotRemovable);
     }
 
     void RemoveRegistryEntry(int index, const spyware& finding) {
         Registry& registry = *registry_;
-        ctx_.System.Pause(RegistryPause);
+        ctx_.Processes.Pause(RegistryPause);
         const bool isValue = !finding.ValueName.empty();
         if (!isValue)
-            ctx_.System.Pause(RegistryKeyExtraPause);
+            ctx_.Processes.Pause(RegistryKeyExtraPause);
         // A root the registry does not have is no other root: left alone.
         const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
         if (!root) {
@@ -203,7 +203,7 @@ class RowRemover {
     }
 
     void RemoveFolder(int index, const std::string& path) {
-        if (!ctx_.System.DirectoryExists(path)) {
+        if (!ctx_.Files.DirectoryExists(path)) {
             Record(index, RemovalFate::Removed, false, SurvivalReason::None);
             return;
         }
@@ -212,7 +212,7 @@ class RowRemover {
         ctx_.Report.RemovalStep();
         ChangeResult moved = backup_.MoveIn("folder", path);
         if (moved.Failure == SurvivalReason::LinkNotRemovable)
-            RemoveLink(index, ctx_.System.RemoveDirectory(path));
+            RemoveLink(index, ctx_.Files.RemoveDirectory(path));
         else
             Record(index, moved, static_cast<bool>(moved));
         if (moved)
@@ -276,11 +276,11 @@ bool Checked(const RemovalRow& row) {
 }
 
 // Every checked finding stays where it is, unsaved.
-RemovalReport Refused(const RemovalContext& ctx, const std::string& refusal) {
+RemovalReport Refused(const std::vector<RemovalRow>& rows, const std::string& refusal) {
     RemovalReport report;
     report.Ran = true;
     report.Refusal = refusal;
-    for (const RemovalRow& row : ctx.Rows)
+    for (const RemovalRow& row : rows)
         if (Checked(row))
             report.Outcomes.push_back(
                 {row.Finding, RemovalFate::Survived, false, SurvivalReason::NotSaved});
@@ -303,21 +303,21 @@ int ItemsLeft(const RemovalReport& report) {
     return left;
 }
 
-void RemoveSelected(RemovalContext& ctx) {
+void RemoveSelected(RemovalContext& ctx, const std::vector<RemovalRow>& rows) {
     ctx.Report.RemovalStarted();
 
     // Nothing goes unless it can be saved where no one else can change it.
-    TrustCheck root = PrepareBackupRoot(ctx.System);
+    TrustCheck root = PrepareBackupRoot(ctx.Files);
     if (!root) {
-        ctx.State.LastRemoval = Refused(ctx, root.Refusal);
+        ctx.State.LastRemoval = Refused(rows, root.Refusal);
         ctx.Report.ShowError(root.Refusal);
         ctx.Report.RemovalEnded();
         return;
     }
 
     RowRemover remover(ctx);
-    ctx.Report.RemovalSteps(static_cast<int>(ctx.Rows.size()) - 1);
-    for (const RemovalRow& row : ctx.Rows) {
+    ctx.Report.RemovalSteps(static_cast<int>(rows.size()) - 1);
+    for (const RemovalRow& row : rows) {
         ctx.Report.RemovalStep();
         if (!Checked(row))
             continue;
@@ -327,8 +327,7 @@ void RemoveSelected(RemovalContext& ctx) {
 
     ctx.State.LastRemoval = remover.Finish();
     ctx.State.LastRemoval.Note = root.Note;
-    std::string message =
-        RemovalMessage(ctx.State, ctx.State.LastRemoval, ctx.System.RetryAdvice());
+    std::string message = RemovalMessage(ctx.State, ctx.State.LastRemoval, ctx.Texts.RetryAdvice);
     if (!message.empty())
         ctx.Report.ShowError(message);
     ctx.Report.RemovalEnded();

@@ -7,6 +7,7 @@
 #include "engine/core/RunReporter.h"
 #include "engine/core/SystemServices.h"
 #include "engine/removal/FindingRows.h"
+#include "engine/removal/RemovalTexts.h"
 
 #include <string>
 #include <string_view>
@@ -16,14 +17,18 @@ namespace quorvex {
 
 struct RemovalContext {
     ProgramState& State;
-    SystemServices& System;
+    RegistryServices& Registries;
+    ProcessServices& Processes; // paces the deletions
+    FileServices& Files;
+    ClockServices& Clock; // names the backup folder
+    const RemovalTexts& Texts;
     RunReporter& Report;
-    const std::vector<RemovalRow>& Rows; // in the order they are shown
 };
 
-// Walks the rows in order and removes each checked finding by its kind into
-// State.LastRemoval; what resisted is reported at the end in one message.
-void RemoveSelected(RemovalContext& ctx);
+// Walks the rows (in the order they are shown) and removes each checked
+// finding by its kind into State.LastRemoval; what resisted is reported at
+// the end in one message.
+void RemoveSelected(RemovalContext& ctx, const std::vector<RemovalRow>& rows);
 
 // The finding and why it is still there: "C:\x\tsad.dll (TimeSink): in use".
 std::string SurvivorLine(const spyware& finding, const FindingOutcome& outcome);

@@ -13,22 +13,22 @@ namespace quorvex {
 
 namespace {
 
-std::optional<std::vector<BackupEntry>> ReadManifest(SystemServices& system,
+std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
                                                      const std::string& folder) {
-    auto text = system.ReadBinaryFile(folder + "\\" + std::string(ManifestName));
+    auto text = files.ReadBinaryFile(folder + "\\" + std::string(ManifestName));
     return text ? ParseManifest(*text) : std::nullopt;
 }
 
 // The path and every folder above it, up to the drive, that is a link:
 // nothing is put back through one.
-bool ReachedThroughLink(SystemServices& system, const std::string& path) {
+bool ReachedThroughLink(FileServices& files, const std::string& path) {
     for (std::string part = path; part.find('\\') != std::string::npos; part = ExtractFileDir(part))
-        if (system.ReadSecurity(part).ReparsePoint)
+        if (files.ReadSecurity(part).ReparsePoint)
             return true;
     return false;
 }
 
-void RestoreItem(SystemServices& system, const std::string& folder, const BackupEntry& entry,
+void RestoreItem(FileServices& files, const std::string& folder, const BackupEntry& entry,
                  RestoreResult& result) {
     const std::string& origin = entry.Origin;
     if (!IsPathInsideBackup(entry.Stored)) {
@@ -41,8 +41,8 @@ void RestoreItem(SystemServices& system, const std::string& folder, const Backup
         return;
     }
     std::string stored = folder + "\\" + entry.Stored;
-    const bool inBackup = system.FileExists(stored) || system.DirectoryExists(stored);
-    const bool inPlace = system.FileExists(origin) || system.DirectoryExists(origin);
+    const bool inBackup = files.FileExists(stored) || files.DirectoryExists(stored);
+    const bool inPlace = files.FileExists(origin) || files.DirectoryExists(origin);
     // A removal cut short may have listed an item it never moved.
     if (!inBackup && inPlace)
         return;
@@ -54,14 +54,14 @@ void RestoreItem(SystemServices& system, const std::string& folder, const Backup
         result.Skipped.push_back(origin + ": not in the backup");
         return;
     }
-    if (ReachedThroughLink(system, stored) || ReachedThroughLink(system, ExtractFileDir(origin))) {
+    if (ReachedThroughLink(files, stored) || ReachedThroughLink(files, ExtractFileDir(origin))) {
         result.Skipped.push_back(origin + ": reached through a link");
         return;
     }
     std::string parent = ExtractFileDir(origin);
-    if (!system.DirectoryExists(parent))
-        system.CreateFolder(parent);
-    if (ChangeResult moved = system.MovePath(stored, origin); moved)
+    if (!files.DirectoryExists(parent))
+        files.CreateFolder(parent);
+    if (ChangeResult moved = files.MovePath(stored, origin); moved)
         ++result.Restored;
     else
         result.Skipped.push_back(origin + ": " + SurvivalReasonText(moved.Failure));
@@ -125,21 +125,22 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
 
 } // namespace
 
-RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
+RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
+                            const std::string& folder) {
     RestoreResult result;
-    TrustCheck trust = CheckBackupToRestore(system, folder);
+    TrustCheck trust = CheckBackupToRestore(files, folder);
     result.Refusal = trust.Refusal;
     result.Note = trust.Note;
     if (!trust)
         return result;
-    auto entries = ReadManifest(system, folder);
-    auto regBytes = system.ReadBinaryFile(folder + "\\" + std::string(RegistryFileName));
+    auto entries = ReadManifest(files, folder);
+    auto regBytes = files.ReadBinaryFile(folder + "\\" + std::string(RegistryFileName));
     auto regText = regBytes ? DecodeRegFile(*regBytes) : std::nullopt;
     auto keys = regText ? ParseRegFile(*regText) : std::nullopt;
     if (!entries || !keys)
         return result;
     result.Readable = true;
-    if (TrustCheck items = CheckItemFolders(system, folder, *entries); !items) {
+    if (TrustCheck items = CheckItemFolders(files, folder, *entries); !items) {
         result.Refusal = items.Refusal;
         return result;
     }
@@ -147,15 +148,15 @@ RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
     // folder that held it, and the folder must be back before the file.
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry)
         if (entry->Kind == "file" || entry->Kind == "folder")
-            RestoreItem(system, folder, *entry, result);
-    auto registry = system.CreateRegistry(RegAccess::ReadWrite);
+            RestoreItem(files, folder, *entry, result);
+    auto registry = registries.CreateRegistry(RegAccess::ReadWrite);
     std::vector<WrittenValue> written;
     const ManifestCoverage coverage(*entries);
     for (const RegFileKey& key : *keys)
         RestoreKey(*registry, key, coverage, result, written);
     // A value counts as put back once the system keeps it: changes it holds
     // back may still fail to be written.
-    if (!system.CommitRegistryChanges([](const std::string&) { return true; }))
+    if (!registries.CommitRegistryChanges([](const std::string&) { return true; }))
         for (const WrittenValue& value : written)
             if (!ValueThere(*registry, value)) {
                 --result.Restored;
@@ -165,26 +166,26 @@ RestoreResult RestoreBackup(SystemServices& system, const std::string& folder) {
     return result;
 }
 
-std::vector<std::string> BackupFolders(FileServices& system) {
+std::vector<std::string> BackupFolders(FileServices& files) {
     std::vector<std::string> folders;
-    std::string root = BackupRoot(system);
+    std::string root = BackupRoot(files);
     FindData entry;
-    auto find = system.FindFirst(root + "\\*", entry);
+    auto find = files.FindFirst(root + "\\*", entry);
     for (bool more = find != nullptr; more; more = find->Next(entry))
         if ((entry.Attributes & AttrDirectory) && !(entry.Attributes & AttrReparsePoint) &&
             entry.Name != "." && entry.Name != ".." &&
-            system.FileExists(root + "\\" + entry.Name + "\\" + std::string(ManifestName)))
+            files.FileExists(root + "\\" + entry.Name + "\\" + std::string(ManifestName)))
             folders.push_back(root + "\\" + entry.Name);
     // The names are the dates the backups were made.
     std::sort(folders.begin(), folders.end());
     return folders;
 }
 
-std::vector<BackupSummary> ListBackups(SystemServices& system) {
+std::vector<BackupSummary> ListBackups(FileServices& files) {
     std::vector<BackupSummary> backups;
-    for (const std::string& folder : BackupFolders(system))
+    for (const std::string& folder : BackupFolders(files))
         // The registry files kept beside the items are no items of their own.
-        if (auto entries = ReadManifest(system, folder))
+        if (auto entries = ReadManifest(files, folder))
             backups.push_back({folder, ExtractFileName(folder),
                                static_cast<int>(std::count_if(
                                    entries->begin(), entries->end(),

@@ -19,7 +19,8 @@ struct RestoreResult {
     std::vector<std::string> Skipped; // "C:\x\tsad.dll: exists"
 };
 
-RestoreResult RestoreBackup(SystemServices& system, const std::string& folder);
+RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
+                            const std::string& folder);
 
 struct BackupSummary {
     std::string Folder;
@@ -30,8 +31,8 @@ struct BackupSummary {
 // Every folder under the backup root that holds a manifest, readable or
 // not, oldest first (the names sort by date). A folder without one holds
 // nothing: a removal writes it before the first item goes.
-std::vector<std::string> BackupFolders(FileServices& system);
+std::vector<std::string> BackupFolders(FileServices& files);
 // Every backup under the backup root that can be read, oldest first.
-std::vector<BackupSummary> ListBackups(SystemServices& system);
+std::vector<BackupSummary> ListBackups(FileServices& files);
 
 } // namespace quorvex

@@ -12,7 +12,7 @@ constexpr int WalkGaugeMax = 40;
 void malfunction(ScanContext& ctx) {
     ctx.State.FolderList.clear();
     ctx.Report.ProgressMax(WalkGaugeMax);
-    const std::string drive = ExtractFileDrive(ctx.System.WindowsDirectory());
+    const std::string drive = ExtractFileDrive(ctx.Files.WindowsDirectory());
     const KnownFilesByFolder known = VerzGroesse(ctx, drive);
     ctx.Report.ProgressMax(static_cast<int>(ctx.State.FolderList.size()));
     ctx.Report.ProgressPosition(0);

@@ -31,7 +31,7 @@ int CheckAureateCacheDirectories(ScanContext& ctx) {
     int found = 0;
     for (std::string_view suffix : AureateCacheDirectories) {
         const std::string path = ctx.State.WindowsDir + std::string(suffix);
-        if (!ctx.System.DirectoryExists(path))
+        if (!ctx.Files.DirectoryExists(path))
             continue;
         ++found;
         ctx.AddSpyware(FamilyAureate, KindFolder, "", path, "");

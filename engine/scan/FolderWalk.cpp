@@ -30,7 +30,7 @@ struct Listing {
 
 class Walk {
   public:
-    explicit Walk(ScanContext& ctx) : ctx_(ctx), backupRoot_(BackupRoot(ctx.System)) {}
+    explicit Walk(ScanContext& ctx) : ctx_(ctx), backupRoot_(BackupRoot(ctx.Files)) {}
     KnownFilesByFolder Run(std::string_view folder);
 
   private:
@@ -85,7 +85,7 @@ bool Walk::ListFolder() {
     path_ += "*.*";
     FindData first;
     ctx_.Report.FolderListed();
-    std::unique_ptr<FileFind> find = ctx_.System.FindFirst(path_, first);
+    std::unique_ptr<FileFind> find = ctx_.Files.FindFirst(path_, first);
     path_.resize(folderLength);
     if (!find)
         return false;

@@ -3,7 +3,7 @@
 namespace quorvex {
 
 RegistryStage::RegistryStage(ScanContext& ctx)
-    : Ctx(ctx), Reg(ctx.System.CreateRegistry(RegAccess::Read)),
+    : Ctx(ctx), Reg(ctx.Registries.CreateRegistry(RegAccess::Read)),
       StartCount(ctx.State.SpywareCount) {}
 
 void RegistryStage::Step() {

@@ -1,6 +1,6 @@
 #pragma once
-// What every scan stage works with: the program state, the system services
-// and where the stage tells what it does.
+// What every scan stage works with: the program state, the services of the
+// system it looks at, and where the stage tells what it does.
 #include "engine/core/ProgramState.h"
 #include "engine/core/RunReporter.h"
 #include "engine/core/ScanLog.h"
@@ -10,7 +10,10 @@ namespace quorvex {
 
 struct ScanContext {
     ProgramState& State;
-    SystemServices& System;
+    RegistryServices& Registries;
+    ProcessServices& Processes;
+    FileLookup& Files;
+    ClockServices& Clock; // the date and time the log starts with
     RunReporter& Report;
 
     void LogLine(std::uint8_t style, std::string_view text) { Report.LogLine(style, text); }

@@ -86,8 +86,8 @@ void ScanMemory(ScanContext& ctx) {
     report.Stage("Scanning memory...");
 
     report.LogTextSize(10);
-    std::string date = ctx.System.CurrentDateText();
-    std::string time = ctx.System.CurrentTimeText();
+    std::string date = ctx.Clock.CurrentDateText();
+    std::string time = ctx.Clock.CurrentTimeText();
     ctx.LogLine(StylePlain, "Started scan on " + date + " at " + time);
     ctx.LogLine(StylePlain, "");
     report.LogTextSize(8);
@@ -95,7 +95,7 @@ void ScanMemory(ScanContext& ctx) {
     ctx.LogLine(StyleHeading, "Scanning Memory");
     ctx.LogLine(StyleHeading, "===============");
     ctx.LogLine(StyleBold, "modules found:");
-    if (std::string reason = ctx.System.NoProcessesReason(); !reason.empty()) {
+    if (std::string reason = ctx.Processes.NoProcessesReason(); !reason.empty()) {
         ctx.LogLine(StylePlain, reason);
         report.ProgressMax(1);
         report.ProgressPosition(0);
@@ -107,7 +107,7 @@ void ScanMemory(ScanContext& ctx) {
     // empty working record.
     int processes = 0;
     ProcessEntry entry;
-    if (auto snapshot = ctx.System.CreateProcessSnapshot()) {
+    if (auto snapshot = ctx.Processes.CreateProcessSnapshot()) {
         snapshot->First(entry);
         for (processes = 1; snapshot->Next(entry);)
             ++processes;
@@ -119,17 +119,17 @@ void ScanMemory(ScanContext& ctx) {
 
     FamilyCounts hits{};
     entry = ProcessEntry{};
-    auto snapshot = ctx.System.CreateProcessSnapshot();
+    auto snapshot = ctx.Processes.CreateProcessSnapshot();
     if (snapshot)
         snapshot->First(entry);
     do {
-        ctx.System.Pause(9);
+        ctx.Processes.Pause(9);
         auto holder = std::make_unique<procObject>(entry);
         report.ProgressStep();
         const std::string path = holder->GetEntry().ExeFile;
         if (auto family = MatchSpywareProcess(path)) {
             ++hits[*family];
-            ctx.System.TerminateProcessById(holder->GetEntry().ProcessId);
+            ctx.Processes.TerminateProcessById(holder->GetEntry().ProcessId);
             ctx.AddSpyware(*family, KindProcess, "", path, "");
             ctx.LogLine(StyleHit, path);
         } else {

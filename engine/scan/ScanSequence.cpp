@@ -32,8 +32,8 @@ struct UserId {
 
 void ScanSystem(ScanContext& ctx, const std::vector<RegistryPart>& parts) {
     ProgramState& state = ctx.State;
-    state.SystemDir = ctx.System.SystemDirectory();
-    state.WindowsDir = ctx.System.WindowsDirectory();
+    state.SystemDir = ctx.Files.SystemDirectory();
+    state.WindowsDir = ctx.Files.WindowsDirectory();
     state.ResetSpywareTable();
     state.UserIdData.fill(0);
     state.UserIdSize = 0;

@@ -23,14 +23,6 @@ std::tm LocalNow() {
     return local;
 }
 
-// One word for a POSIX shell, whatever the path holds ($, `, spaces, ').
-std::string ShellQuoted(std::string_view text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
 SurvivalReason ReasonOf(int error) {
     switch (error) {
     case EACCES:
@@ -43,6 +35,10 @@ SurvivalReason ReasonOf(int error) {
     default:
         return SurvivalReason::Other;
     }
+}
+
+ChangeResult Result(const Outcome& outcome) {
+    return outcome ? ChangeResult(true) : ChangeResult(ReasonOf(outcome.Error()));
 }
 
 std::string Now(const char* format) {
@@ -60,24 +56,6 @@ std::unique_ptr<Registry> OfflineSystemServices::CreateRegistry(RegAccess access
 bool OfflineSystemServices::CommitRegistryChanges(
     const std::function<bool(const std::string& file)>& keepOriginal) {
     return CommitChangedHives(installation_, keepOriginal).empty();
-}
-
-std::string OfflineSystemServices::RetryAdvice() {
-    return "Nothing on this drive is in use: remedy what each item names (a full disk, a "
-           "read-only mount, missing permissions), then run quorvex-offline --clean again.";
-}
-
-std::string OfflineSystemServices::RestoreCommand(std::string_view backupFolder) {
-    // Absolute, so that the command works from any folder.
-    auto absolute = [](const std::string& path) {
-        std::error_code error;
-        std::filesystem::path full = std::filesystem::absolute(path, error);
-        return error ? path : full.lexically_normal().string();
-    };
-    std::string folder =
-        installation_.Drive->LocalPath(backupFolder).value_or(std::string(backupFolder));
-    return "quorvex-offline --restore " + ShellQuoted(absolute(folder)) + " " +
-           ShellQuoted(absolute(installation_.Drive->MountPoint()));
 }
 
 std::string OfflineSystemServices::NoProcessesReason() {
@@ -101,38 +79,28 @@ std::unique_ptr<FileFind> OfflineSystemServices::FindFirst(std::string_view patt
     return installation_.Drive->FindFirst(pattern, first);
 }
 
-bool OfflineSystemServices::DeleteFile(std::string_view path) {
-    return static_cast<bool>(installation_.Drive->DeleteFile(path));
+ChangeResult OfflineSystemServices::DeleteFile(std::string_view path) {
+    return Result(installation_.Drive->DeleteFile(path));
 }
 
-bool OfflineSystemServices::ClearProtectingAttributes(std::string_view path) {
-    FindData entry;
-    return installation_.Drive->FileExists(path) && installation_.Drive->FindFirst(path, entry) &&
-           (entry.Attributes & (AttrDirectory | AttrReparsePoint)) == 0;
+ChangeResult OfflineSystemServices::RemoveDirectory(std::string_view path) {
+    return Result(installation_.Drive->RemoveDirectory(path));
 }
 
-bool OfflineSystemServices::RemoveDirectory(std::string_view path) {
-    return static_cast<bool>(installation_.Drive->RemoveDirectory(path));
-}
-
-bool OfflineSystemServices::DeleteTree(std::string_view path) {
+ChangeResult OfflineSystemServices::DeleteTree(std::string_view path) {
     return installation_.Drive->DeleteTree(path);
 }
 
-bool OfflineSystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
-    return static_cast<bool>(installation_.Drive->WriteFile(path, bytes));
+ChangeResult OfflineSystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
+    return Result(installation_.Drive->WriteFile(path, bytes));
 }
 
 std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_view path) {
     return installation_.Drive->ReadFile(path);
 }
 
-bool OfflineSystemServices::CreateFolder(std::string_view path) {
-    if (Outcome made = installation_.Drive->CreateFolder(path); !made) {
-        folderFailure_ = ReasonOf(made.Error());
-        return false;
-    }
-    return true;
+ChangeResult OfflineSystemServices::CreateFolder(std::string_view path) {
+    return Result(installation_.Drive->CreateFolder(path));
 }
 
 ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_view to) {
@@ -143,24 +111,17 @@ ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_
 
 ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
                                                      std::string_view bytes) {
-    if (Outcome replaced = installation_.Drive->ReplaceWholeFile(path, bytes); !replaced)
-        return ReasonOf(replaced.Error());
-    return true;
+    return Result(installation_.Drive->ReplaceWholeFile(path, bytes));
 }
 
-bool OfflineSystemServices::CreatePrivateFolder(std::string_view path,
-                                                std::string_view descriptor) {
-    folderFailure_ = SurvivalReason::NotSaved;
-    if (Outcome made = installation_.Drive->CreatePrivateFolder(path, std::string(descriptor));
-        !made) {
-        folderFailure_ = ReasonOf(made.Error());
-        return false;
-    }
-    return true;
+ChangeResult OfflineSystemServices::CreatePrivateFolder(std::string_view path,
+                                                        std::string_view descriptor) {
+    return Result(installation_.Drive->CreatePrivateFolder(path, std::string(descriptor)));
 }
 
-bool OfflineSystemServices::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
-    return static_cast<bool>(installation_.Drive->SetFolderSecurity(path, std::string(descriptor)));
+ChangeResult OfflineSystemServices::SetFolderSecurity(std::string_view path,
+                                                      std::string_view descriptor) {
+    return Result(installation_.Drive->SetFolderSecurity(path, std::string(descriptor)));
 }
 
 SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
@@ -193,9 +154,7 @@ SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
     // A copy never replaces, and no half copy gets the name.
-    if (Outcome copied = installation_.Drive->CopyVerified(from, to); !copied)
-        return ReasonOf(copied.Error());
-    return true;
+    return Result(installation_.Drive->CopyVerified(from, to));
 }
 
 std::string OfflineSystemServices::ExecutablePath() {

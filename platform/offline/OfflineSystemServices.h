@@ -34,23 +34,21 @@ class OfflineSystemServices : public SystemServices {
     bool FileExists(std::string_view path) override;
     bool DirectoryExists(std::string_view path) override;
     std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override;
-    bool DeleteFile(std::string_view path) override;
-    // Linux keeps no file from deletion for its read-only, hidden or system
-    // attribute: true for a plain file, with nothing to do.
-    bool ClearProtectingAttributes(std::string_view path) override;
-    bool RemoveDirectory(std::string_view path) override;
-    bool DeleteTree(std::string_view path) override;
+    ChangeResult DeleteFile(std::string_view path) override;
+    ChangeResult RemoveDirectory(std::string_view path) override;
+    ChangeResult DeleteTree(std::string_view path) override;
     // The program writes its report itself, on the Linux side.
-    bool WriteReportFile(std::string_view, std::string_view) override { return false; }
-    bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
+    ChangeResult WriteReportFile(std::string_view, std::string_view) override {
+        return SurvivalReason::Other;
+    }
+    ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
-    bool CreateFolder(std::string_view path) override;
-    SurvivalReason FolderFailure() override { return folderFailure_; }
+    ChangeResult CreateFolder(std::string_view path) override;
     // NTFS permissions where the mount shows them (NtfsSecurity.h); on any
     // other file system a plain folder, and readings that say none are kept.
-    bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
-    bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
+    ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
     SecurityReading ReadSecurity(std::string_view path) override;
     // No Windows user runs on an installation that is not running.
     std::string RunningUserSid() override { return {}; }
@@ -60,11 +58,6 @@ class OfflineSystemServices : public SystemServices {
     // be deleted now cannot be deleted at a restart either.
     ChangeResult DeleteAtRestart(std::string_view) override { return SurvivalReason::Other; }
     std::string CommonAppDataDirectory() override { return installation_.CommonAppData; }
-    // quorvex-offline's own, with the backup's and the mount point's paths
-    // on this machine.
-    std::string RestoreCommand(std::string_view backupFolder) override;
-    // A drive that is not running holds nothing in use: a restart frees nothing.
-    std::string RetryAdvice() override;
     std::string ExecutablePath() override;
     std::string FullPath(std::string_view fileName) override { return std::string(fileName); }
 
@@ -78,7 +71,6 @@ class OfflineSystemServices : public SystemServices {
 
   private:
     Installation& installation_;
-    SurvivalReason folderFailure_ = SurvivalReason::NotSaved;
     std::optional<std::size_t> profile_;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 // Why a file call failed, in the words the removal reports.
 #include "engine/core/RemovalOutcome.h"
+#include "engine/core/SystemServices.h"
+#include "platform/win32/HeldFolders.h"
 #include "platform/win32/WinApi.h"
 
 namespace quorvex::win32 {
@@ -27,6 +29,16 @@ inline SurvivalReason ReasonOf(DWORD error) {
 
 inline SurvivalReason LastReason() {
     return ReasonOf(GetLastError());
+}
+
+// What a call that sets the last error on failure came to.
+inline ChangeResult ResultOf(BOOL done) {
+    return done ? ChangeResult(true) : ChangeResult(LastReason());
+}
+
+// A folder on the way that is a link, or cannot be held.
+inline SurvivalReason Refusal(const HeldFolders& way) {
+    return way.Status() == HeldFolders::State::Link ? SurvivalReason::Other : ReasonOf(way.Error());
 }
 
 } // namespace quorvex::win32

@@ -18,6 +18,7 @@ namespace quorvex {
 namespace {
 
 using win32::LastReason;
+using win32::Refusal;
 
 std::optional<std::string> ReadAll(const std::wstring& path, DWORD share) {
     win32::FileHandle file(CreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
@@ -45,12 +46,6 @@ bool WriteAllFlushed(HANDLE file, std::string_view bytes) {
            written == bytes.size() && FlushFileBuffers(file);
 }
 
-// A folder on the way that is a link, or cannot be held.
-SurvivalReason Refusal(const win32::HeldFolders& way) {
-    return way.Status() == win32::HeldFolders::State::Link ? SurvivalReason::Other
-                                                           : win32::ReasonOf(way.Error());
-}
-
 bool SameBytes(const std::wstring& a, const std::wstring& b) {
     auto first = ReadAll(a, ShareAll);
     auto second = ReadAll(b, ShareAll);
@@ -59,8 +54,8 @@ bool SameBytes(const std::wstring& a, const std::wstring& b) {
 
 } // namespace
 
-bool Win32SystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
-    return static_cast<bool>(ReplaceWholeFile(path, bytes));
+ChangeResult Win32SystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
+    return ReplaceWholeFile(path, bytes);
 }
 
 ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
@@ -107,7 +102,7 @@ std::optional<std::string> Win32SystemServices::ReadBinaryFile(std::string_view 
     return ReadAll(win32::ToLongPath(path), FILE_SHARE_READ);
 }
 
-bool Win32SystemServices::CreateFolder(std::string_view path) {
+ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
     const std::wstring full = win32::ToLongPath(path);
     std::vector<std::wstring> missing;
     for (std::wstring folder = full;
@@ -122,11 +117,14 @@ bool Win32SystemServices::CreateFolder(std::string_view path) {
     // link, nor in a parent swapped meanwhile.
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
         win32::HeldFolders way(win32::ParentOf(*folder));
-        if (!way ||
-            (!CreateDirectoryW(folder->c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS))
-            return false;
+        if (!way)
+            return Refusal(way);
+        if (!CreateDirectoryW(folder->c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return LastReason();
     }
-    return static_cast<bool>(win32::HeldFolders(full));
+    if (win32::HeldFolders made(full); !made)
+        return Refusal(made);
+    return true;
 }
 
 ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_view to) {

@@ -1,4 +1,4 @@
-#include "platform/win32/FileAttributes.h"
+#include "platform/win32/ChangeFailure.h"
 #include "platform/win32/GrowingBuffer.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/WideText.h"
@@ -40,23 +40,12 @@ bool Win32SystemServices::DirectoryExists(std::string_view path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool Win32SystemServices::DeleteFile(std::string_view path) {
-    return DeleteFileW(win32::ToLongPath(path).c_str());
+ChangeResult Win32SystemServices::DeleteFile(std::string_view path) {
+    return win32::ResultOf(DeleteFileW(win32::ToLongPath(path).c_str()));
 }
 
-bool Win32SystemServices::ClearProtectingAttributes(std::string_view path) {
-    std::wstring longPath = win32::ToLongPath(path);
-    DWORD attributes = GetFileAttributesW(longPath.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES ||
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
-        return false;
-    if (attributes & win32::ProtectingAttributes)
-        win32::ClearAttributes(longPath, attributes, win32::ProtectingAttributes);
-    return true;
-}
-
-bool Win32SystemServices::RemoveDirectory(std::string_view path) {
-    return RemoveDirectoryW(win32::ToLongPath(path).c_str());
+ChangeResult Win32SystemServices::RemoveDirectory(std::string_view path) {
+    return win32::ResultOf(RemoveDirectoryW(win32::ToLongPath(path).c_str()));
 }
 
 std::string Win32SystemServices::ExecutablePath() {

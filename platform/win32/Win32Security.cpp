@@ -9,6 +9,7 @@
 // and Administrators gives mode 770 (750 at creation), read back as SYSTEM
 // and the Wine user; mode 777 reads back with Everyone allowed 0x1301ff.
 #include "engine/core/SecurityDescriptor.h"
+#include "platform/win32/ChangeFailure.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
@@ -45,32 +46,35 @@ std::string WithoutOwner(std::string_view bytes) {
 
 } // namespace
 
-bool Win32SystemServices::CreatePrivateFolder(std::string_view path, std::string_view descriptor) {
+ChangeResult Win32SystemServices::CreatePrivateFolder(std::string_view path,
+                                                      std::string_view descriptor) {
     std::wstring full = win32::ToLongPath(path);
     // Made inside its parent held: never through a link on the way.
     win32::HeldFolders way(win32::ParentOf(full));
     if (!way)
-        return false;
+        return win32::Refusal(way);
     for (const std::string& bytes : {std::string(descriptor), WithoutOwner(descriptor)}) {
         DescriptorBuffer buffer(bytes);
         SECURITY_ATTRIBUTES attributes{sizeof attributes, buffer.Get(), FALSE};
         if (CreateDirectoryW(full.c_str(), &attributes))
             return true;
         if (GetLastError() != ERROR_INVALID_OWNER)
-            return false;
+            break;
     }
-    return false;
+    return win32::LastReason();
 }
 
-bool Win32SystemServices::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
+ChangeResult Win32SystemServices::SetFolderSecurity(std::string_view path,
+                                                    std::string_view descriptor) {
     std::wstring full = win32::ToLongPath(path);
     constexpr SECURITY_INFORMATION dacl =
         DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
     DescriptorBuffer buffer(descriptor);
     if (SetFileSecurityW(full.c_str(), OWNER_SECURITY_INFORMATION | dacl, buffer.Get()))
         return true;
-    return GetLastError() == ERROR_INVALID_OWNER &&
-           SetFileSecurityW(full.c_str(), dacl, buffer.Get());
+    if (GetLastError() == ERROR_INVALID_OWNER && SetFileSecurityW(full.c_str(), dacl, buffer.Get()))
+        return true;
+    return win32::LastReason();
 }
 
 SecurityReading Win32SystemServices::ReadSecurity(std::string_view path) {

@@ -31,10 +31,9 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     bool FileExists(std::string_view path) override;
     bool DirectoryExists(std::string_view path) override;
     std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first) override;
-    bool DeleteFile(std::string_view path) override;
-    bool ClearProtectingAttributes(std::string_view path) override;
-    bool RemoveDirectory(std::string_view path) override;
-    bool DeleteTree(std::string_view path) override;
+    ChangeResult DeleteFile(std::string_view path) override;
+    ChangeResult RemoveDirectory(std::string_view path) override;
+    ChangeResult DeleteTree(std::string_view path) override;
     std::string ExecutablePath() override;
     std::string FullPath(std::string_view fileName) override;
 
@@ -52,14 +51,14 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     void ShowApplicationError(std::string_view text) override;
     std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) override;
-    bool WriteReportFile(std::string_view path, std::string_view text) override;
-    bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
+    ChangeResult WriteReportFile(std::string_view path, std::string_view text) override;
+    ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
     std::string LinkedFolderOnWay(std::string_view path) override;
-    bool CreateFolder(std::string_view path) override;
-    bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
-    bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    ChangeResult CreateFolder(std::string_view path) override;
+    ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
+    ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
     SecurityReading ReadSecurity(std::string_view path) override;
     std::string RunningUserSid() override;
     ChangeResult MovePath(std::string_view from, std::string_view to) override;

@@ -3,7 +3,7 @@
 
 namespace quorvex {
 
-bool Win32SystemServices::WriteReportFile(std::string_view path, std::string_view text) {
+ChangeResult Win32SystemServices::WriteReportFile(std::string_view path, std::string_view text) {
     return WriteBinaryFile(path, win32::ReportBytes(text));
 }
 

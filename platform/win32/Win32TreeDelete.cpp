@@ -2,6 +2,7 @@
 // link inside the tree and deletes the files of its target (seen under Wine).
 // Each folder on the way and in the tree is held while it is emptied (see
 // HeldFolders): nobody can swap it for a link meanwhile.
+#include "platform/win32/ChangeFailure.h"
 #include "platform/win32/FileAttributes.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/HeldFolders.h"
@@ -86,22 +87,29 @@ bool DeleteEmptied(HeldFolder& held) {
 
 // Depth first on a stack of its own, so a tree as deep as the walk reaches
 // costs heap, never call stack.
-bool Win32SystemServices::DeleteTree(std::string_view path) {
+ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
     const std::wstring root = win32::ToLongPath(path);
     win32::HeldFolders way(win32::ParentOf(root));
     if (!way)
-        return false;
+        return win32::Refusal(way);
     std::vector<HeldFolder> pending;
     pending.push_back(OpenToEmpty(root));
     const DWORD attributes = pending.back().Folder.Attributes;
-    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return false;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return win32::LastReason();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return SurvivalReason::Other;
     if (!IsWalkedFolder(attributes)) {
         pending.clear();
-        return DeleteLeaf({root, attributes});
+        return win32::ResultOf(DeleteLeaf({root, attributes}));
     }
     PauseWhileHeld();
-    bool allGone = true;
+    // Done, or why the first item that stayed did not go.
+    ChangeResult allGone = true;
+    auto note = [&allGone](bool deleted) {
+        if (!deleted && allGone)
+            allGone = win32::LastReason();
+    };
     pending.back().Listed = true;
     std::vector<Entry> listed = ListFolder(root);
     while (!pending.empty()) {
@@ -109,11 +117,11 @@ bool Win32SystemServices::DeleteTree(std::string_view path) {
             if (IsWalkedFolder(entry.Attributes))
                 pending.push_back({std::move(entry), {}, false});
             else
-                allGone = DeleteLeaf(entry) && allGone;
+                note(DeleteLeaf(entry));
         }
         listed.clear();
         if (pending.back().Listed) {
-            allGone = DeleteEmptied(pending.back()) && allGone;
+            note(DeleteEmptied(pending.back()));
             pending.pop_back();
             continue;
         }
@@ -123,7 +131,7 @@ bool Win32SystemServices::DeleteTree(std::string_view path) {
             const Entry link{opened.Folder.Path,
                              pending.back().Folder.Attributes | FILE_ATTRIBUTE_REPARSE_POINT};
             pending.pop_back();
-            allGone = DeleteLeaf(link) && allGone;
+            note(DeleteLeaf(link));
             continue;
         }
         pending.back() = std::move(opened);

@@ -5,6 +5,7 @@
 #include "engine/removal/DirectRemoval.h"
 #include "engine/scan/ScanSequence.h"
 #include "platform/offline/OfflineSystemServices.h"
+#include "programs/quorvex-offline/OfflineTexts.h"
 
 namespace quorvex::offline {
 
@@ -50,7 +51,7 @@ OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& 
     OfflineScanResult result;
     ProgramState& state = result.State;
     ConsoleReporter report(console, state);
-    ScanContext ctx{state, system, report};
+    ScanContext ctx{state, system, system, system, system, report};
 
     // The machine's part of the registry, then each profile's hives; the
     // boot drive is scanned with the machine's part in view. The user id is
@@ -67,8 +68,11 @@ OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& 
                          }});
     }
     ScanSystem(ctx, parts);
-    if (removeAll && state.SpywareCount > 0)
-        RemoveEveryFinding(state, system, report);
+    if (removeAll && state.SpywareCount > 0) {
+        const RemovalTexts texts = OfflineRemovalTexts(installation);
+        RemovalContext removal{state, system, system, system, system, texts, report};
+        RemoveEveryFinding(removal);
+    }
     result.Report = report.ReportText();
     for (const std::string& path : installation.Drive->NamesWindowsCannotHold())
         result.Warnings.push_back(path +

@@ -3,9 +3,9 @@
 // the benchmarks: the bare walk lists every folder once with the same
 // find-first calls and does nothing else.
 #include "engine/core/Text.h"
+#include "engine/scan/BootDrive.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/ScanPageControls.h"
-#include "engine/scan/BootDrive.h"
 
 #include <algorithm>
 #include <chrono>
@@ -41,7 +41,7 @@ inline void RunStage(SystemServices& system, StageRun& run) {
     run.State.WindowsDir = system.WindowsDirectory();
     fakes::ScanPageControls page;
     fakes::FakeDesktop desktop;
-    ScanContext ctx{run.State, system, page.Reporter(run.State, desktop)};
+    ScanContext ctx{run.State, system, system, system, system, page.Reporter(run.State, desktop)};
     const auto start = std::chrono::steady_clock::now();
     ScanBootDrive(ctx);
     run.Seconds = SecondsSince(start);

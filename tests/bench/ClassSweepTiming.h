@@ -3,9 +3,9 @@
 // registry stage's class sweep over them, against a bare loop that makes the
 // same three registry calls per class. Shared by the native benchmark and
 // the one under Wine.
+#include "engine/scan/RegistryStage.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/ScanPageControls.h"
-#include "engine/scan/RegistryStage.h"
 
 #include <chrono>
 #include <cstdint>
@@ -92,7 +92,7 @@ inline SweepRound TimeClassSweep(SystemServices& system, const std::string& syst
     state.SystemDir = systemDir;
     fakes::ScanPageControls page;
     fakes::FakeDesktop desktop;
-    ScanContext ctx{state, system, page.Reporter(state, desktop)};
+    ScanContext ctx{state, system, system, system, system, page.Reporter(state, desktop)};
     RegistryStage stage(ctx);
 
     SweepRound round;

@@ -169,21 +169,25 @@ ChangeResult FakeFileSystem::Move(std::string_view fromAsGiven, std::string_view
     return true;
 }
 
-bool FakeFileSystem::DeleteFile(std::string_view path) {
+ChangeResult FakeFileSystem::DeleteFile(std::string_view path) {
     FakeNode* node = Find(path);
-    if (!node || node->IsDirectory() || node->Locked || (node->Attributes & AttrReadOnly))
+    if (!node || node->IsDirectory())
         return false;
+    if (node->Locked)
+        return SurvivalReason::InUse;
+    if (node->Attributes & AttrReadOnly)
+        return SurvivalReason::AccessDenied;
     return Remove(path);
 }
 
-bool FakeFileSystem::RemoveDirectory(std::string_view path) {
+ChangeResult FakeFileSystem::RemoveDirectory(std::string_view path) {
     FakeNode* node = Find(path);
     if (!node || !node->IsDirectory() || !node->Children.empty())
         return false;
     return Remove(path);
 }
 
-bool FakeFileSystem::DeleteTree(std::string_view path) {
+ChangeResult FakeFileSystem::DeleteTree(std::string_view path) {
     // A folder link inside the tree is removed as an entry; its target is
     // never reached, since the fake keeps no target behind a link.
     FakeNode* node = Find(path);

@@ -41,9 +41,9 @@ class FakeFileSystem {
     ChangeResult Move(std::string_view from, std::string_view to);
 
     std::unique_ptr<FileFind> FindFirst(std::string_view pattern, FindData& first);
-    bool DeleteFile(std::string_view path);
-    bool RemoveDirectory(std::string_view path);
-    bool DeleteTree(std::string_view path);
+    ChangeResult DeleteFile(std::string_view path);
+    ChangeResult RemoveDirectory(std::string_view path);
+    ChangeResult DeleteTree(std::string_view path);
 
     int FindFirstCalls = 0;
 

@@ -65,14 +65,6 @@ bool FakeSystem::FileExists(std::string_view path) {
     return node && !node->IsDirectory();
 }
 
-bool FakeSystem::ClearProtectingAttributes(std::string_view path) {
-    FakeNode* node = Files.Find(path);
-    if (!node || (node->Attributes & (AttrDirectory | AttrReparsePoint)))
-        return false;
-    node->Attributes &= ~(AttrReadOnly | AttrHidden | AttrSystem);
-    return true;
-}
-
 bool FakeSystem::DirectoryExists(std::string_view path) {
     FakeNode* node = Files.Find(path);
     return node && node->IsDirectory();
@@ -122,12 +114,12 @@ bool FakeSystem::DiskFull() {
            (FailWritesTo == 0 || FileWrites <= FailWritesTo);
 }
 
-bool FakeSystem::WriteReportFile(std::string_view path, std::string_view text) {
+ChangeResult FakeSystem::WriteReportFile(std::string_view path, std::string_view text) {
     if (!Writable(path))
-        return false;
+        return SurvivalReason::AccessDenied;
     if (DiskFull()) {
         WrittenFiles[std::string(path)].clear();
-        return false;
+        return SurvivalReason::DiskFull;
     }
     std::u16string wide = Utf8ToUtf16(text);
     std::string bytes;
@@ -142,7 +134,7 @@ bool FakeSystem::WriteReportFile(std::string_view path, std::string_view text) {
     return true;
 }
 
-bool FakeSystem::WriteBinaryFile(std::string_view path, std::string_view bytes) {
+ChangeResult FakeSystem::WriteBinaryFile(std::string_view path, std::string_view bytes) {
     std::size_t slash = path.rfind('\\');
     if (!Writable(path) || slash == std::string_view::npos ||
         !DirectoryExists(path.substr(0, slash)) || DirectoryExists(path))
@@ -152,7 +144,7 @@ bool FakeSystem::WriteBinaryFile(std::string_view path, std::string_view bytes) 
         file = &Files.AddFile(path);
     const bool full = DiskFull();
     file->Content = full ? std::string_view() : bytes;
-    return !full;
+    return full ? SurvivalReason::DiskFull : SurvivalReason::None;
 }
 
 ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
@@ -168,7 +160,7 @@ ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_vie
     return true;
 }
 
-bool FakeSystem::CreatePrivateFolder(std::string_view path, std::string_view descriptor) {
+ChangeResult FakeSystem::CreatePrivateFolder(std::string_view path, std::string_view descriptor) {
     std::size_t slash = path.rfind('\\');
     if (Files.Find(path) || slash == std::string_view::npos ||
         !DirectoryExists(path.substr(0, slash)) || !CreateFolder(path))
@@ -177,10 +169,12 @@ bool FakeSystem::CreatePrivateFolder(std::string_view path, std::string_view des
     return true;
 }
 
-bool FakeSystem::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
+ChangeResult FakeSystem::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
     FakeNode* folder = Files.Find(path);
-    if (!folder || !folder->IsDirectory() || !Writable(path))
+    if (!folder || !folder->IsDirectory())
         return false;
+    if (!Writable(path))
+        return SurvivalReason::AccessDenied;
     folder->Descriptor = std::string(descriptor);
     return true;
 }
@@ -216,8 +210,10 @@ std::optional<std::string> FakeSystem::ReadBinaryFile(std::string_view path) {
     return file->Content;
 }
 
-bool FakeSystem::CreateFolder(std::string_view path) {
-    if (!Writable(path) || FileExists(path))
+ChangeResult FakeSystem::CreateFolder(std::string_view path) {
+    if (!Writable(path))
+        return SurvivalReason::AccessDenied;
+    if (FileExists(path))
         return false;
     Files.AddFolder(path);
     return true;

@@ -97,10 +97,11 @@ class FakeSystem : public SystemServices, public FakeDesktop {
             OnFindFirst(pattern);
         return Files.FindFirst(pattern, first);
     }
-    bool DeleteFile(std::string_view path) override { return Files.DeleteFile(path); }
-    bool ClearProtectingAttributes(std::string_view path) override;
-    bool RemoveDirectory(std::string_view path) override { return Files.RemoveDirectory(path); }
-    bool DeleteTree(std::string_view path) override { return Files.DeleteTree(path); }
+    ChangeResult DeleteFile(std::string_view path) override { return Files.DeleteFile(path); }
+    ChangeResult RemoveDirectory(std::string_view path) override {
+        return Files.RemoveDirectory(path);
+    }
+    ChangeResult DeleteTree(std::string_view path) override { return Files.DeleteTree(path); }
     std::string ExecutablePath() override { return ExePath; }
     std::string FullPath(std::string_view fileName) override;
     std::string CurrentDateText() override;
@@ -108,15 +109,15 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     UtcTime CurrentUtcTime() override { return Utc; }
     std::uint64_t TickCount() override { return std::exchange(Ticks, Ticks + TickStep); }
     std::string ComputerName() override { return Computer; }
-    bool WriteReportFile(std::string_view path, std::string_view text) override;
-    bool WriteBinaryFile(std::string_view path, std::string_view bytes) override;
+    ChangeResult WriteReportFile(std::string_view path, std::string_view text) override;
+    ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
     // A folder of Files with AttrReparsePoint is a link.
     std::string LinkedFolderOnWay(std::string_view path) override;
-    bool CreateFolder(std::string_view path) override;
-    bool CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
-    bool SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    ChangeResult CreateFolder(std::string_view path) override;
+    ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
+    ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
     SecurityReading ReadSecurity(std::string_view path) override;
     std::string RunningUserSid() override { return UserSid; }
     ChangeResult MovePath(std::string_view from, std::string_view to) override {

@@ -1,9 +1,10 @@
 #pragma once
 // The controls of the scan log page and the removal's progress window,
-// without a window, and the window's reporter over them: a base for the
-// fixtures of stage tests.
-#include "window/main/WindowReporter.h"
+// without a window, and the window's reporter over them: for tests of what
+// the window shows of a scan or a removal (the engine's own tests read a
+// RecordingReporter).
 #include "engine/scan/ScanContext.h"
+#include "window/main/WindowReporter.h"
 
 #include <optional>
 

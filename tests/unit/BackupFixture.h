@@ -1,9 +1,10 @@
 #pragma once
-// The review fixture with what a backup test reads: the fake file and registry
-// trees as sorted lines to compare before and after, the backup's manifest
-// and registry file, and the command line run against the same fake system.
+// The removal fixture with what a backup test reads: the fake file and
+// registry trees as sorted lines to compare before and after, the backup's
+// manifest and registry file, and the command line run against the same
+// fake system.
 #include "RegFilePrinting.h"
-#include "ReviewFixture.h"
+#include "RemovalFixture.h"
 #include "commandline/CommandLine.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/Restore.h"
@@ -25,7 +26,7 @@ inline std::string Hex(const std::vector<std::uint8_t>& bytes) {
     return out;
 }
 
-struct BackupFixture : ReviewFixture {
+struct BackupFixture : RemovalFixture {
     static constexpr const char* FirstBackup =
         "C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05";
 
@@ -84,11 +85,6 @@ struct BackupFixture : ReviewFixture {
         ADD_FAILURE() << "no outcome for " << itemPath;
         static const FindingOutcome none;
         return none;
-    }
-
-    void FillAndRemove() {
-        page.FillResultList();
-        RemoveSelected();
     }
 
     std::string out, err;

@@ -60,9 +60,9 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     const Lines cache = FileTree("C:\\Program Files\\Cydoor\\Cache");
     const Lines tsad = FileTree("C:\\WINDOWS\\SYSTEM\\tsad.dll");
 
-    FillAndRemove();
+    RemoveAll();
 
-    EXPECT_TRUE(sys.ErrorMessages.empty());
+    EXPECT_TRUE(report.Errors.empty());
     EXPECT_EQ(state.LastRemoval.BackupFolder, FirstBackup);
     ASSERT_EQ(state.LastRemoval.Outcomes.size(), 6u);
     for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
@@ -111,7 +111,7 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
                   {"HKEY_CURRENT_USER\\Software\\Run", {{"Cydoor", sz(u"cd_load.exe")}}},
               }));
 
-    RestoreResult restored = RestoreBackup(sys, folder);
+    RestoreResult restored = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(restored.Readable);
     EXPECT_EQ(restored.Restored, 4 + 7) << "four files and folders, seven values";
     EXPECT_EQ(restored.Skipped, Lines{});
@@ -119,7 +119,7 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     EXPECT_EQ(RegistryTree(), keys);
 
     // Everything is in place now: a second restore changes nothing.
-    RestoreResult again = RestoreBackup(sys, folder);
+    RestoreResult again = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(again.Readable);
     EXPECT_EQ(again.Restored, 0);
     // The files are back in their places and no longer in the backup:
@@ -134,7 +134,7 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
 // What came back meanwhile is never overwritten: it is named, the rest put
 // back, and the command line says so with exit code 3.
 TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {
-    FillAndRemove();
+    RemoveAll();
     sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\tsad.dll").Content = "new";
     sys.RegistryData.SetString(RegRoot::CurrentUser, "Software\\Run", "Cydoor", "other.exe");
     sys.RegistryData.SetInteger(RegRoot::LocalMachine, "Software\\TimeSink", "Count", 7);
@@ -162,9 +162,9 @@ TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {
 
 // A restore that must make the folder it puts a file back into.
 TEST_F(Planted, RestoreMakesAFolderThatWentMeanwhile) {
-    FillAndRemove();
+    RemoveAll();
     ASSERT_TRUE(sys.Files.Remove("C:\\u"));
-    RestoreResult restored = RestoreBackup(sys, FirstBackup);
+    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
     EXPECT_EQ(restored.Skipped, Lines{});
     ASSERT_NE(sys.Files.Find(HomeDll), nullptr);
     EXPECT_EQ(sys.Files.Find(HomeDll)->Content, "MZ home");
@@ -177,7 +177,7 @@ struct Backups : BackupFixture {
         state.ResetSpywareTable();
         sys.Files.AddFile(path).Content = path;
         Add(FamilyAureate, KindFile, "", path);
-        FillAndRemove();
+        RemoveAll();
     }
 };
 
@@ -187,17 +187,17 @@ struct Backups : BackupFixture {
 TEST_F(Backups, RestoreUndoesTheRemovalsInReverseOrder) {
     for (bool typeDescending : {false, true}) {
         sys = fakes::FakeSystem();
+        report = fakes::RecordingReporter();
         state.ResetSpywareTable();
         sys.Files.AddFile("C:\\WINDOWS\\Cydoor\\cd_clint.dll").Content = "MZ";
         sys.Files.AddFile("C:\\WINDOWS\\Cydoor\\ad.gif").Content = "GIF";
         Add(FamilyCydoor, KindFile, "", "C:\\WINDOWS\\Cydoor\\cd_clint.dll");
         Add(FamilyCydoor, KindFolder, "", "C:\\WINDOWS\\Cydoor");
         const Lines files = DriveC();
-        page.SortDescending = typeDescending;
-        FillAndRemove();
+        RemoveAll(typeDescending);
         ASSERT_EQ(FileTree("C:\\WINDOWS\\Cydoor"), Lines{});
 
-        RestoreResult restored = RestoreBackup(sys, state.LastRemoval.BackupFolder);
+        RestoreResult restored = RestoreBackup(sys, sys, state.LastRemoval.BackupFolder);
 
         EXPECT_EQ(restored.Skipped, Lines{}) << typeDescending;
         EXPECT_EQ(DriveC(), files) << typeDescending;
@@ -215,7 +215,7 @@ TEST_F(Backups, KeepNamesAsTheRegistrySpellsThem) {
     Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "software\\microsoft\\shareddlls",
         "C:\\WINDOWS\\SYSTEM32\\ADIMAGE.DLL");
     const Lines planted = RegistryTree();
-    FillAndRemove();
+    RemoveAll();
 
     Lines saved;
     for (const RegFileKey& key : RegistryFile(state.LastRemoval.BackupFolder))
@@ -226,7 +226,7 @@ TEST_F(Backups, KeepNamesAsTheRegistrySpellsThem) {
                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\SharedDLLs "
                             "C:\\WINDOWS\\System32\\AdImage.dll"}));
 
-    RestoreBackup(sys, state.LastRemoval.BackupFolder);
+    RestoreBackup(sys, sys, state.LastRemoval.BackupFolder);
     EXPECT_EQ(RegistryTree(), planted);
 }
 
@@ -238,12 +238,12 @@ TEST_F(Backups, KeepFileNamesAsTheDriveSpellsThem) {
     Add(FamilyAureate, KindFolder, "", "C:\\WINDOWS\\amcdl");
     Add(FamilyTimeSink, KindFile, "", "C:\\WINDOWS\\SYSTEM\\tsad.dll");
     const Lines planted = DriveC();
-    FillAndRemove();
+    RemoveAll();
 
     EXPECT_EQ(ManifestLines(FirstBackup),
               (Lines{"folder moved items\\1\\AMCDL C:\\WINDOWS\\AMCDL",
                      "file moved items\\2\\TSAD.DLL C:\\WINDOWS\\SYSTEM\\TSAD.DLL"}));
-    RestoreBackup(sys, FirstBackup);
+    RestoreBackup(sys, sys, FirstBackup);
     EXPECT_EQ(DriveC(), planted);
 }
 
@@ -253,7 +253,7 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
     sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Run", "Aureate", "adimage");
     sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Run", "Sound", "mixer");
     Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\Run", "Aureate");
-    FillAndRemove();
+    RemoveAll();
     sys.OnCommitRegistryChanges = [this](const auto&) {
         // The write fails and the change is dropped.
         std::erase_if(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\Run")->Values,
@@ -261,7 +261,7 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
         return false;
     };
 
-    RestoreResult result = RestoreBackup(sys, FirstBackup);
+    RestoreResult result = RestoreBackup(sys, sys, FirstBackup);
 
     EXPECT_TRUE(result.Readable);
     EXPECT_EQ(result.Restored, 0);
@@ -278,7 +278,7 @@ TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {
         sys.Files.AddFile(path).Content = path;
         Add(FamilyAureate, KindFile, "", path);
     }
-    FillAndRemove();
+    RemoveAll();
     // Neither a folder without a manifest nor a file is a backup.
     sys.Files.AddFolder("C:\\ProgramData\\Quorvex\\Backup\\2026-12-15 00.00.00");
     sys.Files.AddFile("C:\\ProgramData\\Quorvex\\Backup\\notes.txt");
@@ -329,7 +329,7 @@ TEST_F(Backups, AFindingUnderAnUnknownRootIsNotTakenForTheClassesRoot) {
     Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_CONFIG", "Software\\Cydoor");
     const Lines planted = RegistryTree();
 
-    FillAndRemove();
+    RemoveAll();
 
     EXPECT_EQ(RegistryTree(), planted);
     ASSERT_EQ(state.LastRemoval.Outcomes.size(), 1u);

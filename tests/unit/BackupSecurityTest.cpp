@@ -115,7 +115,7 @@ TEST_F(BackupSecurity, ARootOthersCouldChangeStopsTheRemovalBeforeAnything) {
 }
 
 TEST_F(BackupSecurity, ANewBackupIsPrivateFromTheStart) {
-    FillAndRemove();
+    RemoveAll();
     for (const std::string& folder :
          {std::string("C:\\ProgramData\\Quorvex"), std::string(Root), std::string(FirstBackup)})
         EXPECT_EQ(DescriptorOf(folder), Private) << folder;
@@ -133,7 +133,7 @@ TEST_F(BackupSecurity, ARootAnOlderVersionMadeIsSecuredButItsBackupsAreNotTruste
     sys.Files.AddFile(old + "\\registry.reg").Content =
         EncodeRegFile("Windows Registry Editor Version 5.00\r\n\r\n");
 
-    FillAndRemove();
+    RemoveAll();
     EXPECT_EQ(DescriptorOf("C:\\ProgramData\\Quorvex"), Private);
     EXPECT_EQ(DescriptorOf(Root), Private);
     EXPECT_EQ(DescriptorOf(old), Inherited);
@@ -155,7 +155,7 @@ TEST_F(BackupSecurity, ARootAnOlderVersionMadeIsSecuredButItsBackupsAreNotTruste
 // A standard user's forged backup, newest of all, asks to move a system file
 // out and to write a Run value: nothing of it is done.
 TEST_F(BackupSecurity, ABackupOthersCouldChangeIsNotRestored) {
-    FillAndRemove();
+    RemoveAll();
     const std::string lines =
         "file\tmoved\t..\\..\\..\\..\\WINDOWS\\SYSTEM\\kernel32.dll\tC:\\evil.dll\t\r\n"
         "key\texported\tregistry.reg\tHKEY_LOCAL_MACHINE\\Software\\Run\t\r\n";
@@ -202,7 +202,7 @@ TEST_F(BackupSecurity, ABackupOthersCouldChangeIsNotRestored) {
 // place that is no full local path or lies behind a link, no key or value
 // the manifest does not list.
 TEST_F(BackupSecurity, APrivateBackupPutsBackOnlyWhatARemovalTook) {
-    FillAndRemove();
+    RemoveAll();
     const std::string folder = FirstBackup;
     sys.Files.AddFile(folder + "\\items\\9\\x.dll").Content = "MZ x";
     sys.Files.Find(folder + "\\manifest.txt")->Content +=
@@ -264,9 +264,9 @@ TEST_F(BackupSecurity, AFullDiskStopsTheRemovalAtTheFirstItemItCannotSave) {
     // the seventh write fails.
     sys.FailWritesFrom = 2 + 2 * 2 + 1;
 
-    FillAndRemove();
+    RemoveAll();
     EXPECT_EQ(ItemsLeft(state.LastRemoval), 3);
-    const std::string message = sys.ErrorMessages.at(0);
+    const std::string message = report.Errors.at(0);
 
     EXPECT_EQ(sys.Files.Find(Tsad), nullptr);
     EXPECT_EQ(sys.Files.Find(Advert), nullptr);
@@ -303,7 +303,7 @@ TEST_F(BackupSecurity, NothingLeavesBeforeTheManifestNamesIt) {
     const Lines keys = RegistryTree();
     sys.FailWritesFrom = 3; // after the two files of the empty backup
 
-    FillAndRemove();
+    RemoveAll();
     EXPECT_EQ(ItemsLeft(state.LastRemoval), 5);
 
     EXPECT_EQ(DriveC(), files);
@@ -315,7 +315,7 @@ TEST_F(BackupSecurity, NothingLeavesBeforeTheManifestNamesIt) {
 // A removal stopped between writing an item's line and moving it: the
 // restore finds it in its place, not in the backup, and has nothing to do.
 TEST_F(BackupSecurity, AnItemListedButNeverMovedIsNothingToRestore) {
-    FillAndRemove();
+    RemoveAll();
     ASSERT_TRUE(sys.Files.Move(std::string(FirstBackup) + "\\items\\1\\tsad.dll", Tsad));
 
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
@@ -326,7 +326,7 @@ TEST_F(BackupSecurity, AnItemListedButNeverMovedIsNothingToRestore) {
 // A folder named with "/", ".", ".." or a trailing dot is a different folder
 // for Windows than for the checks: it is refused before anything is read.
 TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
-    FillAndRemove();
+    RemoveAll();
     const std::string backup = FirstBackup;
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
@@ -357,7 +357,7 @@ TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
 // decided as Windows compares names: any letter case, not only A to Z.
 TEST_F(BackupSecurity, TheRootInAnotherLetterCaseIsStillChecked) {
     sys.CommonAppData = "C:\\Données";
-    FillAndRemove();
+    RemoveAll();
     const std::string backup = "C:\\Données\\Quorvex\\Backup\\2026-12-13 19.30.05";
     ASSERT_NE(sys.Files.Find(backup), nullptr);
     const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
@@ -378,7 +378,7 @@ TEST_F(BackupSecurity, TheRootInAnotherLetterCaseIsStillChecked) {
 // "items" and the item folders are checked as the backup folder is: a
 // folder there that others may change may hold what the removal never took.
 TEST_F(BackupSecurity, ItemFoldersOthersCouldChangeAreNotRestored) {
-    FillAndRemove();
+    RemoveAll();
     const std::string backup = FirstBackup;
     const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
     struct Case {
@@ -415,7 +415,7 @@ TEST_F(BackupSecurity, ItemFoldersOthersCouldChangeAreNotRestored) {
 
 // Origins named like devices are no files to make, even in a private backup.
 TEST_F(BackupSecurity, OriginsNamedLikeDevicesAreSkippedAndNamed) {
-    FillAndRemove();
+    RemoveAll();
     const std::string folder = FirstBackup;
     std::string lines;
     int item = 10;
@@ -442,7 +442,7 @@ TEST_F(BackupSecurity, OriginsNamedLikeDevicesAreSkippedAndNamed) {
 // Without a folder the newest backup is the one: when it cannot be read, an
 // older one is not put back in its place unasked.
 TEST_F(BackupSecurity, ANewestBackupThatCannotBeReadIsNamedAndNothingRestored) {
-    FillAndRemove();
+    RemoveAll();
     const std::string newest = std::string(Root) + "\\2026-12-14 08.00.00";
     sys.Files.AddFolder(newest).Descriptor = Private;
     sys.Files.AddFile(newest + "\\manifest.txt").Content = "not a manifest";
@@ -468,7 +468,7 @@ TEST_F(BackupSecurity, AFullDiskWhileAFileInUseIsCopiedStopsTheBackup) {
     // back (two each): the copy is the seventh write.
     sys.FailWritesFrom = 2 + 2 + 2 + 1;
 
-    FillAndRemove();
+    RemoveAll();
 
     EXPECT_EQ(Outcome(Tsad).Fate, RemovalFate::Survived);
     EXPECT_EQ(Outcome(Tsad).Reason, SurvivalReason::DiskFull);
@@ -488,7 +488,7 @@ TEST_F(BackupSecurity, ALineThatCannotBeWrittenIsTakenBackFromBothFiles) {
     sys.FailWritesFrom = 10;
     sys.FailWritesTo = 10;
 
-    FillAndRemove();
+    RemoveAll();
 
     EXPECT_NE(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\TimeSink"), nullptr);
     EXPECT_EQ(ManifestLines(FirstBackup),

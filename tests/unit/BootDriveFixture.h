@@ -1,10 +1,11 @@
 #pragma once
-// A fake boot drive C: with C:\WINDOWS as the Windows directory, the scan
-// controls the boot-drive stage drives, and readers for what it left behind.
-#include "fakes/FakeSystem.h"
-#include "fakes/LogText.h"
-#include "fakes/ScanPageControls.h"
+// A fake boot drive C: with C:\WINDOWS as the Windows directory, what the
+// boot-drive stage reports, and readers for what it left behind; and the
+// same with the window's controls, for what the window shows of the stage.
 #include "engine/scan/ScanContext.h"
+#include "fakes/FakeSystem.h"
+#include "fakes/RecordingReporter.h"
+#include "fakes/ScanPageControls.h"
 
 #include <string>
 #include <vector>
@@ -43,20 +44,18 @@ struct GaugeRecorder : ui::ControlPeer {
     const StringList& folders_;
 };
 
-struct BootDriveFixture : fakes::ScanPageControls {
+struct BootDriveFixture {
     fakes::FakeSystem sys;
     ProgramState state;
-    ScanContext ctx{state, sys, Reporter(state, sys)};
+    fakes::RecordingReporter report;
+    ScanContext ctx{state, sys, sys, sys, sys, report};
 
-    BootDriveFixture() {
-        state.WindowsDir = sys.WindowsDir;
-        gau1.SetPosition(0);
-    }
+    BootDriveFixture() { state.WindowsDir = sys.WindowsDir; }
 
     // The red lines, in order.
     std::vector<std::string> Hits() const {
         std::vector<std::string> out;
-        for (const std::string& line : fakes::StyledLines(log))
+        for (const std::string& line : fakes::StyledLines(report))
             if (line.rfind("<3>", 0) == 0)
                 out.push_back(line.substr(3));
         return out;
@@ -65,6 +64,14 @@ struct BootDriveFixture : fakes::ScanPageControls {
         return {state.SpywareTable.begin() + 1,
                 state.SpywareTable.begin() + 1 + state.SpywareCount};
     }
+};
+
+// The stage told to the scan log page's controls through the window's
+// reporter: its bar, and the messages it lets through.
+struct WindowBootDriveFixture : BootDriveFixture, fakes::ScanPageControls {
+    ScanContext shown{state, sys, sys, sys, sys, Reporter(state, sys)};
+
+    WindowBootDriveFixture() { gau1.SetPosition(0); }
 };
 
 } // namespace quorvex::fixtures

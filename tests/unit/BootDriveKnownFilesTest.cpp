@@ -7,6 +7,7 @@ namespace quorvex {
 namespace {
 
 using fixtures::BootDriveFixture;
+using fixtures::WindowBootDriveFixture;
 using Strings = std::vector<std::string>;
 
 struct EntryCase {
@@ -142,7 +143,7 @@ TEST(KnownFiles, FolderByFolderInListOrderAndTableOrderWithinAFolder) {
 TEST(KnownFiles, AStopAfterFolderKEndsTheExaminationAfterFolderKPlusOne) {
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
-        BootDriveFixture f;
+        WindowBootDriveFixture f;
         for (int i = 1; i <= 5; ++i) {
             f.sys.Files.AddFile("C:\\F" + std::to_string(i) + "\\tsad.dll");
             f.sys.Files.AddFile("C:\\F" + std::to_string(i) + "\\CD_LOAD.EXE");
@@ -151,7 +152,7 @@ TEST(KnownFiles, AStopAfterFolderKEndsTheExaminationAfterFolderKPlusOne) {
             if (f.sys.ProcessMessagesCalls == k)
                 f.state.StopRequested = true;
         };
-        ScanBootDrive(f.ctx);
+        ScanBootDrive(f.shown);
         EXPECT_EQ(f.state.FoundFileList.size(), static_cast<std::size_t>(2 * (k + 1)));
         EXPECT_EQ(f.state.FoundFileList.back(), "C:\\F" + std::to_string(k + 1) + "\\tsad.dll");
         EXPECT_EQ(f.sys.ProcessMessagesCalls, k);
@@ -161,12 +162,12 @@ TEST(KnownFiles, AStopAfterFolderKEndsTheExaminationAfterFolderKPlusOne) {
 }
 
 TEST(KnownFiles, MessagesAreLetThroughOncePerFolderAndNotDuringTheWalk) {
-    BootDriveFixture f;
+    WindowBootDriveFixture f;
     for (int i = 0; i < 7; ++i)
         f.sys.Files.AddFolder("C:\\F" + std::to_string(i) + "\\Sub");
     std::vector<std::size_t> foldersSeen;
     f.sys.OnProcessMessages = [&] { foldersSeen.push_back(f.state.FolderList.size()); };
-    malfunction(f.ctx);
+    malfunction(f.shown);
     EXPECT_EQ(foldersSeen, std::vector<std::size_t>(14, 14));
 }
 

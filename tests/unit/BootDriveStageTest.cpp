@@ -21,9 +21,9 @@ TEST(BootDriveStage, NothingFoundEndsInNone) {
     BootDriveFixture f;
     f.sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\kernel.dll");
     ScanBootDrive(f.ctx);
-    EXPECT_EQ(fakes::StyledLines(f.log), Concat(Heading, {"<0>none"}));
-    EXPECT_FALSE(f.Label17.Visible());
-    EXPECT_EQ(f.label2.Caption(), "Examining files...");
+    EXPECT_EQ(fakes::StyledLines(f.report), Concat(Heading, {"<0>none"}));
+    EXPECT_EQ(f.report.IsBusy, false);
+    EXPECT_EQ(f.report.StageCaption, "Examining files...");
 }
 
 TEST(BootDriveStage, AureateLinesThenCacheFoldersThenKnownFilesAndNoNone) {
@@ -35,7 +35,7 @@ TEST(BootDriveStage, AureateLinesThenCacheFoldersThenKnownFilesAndNoNone) {
     f.state.CacheFolderList = {"left over"};
     f.state.FolderList = {"left over"};
     ScanBootDrive(f.ctx);
-    EXPECT_EQ(fakes::StyledLines(f.log),
+    EXPECT_EQ(fakes::StyledLines(f.report),
               Concat(Heading, {"<3>Aureate cache directory found at C:\\WINDOWS\\amcdl",
                                "<3>Cydoor cache folder detected:C:\\B\\ADCACHE",
                                "<3>Conducent/Timesink file:C:\\A\\tsad.dll"}));
@@ -65,7 +65,7 @@ TEST(BootDriveStage, AnAureateDirectoryAloneIsNoNone) {
     BootDriveFixture f;
     f.sys.Files.AddFolder("C:\\WINDOWS\\amc");
     ScanBootDrive(f.ctx);
-    EXPECT_EQ(fakes::StyledLines(f.log),
+    EXPECT_EQ(fakes::StyledLines(f.report),
               Concat(Heading, {"<3>Aureate cache directory found at C:\\WINDOWS\\amc"}));
 }
 
@@ -74,7 +74,7 @@ TEST(BootDriveStage, AFullTableOfFindingsStillCountsWhatTheStageFound) {
     f.state.SpywareCount = MaxFindings;
     f.sys.Files.AddFile("C:\\A\\tsad.dll");
     ScanBootDrive(f.ctx);
-    const Strings lines = fakes::LogTexts(f.log);
+    const Strings lines = fakes::LogTexts(f.report);
     EXPECT_EQ(lines.back(), "Conducent/Timesink file:C:\\A\\tsad.dll");
     EXPECT_EQ(f.state.FoundFileList.size(), 1u);
 }

@@ -157,7 +157,7 @@ struct FailingSystem : fakes::FakeSystem {
         FailIf("move"); // the removal moves a file into the backup
         return FakeSystem::MovePath(from, to);
     }
-    bool WriteReportFile(std::string_view path, std::string_view text) override {
+    ChangeResult WriteReportFile(std::string_view path, std::string_view text) override {
         FailIf("report");
         return FakeSystem::WriteReportFile(path, text);
     }

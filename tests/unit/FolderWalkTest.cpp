@@ -10,6 +10,7 @@ namespace {
 
 using fixtures::BootDriveFixture;
 using fixtures::GaugeRecorder;
+using fixtures::WindowBootDriveFixture;
 using Strings = std::vector<std::string>;
 
 TEST(FolderWalk, DepthFirstEachFolderAfterItsSubFoldersInListingOrder) {
@@ -69,8 +70,8 @@ TEST(FolderWalk, AnUnlistableDriveLeavesEverythingEmpty) {
     f.sys.Files.Find("C:")->Unlistable = true;
     ScanBootDrive(f.ctx);
     EXPECT_TRUE(f.state.FolderList.empty());
-    EXPECT_EQ(f.gau1.Max(), 0);
-    EXPECT_EQ(fakes::LogTexts(f.log).back(), "none");
+    EXPECT_EQ(f.report.BarMax, 0);
+    EXPECT_EQ(fakes::LogTexts(f.report).back(), "none");
 }
 
 TEST(FolderWalk, ListsEachFolderOnceAndLooksNoNameUp) {
@@ -88,12 +89,12 @@ TEST(FolderWalk, ListsEachFolderOnceAndLooksNoNameUp) {
 // The bar steps once per listing, after that listing's first entry and its
 // sub-tree, and reads "Scanning bootdrive..." until the examination starts.
 TEST(FolderWalk, ProgressStepsAfterEachListingsFirstEntryThenOncePerFolderExamined) {
-    BootDriveFixture f;
+    WindowBootDriveFixture f;
     f.sys.Files.AddFolder("C:\\A\\B");
     f.sys.Files.AddFile("C:\\file.txt");
     f.sys.Files.AddFile("C:\\A\\B\\file.txt");
     GaugeRecorder gauge(f.gau1, f.label2, f.state.FolderList);
-    ScanBootDrive(f.ctx);
+    ScanBootDrive(f.shown);
 
     std::vector<std::tuple<int, int, std::string, std::size_t>> seen;
     for (const auto& e : gauge.Events)
@@ -111,11 +112,11 @@ TEST(FolderWalk, ProgressStepsAfterEachListingsFirstEntryThenOncePerFolderExamin
 }
 
 TEST(FolderWalk, ProgressIsFullFromTheFortiethListingAndThenCountsTheFolders) {
-    BootDriveFixture f;
+    WindowBootDriveFixture f;
     for (int i = 0; i < 50; ++i)
         f.sys.Files.AddFolder("C:\\F" + std::to_string(i));
     GaugeRecorder gauge(f.gau1, f.label2, f.state.FolderList);
-    malfunction(f.ctx);
+    malfunction(f.shown);
 
     std::vector<int> expected;
     for (int p = 1; p <= 40; ++p)
@@ -183,7 +184,7 @@ TEST(FolderWalk, TenThousandLevelsDeepNeedNoCallStack) {
     constexpr int depth = 10000;
     BootDriveFixture f;
     DeepChain chain(depth);
-    ScanContext ctx{f.state, chain, f.Reporter(f.state, chain)};
+    ScanContext ctx{f.state, chain, chain, chain, chain, f.report};
 
     pthread_attr_t attr;
     pthread_attr_init(&attr);

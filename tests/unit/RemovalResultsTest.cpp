@@ -24,7 +24,7 @@ struct RemovalResults : BackupFixture {
 
 TEST_F(RemovalResults, AFileInUseThatCanBeReadIsSavedAndGoesAtRestart) {
     LockedTsad(true);
-    FillAndRemove();
+    RemoveAll();
 
     const FindingOutcome& o = Outcome(Tsad);
     EXPECT_EQ(o.Fate, RemovalFate::RemovedAtRestart);
@@ -37,8 +37,8 @@ TEST_F(RemovalResults, AFileInUseThatCanBeReadIsSavedAndGoesAtRestart) {
     EXPECT_EQ(entries[0].Kind + " " + entries[0].How + " " + entries[0].Origin,
               std::string("file copied ") + Tsad);
     EXPECT_EQ(FileTree(std::string(FirstBackup) + "\\" + entries[0].Stored), FileTree(Tsad));
-    EXPECT_EQ(sys.ErrorMessages, Lines{std::string(Warning) + "\r\n" + Tsad + " (TimeSink)\r\n" +
-                                       "\r\n" + Reboot + AtRestart});
+    EXPECT_EQ(report.Errors, Lines{std::string(Warning) + "\r\n" + Tsad + " (TimeSink)\r\n" +
+                                   "\r\n" + Reboot + AtRestart});
     EXPECT_EQ(ItemsLeft(state.LastRemoval), 1) << "it is there until the restart";
 }
 
@@ -55,13 +55,13 @@ TEST_F(RemovalResults, AFileInUseThatCannotBeSavedOrScheduledStays) {
     };
     for (const Case& c : cases) {
         sys.Files = fakes::FakeFileSystem();
-        sys.ErrorMessages.clear();
+        report.Errors.clear();
         state.ResetSpywareTable();
         sys.RestartDeletesRefused = c.RestartRefused;
         LockedTsad(c.Readable);
         const Lines before = DriveC();
 
-        FillAndRemove();
+        RemoveAll();
 
         const FindingOutcome& o = Outcome(Tsad);
         EXPECT_EQ(o.Fate, RemovalFate::Survived) << c.Why;
@@ -69,8 +69,8 @@ TEST_F(RemovalResults, AFileInUseThatCannotBeSavedOrScheduledStays) {
         EXPECT_EQ(o.Reason, SurvivalReason::InUse) << c.Why;
         EXPECT_TRUE(sys.DeletesAtRestart.empty()) << c.Why;
         EXPECT_EQ(DriveC(), before) << c.Why;
-        EXPECT_EQ(sys.ErrorMessages, Lines{std::string(Warning) + "\r\n" + Tsad +
-                                           " (TimeSink): in use\r\n" + "\r\n" + Reboot})
+        EXPECT_EQ(report.Errors, Lines{std::string(Warning) + "\r\n" + Tsad +
+                                       " (TimeSink): in use\r\n" + "\r\n" + Reboot})
             << c.Why;
         // Nothing was saved, so there is no backup to list or restore.
         EXPECT_EQ(state.LastRemoval.BackupFolder, "") << c.Why;
@@ -84,13 +84,13 @@ TEST_F(RemovalResults, AFileInUseThatCannotBeSavedOrScheduledStays) {
 TEST_F(RemovalResults, ARunThatSavesNothingLeavesTheNewestBackupAsItWas) {
     sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\advert.dll").Content = "MZ advert";
     Add(FamilyAureate, KindFile, "", "C:\\WINDOWS\\SYSTEM\\advert.dll");
-    FillAndRemove();
+    RemoveAll();
     ASSERT_EQ(state.LastRemoval.BackupFolder, FirstBackup);
 
     state.ResetSpywareTable();
     sys.Now.Hour = 20;
     LockedTsad(false);
-    FillAndRemove();
+    RemoveAll();
 
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound);
     EXPECT_EQ(out, std::string("Restored from ") + FirstBackup + ": 1 put back.\r\n");
@@ -110,16 +110,16 @@ TEST_F(RemovalResults, ARegistryRefusalIsReportedWithTheReasonTheRegistryGave) {
     Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
     Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Run", "Cydoor");
 
-    FillAndRemove();
+    RemoveAll();
 
     EXPECT_EQ(Outcome("Software\\TimeSink").Reason, SurvivalReason::Other);
     EXPECT_EQ(Outcome("Software\\Run").Reason, SurvivalReason::InUse);
-    ASSERT_EQ(sys.ErrorMessages.size(), 1u);
-    EXPECT_NE(sys.ErrorMessages[0].find(
-                  "HKEY_LOCAL_MACHINE\\Software\\TimeSink (TimeSink): not removed\r\n"),
-              std::string::npos);
-    EXPECT_NE(sys.ErrorMessages[0].find("HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\" "
-                                        "(Cydoor): in use\r\n"),
+    ASSERT_EQ(report.Errors.size(), 1u);
+    EXPECT_NE(
+        report.Errors[0].find("HKEY_LOCAL_MACHINE\\Software\\TimeSink (TimeSink): not removed\r\n"),
+        std::string::npos);
+    EXPECT_NE(report.Errors[0].find("HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\" "
+                                    "(Cydoor): in use\r\n"),
               std::string::npos);
 }
 
@@ -135,7 +135,7 @@ TEST_F(RemovalResults, AKeyOrValueThatCannotBeDeletedStaysAndLeavesTheBackup) {
     Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Run", "Cydoor");
     const Lines keys = RegistryTree();
 
-    FillAndRemove();
+    RemoveAll();
 
     for (const char* path : {"Software\\TimeSink", "Software\\Run"}) {
         const FindingOutcome& o = Outcome(path);
@@ -152,12 +152,12 @@ TEST_F(RemovalResults, AKeyOrValueThatCannotBeDeletedStaysAndLeavesTheBackup) {
     EXPECT_EQ(RegistryFile(FirstBackup),
               (std::vector<RegFileKey>{
                   {"HKEY_LOCAL_MACHINE\\Software\\Aureate", {{"Id", RegValue{4, {2, 0, 0, 0}}}}}}));
-    ASSERT_EQ(sys.ErrorMessages.size(), 1u);
-    EXPECT_NE(sys.ErrorMessages[0].find(
+    ASSERT_EQ(report.Errors.size(), 1u);
+    EXPECT_NE(report.Errors[0].find(
                   "HKEY_LOCAL_MACHINE\\Software\\TimeSink (TimeSink): access denied\r\n"),
               std::string::npos);
-    EXPECT_NE(sys.ErrorMessages[0].find("HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\" "
-                                        "(Cydoor): access denied\r\n"),
+    EXPECT_NE(report.Errors[0].find("HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\" "
+                                    "(Cydoor): access denied\r\n"),
               std::string::npos);
 }
 
@@ -173,7 +173,7 @@ TEST_F(RemovalResults, AKeyDeletedOnlyInPartKeepsItsExport) {
     Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
     const Lines keys = RegistryTree();
 
-    FillAndRemove();
+    RemoveAll();
 
     const FindingOutcome& o = Outcome("Software\\TimeSink");
     EXPECT_EQ(o.Fate, RemovalFate::Survived);
@@ -182,7 +182,7 @@ TEST_F(RemovalResults, AKeyDeletedOnlyInPartKeepsItsExport) {
     EXPECT_EQ(reg.Find(RegRoot::LocalMachine, "Software\\TimeSink\\Ad"), nullptr);
     EXPECT_EQ(RegistryFile(FirstBackup).size(), 3u);
 
-    RestoreResult restored = RestoreBackup(sys, FirstBackup);
+    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
     EXPECT_EQ(restored.Restored, 1);
     EXPECT_EQ(restored.Skipped,
               (Lines{"HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"Id\": exists",
@@ -203,7 +203,7 @@ TEST_F(RemovalResults, WithoutABackupFolderNothingIsRemoved) {
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
 
-    FillAndRemove();
+    RemoveAll();
 
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
@@ -214,7 +214,7 @@ TEST_F(RemovalResults, WithoutABackupFolderNothingIsRemoved) {
     }
     EXPECT_EQ(state.LastRemoval.BackupFolder, "");
     // One message says why, before anything was touched.
-    EXPECT_EQ(sys.ErrorMessages,
+    EXPECT_EQ(report.Errors,
               Lines{"Quorvex cannot keep its backup safely: C:\\ProgramData\\Quorvex cannot be "
                     "created. Nothing was changed.\r\nTo mend it, remove what stands in the way "
                     "of C:\\ProgramData\\Quorvex and run Quorvex again as an administrator."});
@@ -228,6 +228,7 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
     const std::string backupItems = std::string(FirstBackup) + "\\items";
     auto plant = [&] {
         sys = fakes::FakeSystem();
+        report = fakes::RecordingReporter();
         state.ResetSpywareTable();
         sys.Files.AddFile(Tsad).Content = "MZ tsad";
         sys.Files.AddFile(std::string(Cache) + "\\Sub\\ad.gif").Content = "GIF";
@@ -251,7 +252,7 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
     plant();
     const Lines tsad = FileTree(Tsad);
     const Lines cache = FileTree(Cache);
-    FillAndRemove();
+    RemoveAll();
     const int writes = sys.FileWrites;
     ASSERT_GT(writes, 0);
     ASSERT_EQ(ItemsLeft(state.LastRemoval), 0);
@@ -260,7 +261,7 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
     for (int failing = 1; failing <= writes; ++failing) {
         plant();
         sys.FailWritesFrom = failing;
-        FillAndRemove();
+        RemoveAll();
         const std::string when = "the disk full from write " + std::to_string(failing);
         ASSERT_EQ(state.LastRemoval.Outcomes.size(), 4u) << when;
         int removed = 0;
@@ -311,7 +312,7 @@ TEST_F(RemovalResults, AKeyTheRegistryFileCannotHoldStays) {
     Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
     const Lines keys = RegistryTree();
 
-    FillAndRemove();
+    RemoveAll();
 
     const FindingOutcome& o = Outcome("Software\\TimeSink");
     EXPECT_EQ(o.Fate, RemovalFate::Survived);
@@ -330,9 +331,9 @@ TEST_F(RemovalResults, TheMessageNamesScheduledFilesFirstThenTheOtherSurvivors) 
     Add(FamilyAureate, KindFile, "", "C:\\WINDOWS\\amcis.dll");
     LockedTsad(true);
 
-    FillAndRemove();
+    RemoveAll();
 
-    EXPECT_EQ(sys.ErrorMessages,
+    EXPECT_EQ(report.Errors,
               Lines{std::string(Warning) + "\r\n" + Tsad + " (TimeSink)\r\n" +
                     "C:\\WINDOWS\\amcis.dll (Aureate): in use\r\n"
                     "HKEY_LOCAL_MACHINE\\Software\\Aureate (Aureate): access denied\r\n" +
@@ -361,6 +362,7 @@ TEST_F(RemovalResults, CleanReportsEverySurvivorAndExitsWithThree) {
     };
     for (const Case& c : cases) {
         sys = fakes::FakeSystem();
+        report = fakes::RecordingReporter();
         sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
         fakes::FakeNode& tsad = sys.Files.AddFile(Tsad);
         tsad.Locked = tsad.Unreadable = true;
@@ -395,6 +397,7 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
     };
     for (const Case& c : cases) {
         sys = fakes::FakeSystem();
+        report = fakes::RecordingReporter();
         state.ResetSpywareTable();
         auto plant = [this] {
             sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Aureate", "Id", "1");
@@ -412,7 +415,7 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
         };
         Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\Aureate");
 
-        FillAndRemove();
+        RemoveAll();
 
         EXPECT_EQ(offered, Lines{Hive}) << c.Why;
         const FindingOutcome& o = Outcome("Software\\Aureate");
@@ -433,7 +436,7 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
         const Lines message{std::string(Warning) +
                             "\r\nHKEY_LOCAL_MACHINE\\Software\\Aureate (Aureate): not removed\r\n" +
                             "\r\n" + Reboot};
-        EXPECT_EQ(sys.ErrorMessages, c.Fate == RemovalFate::Survived ? message : Lines{}) << c.Why;
+        EXPECT_EQ(report.Errors, c.Fate == RemovalFate::Survived ? message : Lines{}) << c.Why;
     }
 }
 
@@ -442,12 +445,12 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
 TEST_F(RemovalResults, AFileThatWentWithItsFolderIsSaved) {
     for (bool typeDescending : {false, true}) {
         sys = fakes::FakeSystem();
+        report = fakes::RecordingReporter();
         state.ResetSpywareTable();
         sys.Files.AddFile("C:\\WINDOWS\\Cydoor\\cd_clint.dll").Content = "MZ";
         Add(FamilyCydoor, KindFile, "", "C:\\WINDOWS\\Cydoor\\cd_clint.dll");
         Add(FamilyCydoor, KindFolder, "", "C:\\WINDOWS\\Cydoor");
-        page.SortDescending = typeDescending;
-        FillAndRemove();
+        RemoveAll(typeDescending);
         for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
             EXPECT_EQ(o.Fate, RemovalFate::Removed) << typeDescending;
             EXPECT_TRUE(o.Saved) << typeDescending << " " << o.Finding;

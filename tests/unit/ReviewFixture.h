@@ -1,13 +1,11 @@
 #pragma once
 // Findings, the result list page, the progress window and a main window for
 // the review tests, against the fake system.
-#include "engine/core/ScanLog.h"
-#include "fakes/FakeSystem.h"
+#include "RemovalFixture.h"
 #include "fakes/ScanPageControls.h"
-#include "window/review/ProgressForm.h"
-#include "engine/removal/Removal.h"
-#include "window/review/ResultListPage.h"
 #include "window/controls/PageControl.h"
+#include "window/review/ProgressForm.h"
+#include "window/review/ResultListPage.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +13,6 @@
 #include <vector>
 
 namespace quorvex {
-
-// The parts of the removal's message box.
-inline constexpr const char* Warning =
-    "Warning!The following module(s) could neither be deleted nor unloaded:\r\n";
-inline constexpr const char* Reboot = "Please reboot your system, then run Quorvex again.";
-inline constexpr const char* AtRestart =
-    "\r\nThe files listed without a reason are saved in the backup "
-    "and will be removed when Windows restarts.";
 
 // Records what a control was told, with the state the test asks for at that
 // moment.
@@ -84,9 +74,8 @@ struct ReviewFixture : ::testing::Test {
     }
 
     void RemoveSelected() {
-        const std::vector<RemovalRow> rows = page.RemovalRows();
-        RemovalContext ctx{state, sys, reporter, rows};
-        quorvex::RemoveSelected(ctx);
+        RemovalContext ctx{state, sys, sys, sys, sys, QuorvexRemovalTexts(), reporter};
+        quorvex::RemoveSelected(ctx, page.RemovalRows());
     }
 };
 

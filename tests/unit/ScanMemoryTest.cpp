@@ -1,7 +1,6 @@
 #include "engine/scan/ScanMemory.h"
 #include "fakes/FakeSystem.h"
-#include "fakes/LogText.h"
-#include "fakes/ScanPageControls.h"
+#include "fakes/RecordingReporter.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +9,16 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-struct MemoryStage : ::testing::Test, fakes::ScanPageControls {
+struct MemoryStage : ::testing::Test {
     fakes::FakeSystem sys;
     ProgramState state;
-    ScanContext ctx{state, sys, Reporter(state, sys)};
+    fakes::RecordingReporter report;
+    ScanContext ctx{state, sys, sys, sys, sys, report};
 
     Lines Run() {
         state.ResetSpywareTable();
-        Label17.Hide();
         ScanMemory(ctx);
-        return fakes::StyledLines(log);
+        return fakes::StyledLines(report);
     }
 };
 
@@ -67,10 +66,10 @@ TEST_F(MemoryStage, CleanSystemListsEveryProcessInBlackWithZeroCounts) {
     EXPECT_EQ(state.SpywareCount, 0);
     EXPECT_EQ(sys.Pauses, (std::vector<unsigned>{9, 9}));
     EXPECT_EQ(sys.ClockReads, 2) << "the clock is read once for the date and once for the time";
-    EXPECT_TRUE(Label17.Visible());
-    EXPECT_EQ(label2.Caption(), "Scanning memory...");
-    EXPECT_EQ(gau1.Max(), 2);
-    EXPECT_EQ(gau1.Position(), 2);
+    EXPECT_EQ(report.IsBusy, true);
+    EXPECT_EQ(report.StageCaption, "Scanning memory...");
+    EXPECT_EQ(report.BarMax, 2);
+    EXPECT_EQ(report.BarPosition, 2);
 }
 
 TEST_F(MemoryStage, SpywareProcessesAreTerminatedRecordedAndWarnedAbout) {
@@ -156,7 +155,7 @@ TEST_F(MemoryStage, ASystemWithoutProcessesGivesItsReasonAndCountsOfNothing) {
 }
 
 TEST_F(MemoryStage, TheLogIsEmptiedFirst) {
-    log.AddLine("from an earlier scan");
+    report.LogLine(StylePlain, "from an earlier scan");
     sys.AddProcess("a.exe");
     EXPECT_EQ(Run().front(), "<0>Started scan on 13.12.2026 at 19:30:05@10");
 }

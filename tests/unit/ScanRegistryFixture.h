@@ -1,37 +1,17 @@
 #pragma once
-// A fake registry and the scan controls for the registry stage, a counter for
-// its progress steps, and readers for what the stage left behind.
-#include "fakes/FakeSystem.h"
-#include "fakes/LogText.h"
-#include "fakes/ScanPageControls.h"
+// A fake registry, what the registry stage reports, and readers for what the
+// stage left behind.
 #include "engine/scan/RegistryStage.h"
 #include "engine/scan/ScanRegistry.h"
+#include "fakes/FakeSystem.h"
+#include "fakes/RecordingReporter.h"
 
 #include <string>
 #include <vector>
 
 namespace quorvex::testing {
 
-// Counts every progress step, however many the stage makes: the bar ignores
-// positions above its maximum of 29, so the counter takes it back to 0 after
-// each step and the next step is seen again.
-class RegistryStepCounter : public ui::ControlPeer {
-  public:
-    explicit RegistryStepCounter(ui::Gauge& gauge) : gauge_(gauge) { gauge_.AttachPeer(this); }
-    ~RegistryStepCounter() override { gauge_.AttachPeer(nullptr); }
-    void Changed(ui::Change what) override {
-        if (what == ui::Change::Content && gauge_.Position() == 1) {
-            ++Count;
-            gauge_.SetPosition(0);
-        }
-    }
-    int Count = 0;
-
-  private:
-    ui::Gauge& gauge_;
-};
-
-struct RegistryFixture : fakes::ScanPageControls {
+struct RegistryFixture {
     // Mixed case on purpose: the stage compares against its upper-case copy.
     static constexpr const char* SystemDir = "C:\\Windows\\System";
     // The opening: two empty lines, the heading, its rule, the sub-heading.
@@ -40,8 +20,9 @@ struct RegistryFixture : fakes::ScanPageControls {
     fakes::FakeSystem sys;
     fakes::FakeRegistryData& reg = sys.RegistryData;
     ProgramState state;
-    ScanContext ctx{state, sys, Reporter(state, sys)};
-    RegistryStepCounter steps{gau1};
+    // Its progress steps are report.BarSteps, however many the stage makes.
+    fakes::RecordingReporter report;
+    ScanContext ctx{state, sys, sys, sys, sys, report};
 
     RegistryFixture() {
         state.ResetSpywareTable();
@@ -52,7 +33,7 @@ struct RegistryFixture : fakes::ScanPageControls {
 
     // Every line after the opening, tagged by style ("<3>text").
     std::vector<std::string> StageLines() const {
-        std::vector<std::string> all = fakes::StyledLines(log);
+        std::vector<std::string> all = fakes::StyledLines(report);
         return {all.begin() + static_cast<long>(std::min(OpeningLines, all.size())), all.end()};
     }
 

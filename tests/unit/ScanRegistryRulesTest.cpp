@@ -234,7 +234,7 @@ TEST(RegistryRules, EachRuleAloneGivesItsLineFindingAndSteps) {
         f.Run();
         EXPECT_EQ(f.Hits(), Lines{c.Line});
         EXPECT_EQ(f.Findings(), c.Finding.empty() ? Lines{} : Lines{c.Finding});
-        EXPECT_EQ(f.steps.Count, c.Steps);
+        EXPECT_EQ(f.report.BarSteps, c.Steps);
     }
 }
 
@@ -250,7 +250,7 @@ TEST(RegistryRules, AllTogetherRunInOrderAndMakeTheMostSteps) {
     f.Run();
     EXPECT_EQ(f.Hits(), lines);
     EXPECT_EQ(f.Findings(), findings);
-    EXPECT_EQ(f.steps.Count, 53);
+    EXPECT_EQ(f.report.BarSteps, 53);
     EXPECT_EQ(f.StageLines().back(),
               "<3>WARNING:" + std::to_string(findings.size()) + " spyware key(s) found.");
 }
@@ -305,7 +305,7 @@ TEST(RegistryRules, NearMissesFindNothing) {
         c.Setup(f.reg);
         f.Run();
         EXPECT_EQ(f.StageLines(), Lines{"<0>none"});
-        EXPECT_EQ(f.steps.Count, c.Steps);
+        EXPECT_EQ(f.report.BarSteps, c.Steps);
     }
 }
 

@@ -1,6 +1,7 @@
 // The registry stage as a whole: its opening, its progress steps, the empty
 // line before the shared-DLL warnings and its closing count.
 #include "ScanRegistryFixture.h"
+#include "fakes/ScanPageControls.h"
 
 #include <gtest/gtest.h>
 
@@ -30,18 +31,18 @@ struct PositionRecorder : ui::ControlPeer {
 TEST(RegistryStage, EmptyRegistryGivesTheOpeningAndNone) {
     RegistryFixture f;
     f.Run();
-    EXPECT_EQ(f.label2.Caption(), "Scanning registry...");
-    EXPECT_EQ(fakes::StyledLines(f.log), (Lines{
-                                             "<2>",
-                                             "<2>",
-                                             "<2>Scanning registry",
-                                             "<2>==============",
-                                             "<1>suspicious keys found:",
-                                             "<0>none",
-                                         }));
-    EXPECT_EQ(f.steps.Count, 42);
-    EXPECT_EQ(f.gau1.Position(), 0);
-    EXPECT_EQ(f.gau1.Max(), 29);
+    EXPECT_EQ(f.report.StageCaption, "Scanning registry...");
+    EXPECT_EQ(fakes::StyledLines(f.report), (Lines{
+                                                "<2>",
+                                                "<2>",
+                                                "<2>Scanning registry",
+                                                "<2>==============",
+                                                "<1>suspicious keys found:",
+                                                "<0>none",
+                                            }));
+    EXPECT_EQ(f.report.BarSteps, 42);
+    EXPECT_EQ(f.report.BarPosition, 0);
+    EXPECT_EQ(f.report.BarMax, 29);
 }
 
 TEST(RegistryStage, ARunOverOnePartNamesItAndCountsItsOwnFindings) {
@@ -49,25 +50,28 @@ TEST(RegistryStage, ARunOverOnePartNamesItAndCountsItsOwnFindings) {
     f.reg.Create(RegRoot::CurrentUser, "Software\\Aureate");
     f.state.SpywareCount = 5; // findings of earlier runs
     ScanRegistry(f.ctx, "User profile alice");
-    EXPECT_EQ(fakes::StyledLines(f.log), (Lines{
-                                             "<2>",
-                                             "<2>",
-                                             "<2>Scanning registry",
-                                             "<2>==============",
-                                             "<1>User profile alice",
-                                             "<1>suspicious keys found:",
-                                             "<3>Aureate:HKCU\\Software\\Aureate",
-                                             "<3>", // before the shared-DLL warnings
-                                             "<3>",
-                                             "<3>WARNING:1 spyware key(s) found.",
-                                         }));
+    EXPECT_EQ(fakes::StyledLines(f.report), (Lines{
+                                                "<2>",
+                                                "<2>",
+                                                "<2>Scanning registry",
+                                                "<2>==============",
+                                                "<1>User profile alice",
+                                                "<1>suspicious keys found:",
+                                                "<3>Aureate:HKCU\\Software\\Aureate",
+                                                "<3>", // before the shared-DLL warnings
+                                                "<3>",
+                                                "<3>WARNING:1 spyware key(s) found.",
+                                            }));
 }
 
+// The window's bar, which ignores positions above its maximum.
 TEST(RegistryStage, BarFillsTo29StaysThereAndIsResetAtTheEnd) {
     RegistryFixture f;
-    f.gau1.SetPosition(100); // where the memory stage leaves it
-    PositionRecorder recorder(f.gau1);
-    f.Run();
+    fakes::ScanPageControls window;
+    ScanContext shown{f.state, f.sys, f.sys, f.sys, f.sys, window.Reporter(f.state, f.sys)};
+    window.gau1.SetPosition(100); // where the memory stage leaves it
+    PositionRecorder recorder(window.gau1);
+    ScanRegistry(shown);
     std::vector<int> expected = {0, 0};
     for (int i = 1; i <= 29; ++i)
         expected.push_back(i);
@@ -122,7 +126,7 @@ TEST(RegistryStage, StepCountsOfEachHalf) {
         c.Setup(f.reg);
         RegistryStage stage(f.ctx);
         c.Half(stage);
-        EXPECT_EQ(f.steps.Count, c.Steps);
+        EXPECT_EQ(f.report.BarSteps, c.Steps);
     }
 }
 

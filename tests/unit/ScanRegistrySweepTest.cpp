@@ -84,7 +84,7 @@ TEST(ClassSweep, ClassesWithoutATextServerArePassedOverAndTheSweepGoesOn) {
     AddServer(f, "{6-hit}", "C:\\WINDOWS\\SYSTEM\\msipcsv.exe");
     f.Run();
     EXPECT_EQ(f.Hits(), Lines{"Aureate:{6-hit} refers msipcsv.exe"});
-    EXPECT_EQ(f.steps.Count, 42);
+    EXPECT_EQ(f.report.BarSteps, 42);
 }
 
 TEST(ClassSweep, ServerRegisteredOnlyUnderTheClassesRootIsNotSwept) {

@@ -1,6 +1,5 @@
 #include "engine/core/ScanLog.h"
-#include "fakes/FakeSystem.h"
-#include "fakes/ScanPageControls.h"
+#include "fakes/RecordingReporter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +8,7 @@ namespace {
 
 TEST(SpywareTable, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
     ProgramState state;
-    fakes::FakeSystem sys;
-    fakes::ScanPageControls window;
-    const ui::RichLog& log = window.log;
-    RunReporter& report = window.Reporter(state, sys);
+    fakes::RecordingReporter report;
     state.SpywareTable[5].Kind = KindFile;
     state.SpywareCount = 7;
     state.ResetSpywareTable();
@@ -32,25 +28,22 @@ TEST(SpywareTable, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
     EXPECT_EQ(state.SpywareTable[2].RootKey, "");
     EXPECT_EQ(state.SpywareTable[3].Family, "unknown");
     EXPECT_EQ(state.SpywareTable[4].Kind, KindEmpty);
-    EXPECT_TRUE(log.Lines().empty()) << "recording a finding writes nothing to the log";
+    EXPECT_TRUE(report.Log.empty()) << "recording a finding writes nothing to the log";
 }
 
 TEST(SpywareTable, FindingsPastTheTableAreNotRecordedAndTheLogSaysSoOnce) {
     ProgramState state;
-    fakes::FakeSystem sys;
-    fakes::ScanPageControls window;
-    const ui::RichLog& log = window.log;
-    RunReporter& report = window.Reporter(state, sys);
+    fakes::RecordingReporter report;
     state.ResetSpywareTable();
     for (int i = 1; i <= MaxFindings; ++i)
         ASSERT_TRUE(AddSpyware(state, report, FamilyAureate, KindFile, "", std::to_string(i), ""));
-    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(report.Log.empty());
     EXPECT_FALSE(AddSpyware(state, report, FamilyAureate, KindFile, "", "513", ""));
     EXPECT_FALSE(AddSpyware(state, report, FamilyAureate, KindFile, "", "514", ""));
     EXPECT_EQ(state.SpywareCount, MaxFindings);
     EXPECT_EQ(state.SpywareTable[MaxFindings].ItemPath, "512");
-    ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_EQ(log.Lines()[0].Colour, ui::clRed);
+    ASSERT_EQ(report.Log.size(), 1u);
+    EXPECT_EQ(report.Log[0].Style, StyleHit);
 
     state.ResetSpywareTable(); // a new scan may report a full table again
     EXPECT_FALSE(state.SpywareTableFull);

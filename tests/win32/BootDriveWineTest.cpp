@@ -1,10 +1,9 @@
 // The boot-drive stage on real folder trees, each shown as a drive of its own
 // so that the stage walks it alone (run under Wine by scripts/wine-run).
 #include "BootDriveWineTree.h"
-#include "fakes/LogText.h"
-#include "fakes/ScanPageControls.h"
-#include "platform/win32/Win32SystemServices.h"
 #include "engine/scan/BootDrive.h"
+#include "fakes/RecordingReporter.h"
+#include "platform/win32/Win32SystemServices.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +67,8 @@ class BootDriveWineTest : public ::testing::Test {
     const std::string root_ = scratch_ / "drive";
     ScratchDriveServices system_;
     ProgramState state_;
-    fakes::ScanPageControls page_;
-    ScanContext ctx_{state_, system_, page_.Reporter(state_, system_)};
+    fakes::RecordingReporter report_;
+    ScanContext ctx_{state_, system_, system_, system_, system_, report_};
 };
 
 const Strings Heading{"<2>", "<2>Scanning bootdrive",
@@ -130,11 +129,11 @@ TEST_F(BootDriveWineTest, FindsEverythingFromOneListingPerFolderAndLogsOrdinaryP
                        "\\Program Files\\Comet Cursor\\Comet");
     for (const auto& file : files)
         expected.push_back(file.second);
-    EXPECT_EQ(fakes::StyledLines(page_.log), expected);
+    EXPECT_EQ(fakes::StyledLines(report_), expected);
     EXPECT_EQ(state_.CacheFolderList, (Strings{d + "\\Program Files\\Comet Cursor\\Comet"}));
     EXPECT_EQ(state_.FoundFileList.size(), 4u);
     EXPECT_EQ(state_.SpywareCount, 6);
-    EXPECT_EQ(page_.gau1.Position(), static_cast<int>(folders.size()));
+    EXPECT_EQ(report_.BarPosition, static_cast<int>(folders.size()));
 }
 
 // A link out of the tree to a folder outside the prefix, and a link back to
@@ -157,7 +156,7 @@ TEST_F(BootDriveWineTest, FolderLinksLeadNeitherOutOfTheTreeNorRoundALoop) {
     ASSERT_FALSE(d.empty());
     EXPECT_EQ(state_.FolderList, (Strings{d + "\\A\\Loop", d + "\\A"}));
     EXPECT_EQ(system_.FindFirstCalls, 3);
-    EXPECT_EQ(fakes::StyledLines(page_.log), [] {
+    EXPECT_EQ(fakes::StyledLines(report_), [] {
         Strings lines = Heading;
         lines.push_back("<0>none");
         return lines;

@@ -1,11 +1,11 @@
 // The memory stage against real processes under Wine: a program of the
 // tests' own started under a table name is ended and recorded, one whose
 // name only contains a table name survives.
-#include "fakes/ScanPageControls.h"
+#include "engine/scan/ScanMemory.h"
+#include "fakes/RecordingReporter.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "engine/scan/ScanMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -62,8 +62,8 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
     ASSERT_TRUE(tsadbot.Started() && lookAlike.Started()) << helper;
 
     ProgramState state;
-    fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Reporter(state, system)};
+    fakes::RecordingReporter report;
+    ScanContext ctx{state, system, system, system, system, report};
     state.ResetSpywareTable();
     ScanMemory(ctx);
 
@@ -77,10 +77,10 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
     EXPECT_TRUE(found.ItemPath == "TSADBOT.EXE" || found.ItemPath == folder + "\\TSADBOT.EXE")
         << found.ItemPath;
     bool loggedRed = false, lookAlikeBlack = false;
-    for (const auto& line : page.log.Lines()) {
-        loggedRed |= line.Text == found.ItemPath && line.Colour == ui::clRed && line.Bold;
-        lookAlikeBlack |= line.Text.find("xtsad.dll.exe") != std::string::npos &&
-                          line.Colour == ui::clBlack && !line.Bold;
+    for (const auto& line : report.Log) {
+        loggedRed |= line.Text == found.ItemPath && line.Style == StyleHit;
+        lookAlikeBlack |=
+            line.Text.find("xtsad.dll.exe") != std::string::npos && line.Style == StylePlain;
     }
     EXPECT_TRUE(loggedRed);
     EXPECT_TRUE(lookAlikeBlack);

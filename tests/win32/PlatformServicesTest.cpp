@@ -501,7 +501,7 @@ TEST_F(DeleteTreeTest, NeverDescendsIntoAFolderLink) {
               AttrDirectory | AttrReparsePoint)
         << kind;
 
-    bool deleted = services_.DeleteTree(tree);
+    const bool deleted = static_cast<bool>(services_.DeleteTree(tree));
 
     EXPECT_TRUE(Exists(outside + "\\keep.txt")) << kind;
     EXPECT_TRUE(Exists(outside + "\\Inner\\keep too.txt")) << kind;

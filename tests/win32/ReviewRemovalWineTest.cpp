@@ -4,11 +4,12 @@
 // what stands beside them, and behind a link, stays.
 #include "RawRegistry.h"
 #include "WineFiles.h"
-#include "window/main/WindowReporter.h"
+#include "commandline/QuorvexTexts.h"
 #include "engine/core/ScanLog.h"
-#include "fakes/ScanPageControls.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/Removal.h"
+#include "fakes/ScanPageControls.h"
+#include "window/main/WindowReporter.h"
 #include "window/review/ResultListPage.h"
 #include "window/win32/NativeForm.h"
 
@@ -66,9 +67,9 @@ class RemovalUnderWine : public ::testing::Test {
     }
     void RemoveAll() {
         page_.FillResultList();
-        const std::vector<RemovalRow> rows = page_.RemovalRows();
-        RemovalContext ctx{state_, system_, reporter_, rows};
-        RemoveSelected(ctx);
+        RemovalContext ctx{state_,   system_, system_, system_, system_, QuorvexRemovalTexts(),
+                           reporter_};
+        RemoveSelected(ctx, page_.RemovalRows());
     }
 
     const ScratchFolder root_{"QuorvexReview"};

@@ -4,11 +4,10 @@
 // changes nothing in the registry.
 #include "RawRegistry.h"
 #include "engine/core/Text.h"
-#include "fakes/LogText.h"
-#include "fakes/ScanPageControls.h"
+#include "engine/scan/ScanRegistry.h"
+#include "fakes/RecordingReporter.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
-#include "engine/scan/ScanRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -171,8 +170,8 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
     ProgramState state;
     state.ResetSpywareTable();
     state.SystemDir = systemDir;
-    fakes::ScanPageControls page;
-    ScanContext ctx{state, system, page.Reporter(state, system)};
+    fakes::RecordingReporter report;
+    ScanContext ctx{state, system, system, system, system, report};
     ScanRegistry(ctx);
 
     const std::string sharedDlls = "Software\\Microsoft\\windows\\currentversion\\shareddlls";
@@ -195,7 +194,7 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
         "<3>",
         "<3>WARNING:14 spyware key(s) found.",
     };
-    const Lines all = fakes::StyledLines(page.log);
+    const Lines all = fakes::StyledLines(report);
     EXPECT_EQ(Lines(all.begin() + 5, all.end()), expected);
     ASSERT_EQ(state.SpywareCount, 14);
     EXPECT_EQ(state.SpywareTable[12].ItemPath, "software\\classes\\Clsid\\" + clsid);

@@ -1,9 +1,9 @@
 #include "window/main/MainForm.h"
 
-#include "window/main/Links.h"
-#include "window/main/Report.h"
 #include "engine/scan/ScanSequence.h"
 #include "window/controls/ScaleToScreen.h"
+#include "window/main/Links.h"
+#include "window/main/Report.h"
 
 namespace quorvex {
 
@@ -56,7 +56,7 @@ void TForm1::FormDestroy() {
 }
 
 ScanContext TForm1::MakeScanContext() {
-    return ScanContext{State, System, Reporter};
+    return ScanContext{State, System, System, System, System, Reporter};
 }
 
 void TForm1::SpeedButton1Click() {

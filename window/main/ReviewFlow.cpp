@@ -1,17 +1,19 @@
 #include "window/main/ReviewFlow.h"
 
-#include "window/main/Pages.h"
+#include "commandline/QuorvexTexts.h"
 #include "engine/removal/DirectRemoval.h"
 #include "engine/removal/Removal.h"
+#include "window/main/Pages.h"
 
 namespace quorvex {
 
 namespace {
 
 void RemoveCheckedRows(ReviewContext& ctx) {
-    const std::vector<RemovalRow> rows = ctx.ResultList.RemovalRows();
-    RemovalContext removal{ctx.State, ctx.System, ctx.Report, rows};
-    RemoveSelected(removal);
+    RemovalContext removal{ctx.State,  ctx.System, ctx.System,
+                           ctx.System, ctx.System, QuorvexRemovalTexts(),
+                           ctx.Report};
+    RemoveSelected(removal, ctx.ResultList.RemovalRows());
     const std::string& backup = ctx.State.LastRemoval.BackupFolder;
     ctx.FinalBackupNote.SetCaption("Removed items are saved in " + backup +
                                    "\r\nTo put them back, run: quorvex.exe --restore");
@@ -36,7 +38,7 @@ void ContinueFromScanLogPage(ReviewContext& ctx) {
     RemoveCheckedRows(ctx);
     page.Label4.Hide();
     page.Image2.Hide();
-    WriteRemovalResult(ctx.State, ctx.System, ctx.Report);
+    WriteRemovalResult(ctx.State, QuorvexRemovalTexts(), ctx.Report);
     page.SpeedButton2.Hide();
     page.SpeedButton3.Show();
 }
