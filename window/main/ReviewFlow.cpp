@@ -1,8 +1,8 @@
 #include "window/main/ReviewFlow.h"
 
-#include "window/main/Pages.h"
 #include "engine/removal/DirectRemoval.h"
 #include "engine/removal/Removal.h"
+#include "window/main/Pages.h"
 
 namespace quorvex {
 
@@ -13,9 +13,9 @@ void RemoveCheckedRows(ReviewContext& ctx) {
     RemovalContext removal{ctx.State, ctx.System, ctx.Report, rows};
     RemoveSelected(removal);
     const std::string& backup = ctx.State.LastRemoval.BackupFolder;
-    ctx.FinalBackupNote.SetCaption("Removed items are saved in " + backup +
-                                   "\r\nTo put them back, run: quorvex.exe --restore");
+    ctx.FinalBackupNote.SetCaption("Removed items are saved in " + backup);
     ctx.FinalBackupNote.SetVisible(!backup.empty());
+    ctx.FinalRestoreLink.SetVisible(!backup.empty());
 }
 
 } // namespace
