@@ -151,6 +151,7 @@ void TForm1::LayOutFinalPage() {
     LabelBackup.Hide();
     Place(LabelRestore, 10, 68, 200, 12, "To put them back, click here");
     UnderlinedLink(LabelRestore, [this] { LabelRestoreClick(); });
+    LabelRestore.TabStop = true;
     LabelRestore.Hide();
     Place(Label21, 10, 80, 440, 13,
           "please visit Tarnwick HQ and check our wicked shareware games");

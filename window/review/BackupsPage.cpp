@@ -39,6 +39,7 @@ BackupsPage::BackupsPage(ui::TabSheet& page) : TabSheet8(page) {
     ListView2.CheckBoxes = false;
     ListView2.KindPictures = false;
     ListView2.Columns = {{"Made", 115}, {"Items", 50}, {"Folder", 268}};
+    ListView2.SetCaption("Backups"); // its name for a screen reader
     Place(Label38, 12, 186, 438, 13);
     // Push buttons, which take the focus, centred on the row of flat ones.
     Place(Button3, 12, 214, 83, 22, "Show items");
@@ -83,6 +84,7 @@ BackupItemsPage::BackupItemsPage(ui::TabSheet& page) : TabSheet9(page) {
     ListView3.CheckBoxes = false;
     ListView3.KindPictures = false;
     ListView3.Columns = {{"Kind", 50}, {"Came from", 318}, {"Saved", 65}};
+    ListView3.SetCaption("Items of the backup"); // its name for a screen reader
     Place(Label40, 12, 186, 438, 13);
     CloseButton(SpeedButton15);
 }
