@@ -147,9 +147,9 @@ void TForm1::LayOutFinalPage() {
     ui::Font courier = Bold(12); // 16 pixels
     courier.Name = "Courier New";
     Label20.SetFont(courier);
-    Place(LabelBackup, 10, 56, 440, 12);
+    Place(LabelBackup, 10, 57, 440, 12);
     LabelBackup.Hide();
-    Place(LabelRestore, 10, 68, 200, 12, "To put them back, click here");
+    Place(LabelRestore, 10, 69, 145, 13, "To put them back, click here");
     UnderlinedLink(LabelRestore, [this] { LabelRestoreClick(); });
     LabelRestore.TabStop = true;
     LabelRestore.Hide();
