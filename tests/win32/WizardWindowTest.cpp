@@ -240,8 +240,13 @@ TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
     ASSERT_TRUE(link && IsWindowVisible(link));
     EXPECT_TRUE(GetWindowLongPtrW(link, GWL_STYLE) & WS_TABSTOP) << "Tab reaches the link";
 
-    const auto texts =
-        AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"To put them back, click here"); });
+    // Enter on the link, as the keyboard reaches it.
+    const auto texts = AnswerBoxes({IDYES, IDOK}, [&] {
+        SetFocus(link);
+        MSG enter{link, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        IsDialogMessageW(w, &enter);
+        PumpMessages();
+    });
 
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u) << texts[0];
@@ -272,6 +277,16 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
     ASSERT_TRUE(p.form.Backups.Selected());
     EXPECT_EQ(p.form.Backups.Selected()->Folder, backup) << "the newest, first";
     EXPECT_NE(ChildWithText(w, L"Backups"), nullptr) << "the list has a name to be read by";
+    // Tab goes round the list and the three push buttons, in this order.
+    const HWND order[] = {ChildWithText(w, L"Backups"), ChildWithText(w, L"Show items"),
+                          ChildWithText(w, L"Put back..."), ChildWithText(w, L"Open folder")};
+    SetFocus(order[0]);
+    for (std::size_t i = 1; i <= std::size(order); ++i) {
+        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        IsDialogMessageW(w, &tab);
+        PumpMessages();
+        EXPECT_EQ(GetFocus(), order[i % std::size(order)]) << "after " << i << " Tab";
+    }
     Photograph(w, "backups-page");
 
     Press(w, L"Show items");
