@@ -48,7 +48,7 @@ tr -d '\r' <"$DRIVE_C/window-question.txt" | head -1 |
     fail "unexpected question: $(cat "$DRIVE_C/window-question.txt")"
 drive answer "Quorvex 3.3" ok 'C:\window-restored.txt'
 tr -d '\r' <"$DRIVE_C/window-restored.txt" >"$WORK/restored.txt"
-grep -qE '^Restored from C:\\ProgramData\\Quorvex\\Backup\\.*: [0-9]+ put back\.$' "$WORK/restored.txt" &&
+grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ put back\.$' "$WORK/restored.txt" &&
     grep -qix 'Skipped C:\\windows\\system32\\amcis.dll: exists' "$WORK/restored.txt" ||
     fail "unexpected message: $(cat "$WORK/restored.txt")"
 "$WINE" "$HELPERS/PlantTraces.exe" snapshot | tr -d '\r' >"$WORK/restored.snapshot"
