@@ -48,7 +48,7 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
     if (!result.Note.empty())
         console.Out(result.Note + "\r\n");
     if (!result.Readable) {
-        console.Err("No backup can be read in " + folder + "\r\n");
+        console.Err(UnreadableBackupText(folder) + "\r\n");
         // An older backup is never taken in its place unasked.
         if (newest)
             console.Err("It is the newest backup, so nothing was restored. To put back an older "

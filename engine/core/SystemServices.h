@@ -296,6 +296,11 @@ class DesktopServices {
     // captioned with the application's title; elsewhere it is the error
     // message above.
     virtual void ShowApplicationError(std::string_view text) { ShowErrorMessage(text); }
+    // A question with the buttons Yes and No, captioned with the application's
+    // title: true for Yes.
+    virtual bool AskYesNo(std::string_view text) = 0;
+    // A message with one OK button, captioned with the application's title.
+    virtual void ShowInformation(std::string_view text) = 0;
     // The open and save dialogs: the chosen full path, nullopt when cancelled.
     // The save dialog replaces an existing file without asking.
     virtual std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) = 0;

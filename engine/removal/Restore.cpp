@@ -13,12 +13,6 @@ namespace quorvex {
 
 namespace {
 
-std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
-                                                     const std::string& folder) {
-    auto text = files.ReadBinaryFile(folder + "\\" + std::string(ManifestName));
-    return text ? ParseManifest(*text) : std::nullopt;
-}
-
 // The path and every folder above it, up to the drive, that is a link:
 // nothing is put back through one.
 bool ReachedThroughLink(FileServices& files, const std::string& path) {
@@ -164,6 +158,16 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
                                          "\": cannot be written");
             }
     return result;
+}
+
+std::string UnreadableBackupText(const std::string& folder) {
+    return "No backup can be read in " + folder;
+}
+
+std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
+                                                     const std::string& folder) {
+    auto text = files.ReadBinaryFile(folder + "\\" + std::string(ManifestName));
+    return text ? ParseManifest(*text) : std::nullopt;
 }
 
 std::vector<std::string> BackupFolders(FileServices& files) {

@@ -4,6 +4,7 @@
 // such items are skipped and named. Only a backup no one else can change is
 // read, and only what its manifest says a removal took goes back.
 #include "engine/core/SystemServices.h"
+#include "engine/removal/Backup.h"
 
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ struct RestoreResult {
 
 RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
                             const std::string& folder);
+// What to tell when the folder holds no backup that can be read.
+std::string UnreadableBackupText(const std::string& folder);
 
 struct BackupSummary {
     std::string Folder;
@@ -34,5 +37,8 @@ struct BackupSummary {
 std::vector<std::string> BackupFolders(FileServices& files);
 // Every backup under the backup root that can be read, oldest first.
 std::vector<BackupSummary> ListBackups(FileServices& files);
+// What a backup's manifest lists, read without trusting it: for showing only.
+std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
+                                                     const std::string& folder);
 
 } // namespace quorvex

@@ -45,6 +45,16 @@ void Win32SystemServices::ShowApplicationError(std::string_view text) {
                 MB_OK | MB_ICONERROR);
 }
 
+bool Win32SystemServices::AskYesNo(std::string_view text) {
+    return MessageBoxW(owner_, win32::Utf8ToWide(text).c_str(), win32::Utf8ToWide(title_).c_str(),
+                       MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void Win32SystemServices::ShowInformation(std::string_view text) {
+    MessageBoxW(owner_, win32::Utf8ToWide(text).c_str(), win32::Utf8ToWide(title_).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+}
+
 std::optional<std::string> Win32SystemServices::ChooseFileToOpen(const FileDialogOptions& options) {
     return RunFileDialog(owner_, options, false);
 }

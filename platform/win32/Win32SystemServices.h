@@ -49,6 +49,8 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     void ProcessMessages() override;
     void ShowErrorMessage(std::string_view text) override;
     void ShowApplicationError(std::string_view text) override;
+    bool AskYesNo(std::string_view text) override;
+    void ShowInformation(std::string_view text) override;
     std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) override;
     ChangeResult WriteReportFile(std::string_view path, std::string_view text) override;

@@ -19,6 +19,9 @@ class FakeDesktop : public DesktopServices {
     std::vector<std::string> ShellOpened;
     std::vector<std::string> ErrorMessages;     // the removal's error box
     std::vector<std::string> ApplicationErrors; // the standard error box
+    std::vector<std::string> Questions;         // answered with YesAnswer
+    bool YesAnswer = true;
+    std::vector<std::string> Informations;
     // The file dialogs answer with these (nullopt: cancelled) and keep what they showed.
     std::optional<std::string> OpenDialogAnswer;
     std::optional<std::string> SaveDialogAnswer;
@@ -35,6 +38,11 @@ class FakeDesktop : public DesktopServices {
     void ShowApplicationError(std::string_view text) override {
         ApplicationErrors.emplace_back(text);
     }
+    bool AskYesNo(std::string_view text) override {
+        Questions.emplace_back(text);
+        return YesAnswer;
+    }
+    void ShowInformation(std::string_view text) override { Informations.emplace_back(text); }
     std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) override;
     std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) override;
 };

@@ -68,6 +68,33 @@ TEST_F(ListViewModel, UserCheckChangesUpdateTheRowWithoutEchoingToTheWindow) {
     EXPECT_EQ(peer.Content, before);
 }
 
+// The selection stays on its row through a sort, goes with a clear, and a
+// double-click means something only on a selected row.
+TEST_F(ListViewModel, TheSelectedRowIsFollowedThroughASortAndGoesWithAClear) {
+    int doubleClicks = 0;
+    list.OnDblClick = [&] { ++doubleClicks; };
+    for (const char* caption : {"b", "c", "a"})
+        list.AddItem({caption, {}});
+    EXPECT_EQ(list.ItemIndex(), -1);
+    list.DblClick();
+    EXPECT_EQ(doubleClicks, 0);
+
+    const int before = peer.Content;
+    list.SetItemIndex(1);
+    EXPECT_EQ(peer.Content, before + 1);
+    list.Sort();
+    EXPECT_EQ(list.ItemIndex(), 2) << "\"c\" sorts last";
+    list.DblClick();
+    EXPECT_EQ(doubleClicks, 1);
+
+    const int shown = peer.Content;
+    list.SelectedByUser(0);
+    EXPECT_EQ(list.ItemIndex(), 0);
+    EXPECT_EQ(peer.Content, shown) << "the window shows it already";
+    list.Clear();
+    EXPECT_EQ(list.ItemIndex(), -1);
+}
+
 TEST_F(ListViewModel, RowsGetDistinctIdsAndColumnsScaleWithTheControl) {
     list.AddItem({"a", {}});
     list.AddItem({"a", {}});

@@ -1,8 +1,8 @@
 #include "ReviewFixture.h"
 
+#include "fakes/LogText.h"
 #include "window/main/Pages.h"
 #include "window/main/ReviewFlow.h"
-#include "fakes/LogText.h"
 
 namespace quorvex {
 namespace {
@@ -22,10 +22,11 @@ struct ContinueButtons : ReviewFixture {
     ui::Label Label17{&logSheet, "Label17"};
     ui::SpeedButton SpeedButton8{&logSheet, "SpeedButton8"};
     ui::Label LabelBackup{&pages.Page(PageFinal), "LabelBackup"};
+    ui::Label LabelRestore{&pages.Page(PageFinal), "LabelRestore"};
     ScanLogPageControls logPage{Flatmemo1, label2,       gau1,         Label17,     Label4,
                                 Image2,    SpeedButton2, SpeedButton3, SpeedButton8};
     WindowReporter pageReporter{state, sys, logPage, {form4, mainWindow}};
-    ReviewContext ctx{state, sys, pageReporter, pages, logPage, page, LabelBackup};
+    ReviewContext ctx{state, sys, pageReporter, pages, logPage, page, LabelBackup, LabelRestore};
 
     ContinueButtons() {
         pages.SetActivePageIndex(PageScanLog);
@@ -117,19 +118,21 @@ TEST_F(ContinueButtons, WithoutTheListWhatSurvivedIsCountedAndNamedInRed) {
                      "<0>To put them back, run: quorvex.exe --restore \"" + backup + "\""}));
 }
 
-TEST_F(ContinueButtons, TheFinalPageSaysWhereTheBackupIsWhenThereIsOne) {
+// The line under it is the link that puts the backup back.
+TEST_F(ContinueButtons, TheFinalPageSaysWhereTheBackupIsAndOffersItBackWhenThereIsOne) {
     state.showlist = true;
     ContinueFromScanLogPage(ctx);
     ContinueFromResultListPage(ctx);
     EXPECT_TRUE(LabelBackup.Visible());
-    EXPECT_EQ(LabelBackup.Caption(), "Removed items are saved in "
-                                     "C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05\r\n"
-                                     "To put them back, run: quorvex.exe --restore");
+    EXPECT_TRUE(LabelRestore.Visible());
+    EXPECT_EQ(LabelBackup.Caption(),
+              "Removed items are saved in C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05");
 
     for (int row = 0; row < page.PTListView1.Count(); ++row)
         page.PTListView1.SetChecked(row, false);
     ContinueFromResultListPage(ctx);
     EXPECT_FALSE(LabelBackup.Visible()) << "nothing was removed the second time";
+    EXPECT_FALSE(LabelRestore.Visible()) << "nothing was removed the second time";
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // The real main window under Wine: its controls are child windows found by
 // their text, and "Scan my system" runs a real scan of this prefix.
-#include "window/main/MainForm.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "window/controls/Label.h"
 #include "window/controls/ScaleToScreen.h"
+#include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
 #include "window/win32/WindowPeer.h"
 
@@ -144,7 +144,8 @@ TEST_F(MainWindow, TheSettingsPageTabsThroughItsInputsOnly) {
                           Child(L"Play sound if spyware is detected"),
                           FindWindowExW(window.Handle(), nullptr, L"Edit", nullptr),
                           Child(L"..."),
-                          Child(L"Default settings")};
+                          Child(L"Default settings"),
+                          Child(L"Backups...")};
     SetFocus(order[0]);
     for (std::size_t i = 1; i <= std::size(order); ++i) {
         MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};

@@ -1,9 +1,15 @@
 // The real window under Wine walks through its pages by its own buttons;
-// the settings survive a restart. With QUORVEX_SCREENSHOTS set to a folder,
-// every page is photographed there (scripts/screenshots).
+// the settings survive a restart; a removal is put back from the window.
+// With QUORVEX_SCREENSHOTS set to a folder, every page is photographed there
+// (scripts/screenshots).
+#include "RawRegistry.h"
 #include "WindowCapture.h"
-#include "window/main/MainForm.h"
+#include "WineFiles.h"
+#include "engine/core/SecurityDescriptor.h"
+#include "engine/removal/BackupTrust.h"
 #include "platform/win32/Win32SystemServices.h"
+#include "programs/quorvex/Application.h"
+#include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
 
 #include "WindowTestSupport.h"
@@ -11,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 namespace quorvex {
 namespace {
@@ -57,11 +64,33 @@ struct Program {
     ui::win32::NativeForm progress{form.Form4, window.Handle()};
     Program() {
         system.SetOwnerWindow(window.Handle());
+        system.SetApplicationTitle(ApplicationTitle);
         form.Show();
         PumpMessages();
     }
     int Page() const { return form.PageControl1.ActivePageIndex(); }
 };
+
+// The message boxes a press shows, one after the other, answered in turn
+// with the given commands from a second thread; their texts.
+std::vector<std::wstring> AnswerBoxes(std::vector<int> commands,
+                                      const std::function<void()>& press) {
+    std::vector<std::wstring> texts;
+    std::thread answering([&] {
+        for (int command : commands) {
+            HWND box = testing::WaitForOwnDialog(nullptr, 30000);
+            if (!box)
+                return;
+            texts.push_back(testing::MessageBoxText(box));
+            PostMessageW(box, WM_COMMAND, command, 0);
+            for (int i = 0; i < 200 && IsWindow(box); ++i)
+                Sleep(50);
+        }
+    });
+    press();
+    answering.join();
+    return texts;
+}
 
 TEST(Wizard, WalksThroughEveryPageByItsButtons) {
     Program p;
@@ -152,6 +181,149 @@ TEST(Wizard, SettingsSurviveARestartOfTheProgram) {
     EXPECT_FALSE(second.state.showlist);
     EXPECT_TRUE(second.state.markallbydefault);
     EXPECT_FALSE(second.form.CheckBox2.Checked());
+}
+
+// Traces the scan finds, in a folder of their own: a known file, a cache
+// folder with a file, a family key with a value (in the program's view).
+struct Traces {
+    const std::string Folder;
+    const std::string Tsad = Folder + "\\tsad.dll";
+    const std::string Cursor = Folder + "\\Comet\\cursor.ani";
+    const std::string Bytes = std::string("MZ\0\x90 tsad", 8);
+    explicit Traces(std::string folder) : Folder(std::move(folder)) {
+        using namespace winetree;
+        EXPECT_TRUE(MakeFolder(Folder));
+        EXPECT_TRUE(MakeFolder(Folder + "\\Comet"));
+        EXPECT_TRUE(MakeFile(Tsad, FILE_ATTRIBUTE_HIDDEN, Bytes));
+        EXPECT_TRUE(MakeFile(Cursor, FILE_ATTRIBUTE_NORMAL, "ANI"));
+        const win32::RegKey key =
+            rawregistry::CreateKey(HKEY_LOCAL_MACHINE, L"Software\\Comet", KEY_WOW64_32KEY);
+        rawregistry::SetText(key.Get(), L"Path", L"C:\\Comet");
+    }
+    ~Traces() {
+        winetree::RemoveTree(Folder);
+        rawregistry::DeleteTree(HKEY_LOCAL_MACHINE, L"Software\\Comet", KEY_WOW64_32KEY);
+    }
+    bool Gone() const {
+        return !winetree::Exists(Tsad) && !winetree::Exists(Cursor) &&
+               !rawregistry::KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Comet", KEY_WOW64_32KEY);
+    }
+    bool Back() const {
+        return winetree::FileContent(Tsad) == Bytes &&
+               (winetree::RawAttributes(Tsad) & FILE_ATTRIBUTE_HIDDEN) &&
+               winetree::FileContent(Cursor) == "ANI" &&
+               rawregistry::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Comet", L"Path",
+                                        KEY_WOW64_32KEY);
+    }
+};
+
+// Scan, review, remove, as a user does; the final page in view.
+void RemoveFromTheWindow(Program& p) {
+    HWND w = p.window.Handle();
+    p.state.playalarmsnd = false;
+    p.state.showlist = true; // another test may have stored it off
+    Press(w, L"Scan my system");
+    Press(w, L"Continue");
+    ASSERT_EQ(p.Page(), PageResults);
+    Press(w, L"Continue");
+    ASSERT_EQ(p.Page(), PageFinal);
+}
+
+TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
+    Traces traces("C:\\QuorvexUndoLink");
+    Program p;
+    HWND w = p.window.Handle();
+    RemoveFromTheWindow(p);
+    ASSERT_TRUE(traces.Gone());
+    const std::string backup = p.state.LastRemoval.BackupFolder;
+    HWND link = ChildWithText(w, L"To put them back, click here");
+    ASSERT_TRUE(link && IsWindowVisible(link));
+    EXPECT_TRUE(GetWindowLongPtrW(link, GWL_STYLE) & WS_TABSTOP) << "Tab reaches the link";
+
+    // Enter on the link, as the keyboard reaches it.
+    const auto texts = AnswerBoxes({IDYES, IDOK}, [&] {
+        SetFocus(link);
+        MSG enter{link, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+        IsDialogMessageW(w, &enter);
+        PumpMessages();
+    });
+
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 3 put back."));
+    EXPECT_TRUE(traces.Back());
+    EXPECT_FALSE(IsWindowVisible(link)) << "used once";
+}
+
+// A backup others could change (mode 777 under Wine) is refused with the
+// explanation and nothing changes; private again, it goes back, and what is
+// there again is skipped and named.
+TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
+    Traces traces("C:\\QuorvexUndoPage");
+    std::string backup;
+    {
+        Program first;
+        RemoveFromTheWindow(first);
+        backup = first.state.LastRemoval.BackupFolder;
+    }
+    ASSERT_TRUE(traces.Gone());
+    ASSERT_TRUE(winetree::MakeFile(traces.Tsad, FILE_ATTRIBUTE_NORMAL, "new"));
+
+    Program p;
+    HWND w = p.window.Handle();
+    Press(w, L"Configuration");
+    Press(w, L"Backups...");
+    ASSERT_EQ(p.Page(), PageBackups);
+    ASSERT_TRUE(p.form.Backups.Selected());
+    EXPECT_EQ(p.form.Backups.Selected()->Folder, backup) << "the newest, first";
+    EXPECT_NE(ChildWithText(w, L"Backups"), nullptr) << "the list has a name to be read by";
+    // Tab goes round the list and the three push buttons, in this order.
+    const HWND order[] = {ChildWithText(w, L"Backups"), ChildWithText(w, L"Show items"),
+                          ChildWithText(w, L"Put back..."), ChildWithText(w, L"Open folder")};
+    SetFocus(order[0]);
+    for (std::size_t i = 1; i <= std::size(order); ++i) {
+        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+        IsDialogMessageW(w, &tab);
+        PumpMessages();
+        EXPECT_EQ(GetFocus(), order[i % std::size(order)]) << "after " << i << " Tab";
+    }
+    Photograph(w, "backups-page");
+
+    Press(w, L"Show items");
+    EXPECT_EQ(p.Page(), PageBackupItems);
+    EXPECT_EQ(p.form.BackupItems.ListView3.Count(), 3);
+    Photograph(w, "backup-items");
+    Press(w, L"Close ");
+    EXPECT_EQ(p.Page(), PageBackups);
+
+    if (winetree::UnderWine()) {
+        ASSERT_TRUE(winetree::StartHostCommand(
+            "Z:\\bin\\chmod", "chmod 777 " + winetree::Quoted(winetree::HostPath(backup))));
+        ASSERT_TRUE(winetree::WaitFor([&] { return !CheckBackupToRestore(p.system, backup); }));
+        const auto refused = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Put back..."); });
+        ASSERT_EQ(refused.size(), 2u);
+        EXPECT_EQ(refused[1].rfind(win32::Utf8ToWide("The backup " + backup +
+                                                     " is not restored: the folder lets "
+                                                     "Everyone (S-1-1-0) change it."),
+                                   0),
+                  0u)
+            << refused[1];
+        EXPECT_NE(refused[1].find(L"put it back by hand"), std::wstring::npos) << refused[1];
+        EXPECT_FALSE(winetree::Exists(traces.Cursor)) << "nothing changed";
+        ASSERT_TRUE(p.system.SetFolderSecurity(
+            backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
+    }
+
+    const auto texts = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Put back..."); });
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 2 put back.\r\nSkipped " +
+                                          traces.Tsad + ": exists"));
+    EXPECT_EQ(winetree::FileContent(traces.Tsad), "new");
+    EXPECT_EQ(winetree::FileContent(traces.Cursor), "ANI");
+    EXPECT_TRUE(
+        rawregistry::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Comet", L"Path", KEY_WOW64_32KEY));
+    Press(w, L"Close ");
+    EXPECT_EQ(p.Page(), PageSettings);
 }
 
 } // namespace

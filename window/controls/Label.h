@@ -7,6 +7,8 @@ namespace ui {
 class Label : public Control {
   public:
     using Control::Control;
+    // A link the keyboard reaches too: Tab stops at it, Enter or Space clicks it.
+    bool TabStop = false;
 };
 
 // A label drawn twice: a shadow offset to the lower right, then the text.

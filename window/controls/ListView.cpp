@@ -15,6 +15,7 @@ int ListView::AddItem(ListItem item) {
 
 void ListView::Clear() {
     items_.clear();
+    selectedId_ = 0;
     ++rowsGeneration_;
     Changed();
 }
@@ -24,6 +25,21 @@ void ListView::SetChecked(int index, bool checked) {
     if (item.Checked == checked)
         return;
     item.Checked = checked;
+    Changed();
+}
+
+int ListView::ItemIndex() const {
+    for (int i = 0; i < Count(); ++i)
+        if (items_[static_cast<std::size_t>(i)].Id == selectedId_)
+            return i;
+    return -1;
+}
+
+void ListView::SetItemIndex(int index) {
+    const int id = index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].Id : 0;
+    if (id == selectedId_)
+        return;
+    selectedId_ = id;
     Changed();
 }
 
@@ -51,6 +67,15 @@ void ListView::ColumnClick(int column) {
 void ListView::CheckedByUser(int index, bool checked) {
     if (index >= 0 && index < Count())
         items_[static_cast<std::size_t>(index)].Checked = checked;
+}
+
+void ListView::SelectedByUser(int index) {
+    selectedId_ = index >= 0 && index < Count() ? items_[static_cast<std::size_t>(index)].Id : 0;
+}
+
+void ListView::DblClick() {
+    if (OnDblClick && ItemIndex() >= 0)
+        OnDblClick();
 }
 
 void ListView::Scale(int percent) {

@@ -25,15 +25,21 @@ struct ListItem {
     int Id = 0; // set by the list: tells rows apart whatever their order
 };
 
-// A report-style list with check boxes. Rows are kept in display order; a
-// sort reorders them through the compare callback. Changes made between
-// BeginUpdate and EndUpdate reach the window once, at the closing EndUpdate.
+// A report-style list, with check boxes or with one selected row. Rows are
+// kept in display order; a sort reorders them through the compare callback.
+// Changes made between BeginUpdate and EndUpdate reach the window once, at
+// the closing EndUpdate.
 class ListView : public Control {
   public:
     using Control::Control;
 
     // Fixed once the native window exists.
     std::vector<ListColumn> Columns;
+    bool CheckBoxes = true;   // false: one row at a time is selected instead
+    bool KindPictures = true; // the rows show the pictures of the finding kinds
+
+    // A double-click on a row, or Enter in the list.
+    std::function<void()> OnDblClick;
 
     // Negative, zero or positive as the first row sorts before, together with
     // or after the second.
@@ -48,6 +54,9 @@ class ListView : public Control {
     int AddItem(ListItem item);
     void Clear();
     void SetChecked(int index, bool checked);
+    // The selected row's display index, -1 when none is.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
     // Reorders all rows through OnCompare; rows that compare equal keep their
     // order.
     void Sort();
@@ -59,6 +68,9 @@ class ListView : public Control {
     // check box (the window shows it already, so nothing is sent back).
     void ColumnClick(int column);
     void CheckedByUser(int index, bool checked);
+    // The user selected a row (-1: none) or activated the selected one.
+    void SelectedByUser(int index);
+    void DblClick();
 
     // For the peer: bumped when rows come or go, and when their order changes.
     unsigned RowsGeneration() const { return rowsGeneration_; }
@@ -71,6 +83,7 @@ class ListView : public Control {
     void Changed();
 
     std::vector<ListItem> items_;
+    int selectedId_ = 0; // 0: no row is selected; follows its row through a sort
     int nextId_ = 1;
     int updateDepth_ = 0;
     bool pending_ = false;

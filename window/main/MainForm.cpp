@@ -12,7 +12,8 @@ TForm1::TForm1(ProgramState& state, SystemServices& system, DesktopServices& des
       TabSheet5(PageControl2.AddPage("TabSheet5")), TabSheet1(PageControl1.AddPage("TabSheet1")),
       TabSheet2(PageControl1.AddPage("TabSheet2")), TabSheet3(PageControl1.AddPage("TabSheet3")),
       TabSheet4(PageControl1.AddPage("TabSheet4")), TabSheet6(PageControl1.AddPage("TabSheet6")),
-      TabSheet7(PageControl1.AddPage("TabSheet7")) {
+      TabSheet7(PageControl1.AddPage("TabSheet7")), TabSheet8(PageControl1.AddPage("TabSheet8")),
+      TabSheet9(PageControl1.AddPage("TabSheet9")) {
     SetCaption("Tarnwick Quorvex v3.3");
     SetBounds(0, 0, 575, 250);
     LayOutBanner();
@@ -21,6 +22,7 @@ TForm1::TForm1(ProgramState& state, SystemServices& system, DesktopServices& des
     LayOutFinalPage();
     LayOutInformationPage();
     LayOutSettingsPage();
+    ConnectBackupsPages();
     OnCloseQuery = [this] { return FormCloseQuery(); };
     OnClose = [this] { FormClose(); };
     FormCreate();
@@ -76,7 +78,8 @@ ReviewContext TForm1::MakeReviewContext() {
             {Flatmemo1, label2, gau1, Label17, Label4, Image2, SpeedButton2, SpeedButton3,
              SpeedButton8},
             ResultList,
-            LabelBackup};
+            LabelBackup,
+            LabelRestore};
 }
 
 void TForm1::SpeedButton2Click() {
@@ -146,6 +149,50 @@ void TForm1::Button1Click() {
 void TForm1::Button2Click() {
     SetDefaultSettings();
     SaveSettings();
+}
+
+void TForm1::Button6Click() {
+    ShowBackups();
+    PageControl1.SetActivePageIndex(PageBackups);
+}
+
+void TForm1::ShowBackups() {
+    Backups.Fill(ListBackups(System));
+}
+
+void TForm1::Button3Click() {
+    if (auto backup = Backups.Selected()) {
+        BackupItems.Fill(*backup,
+                         ReadManifest(System, backup->Folder).value_or(std::vector<BackupEntry>{}));
+        PageControl1.SetActivePageIndex(PageBackupItems);
+    }
+}
+
+void TForm1::Button4Click() {
+    if (auto backup = Backups.Selected()) {
+        PutBackContext ctx = MakePutBackContext();
+        if (PutBack(ctx, *backup))
+            ShowBackups();
+    }
+}
+
+void TForm1::Button5Click() {
+    if (auto backup = Backups.Selected())
+        Desktop.ShellOpen(backup->Folder);
+}
+
+void TForm1::SpeedButton14Click() {
+    PageControl1.SetActivePageIndex(PageSettings);
+}
+
+void TForm1::SpeedButton15Click() {
+    PageControl1.SetActivePageIndex(PageBackups);
+}
+
+void TForm1::LabelRestoreClick() {
+    PutBackContext ctx = MakePutBackContext();
+    if (PutBack(ctx, SummaryOf(System, State.LastRemoval.BackupFolder)))
+        LabelRestore.Hide();
 }
 
 void TForm1::LoadSettings() {

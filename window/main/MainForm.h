@@ -1,15 +1,8 @@
 #pragma once
 // The main window: a wizard of pages. A portable object; on Windows each
 // control gets a native peer, in tests and headless runs none.
-#include "window/main/Pages.h"
-#include "window/main/ReviewFlow.h"
-#include "window/main/Settings.h"
-#include "window/main/WindowReporter.h"
 #include "engine/core/ProgramState.h"
 #include "engine/core/SystemServices.h"
-#include "window/review/LegendForm.h"
-#include "window/review/ProgressForm.h"
-#include "window/review/ResultListPage.h"
 #include "engine/scan/ScanContext.h"
 #include "window/controls/Bevel.h"
 #include "window/controls/Button.h"
@@ -23,6 +16,15 @@
 #include "window/controls/RichLog.h"
 #include "window/controls/Shade.h"
 #include "window/controls/SpeedButton.h"
+#include "window/main/Pages.h"
+#include "window/main/PutBack.h"
+#include "window/main/ReviewFlow.h"
+#include "window/main/Settings.h"
+#include "window/main/WindowReporter.h"
+#include "window/review/BackupsPage.h"
+#include "window/review/LegendForm.h"
+#include "window/review/ProgressForm.h"
+#include "window/review/ResultListPage.h"
 
 #include <memory>
 #include <vector>
@@ -55,6 +57,13 @@ class TForm1 : public ui::Form {
     void Label33Click();                         // mail to the author
     void Button1Click();                         // "..."
     void Button2Click();                         // "Default settings"
+    void Button6Click();                         // "Backups..." on the settings page
+    void Button3Click();                         // "Show items" on the backups page
+    void Button4Click();                         // "Put back..."
+    void Button5Click();                         // "Open folder"
+    void SpeedButton14Click();                   // "Close " on the backups page
+    void SpeedButton15Click();                   // "Close " on the backup's items
+    void LabelRestoreClick();                    // the final page's link
     void LoadSettings();
     void SaveSettings();
     void SetDefaultSettings();
@@ -81,6 +90,8 @@ class TForm1 : public ui::Form {
     ui::TabSheet& TabSheet4; // information
     ui::TabSheet& TabSheet6; // result list
     ui::TabSheet& TabSheet7; // settings
+    ui::TabSheet& TabSheet8; // backups
+    ui::TabSheet& TabSheet9; // what one backup holds
 
     // Start page.
     ui::ShadowLabel Label5{&TabSheet1, "Label5"};
@@ -124,6 +135,7 @@ class TForm1 : public ui::Form {
     ui::Label Label22{&TabSheet3, "Label22"};
     // Where the last removal keeps what it took away; hidden until then.
     ui::Label LabelBackup{&TabSheet3, "LabelBackup"};
+    ui::Label LabelRestore{&TabSheet3, "LabelRestore"}; // puts that backup back
     ui::Bevel Bevel4{&TabSheet3, "Bevel4"};
     ui::Label Label33{&TabSheet3, "Label33"};
     ui::Label Label32{&TabSheet3, "Label32"};
@@ -150,9 +162,12 @@ class TForm1 : public ui::Form {
     ui::Label Label31{&TabSheet7, "Label31"};
     ui::Label Label34{&TabSheet7, "Label34"};
     ui::SpeedButton SpeedButton5{&TabSheet7, "SpeedButton5"};
+    ui::Button Button6{&TabSheet7, "Button6"}; // "Backups..."
 
     // Result list page.
     ResultListPage ResultList{TabSheet6, State};
+    BackupsPage Backups{TabSheet8};
+    BackupItemsPage BackupItems{TabSheet9};
 
     // Where the scan and the removal tell what they do.
     WindowReporter Reporter{State,
@@ -169,6 +184,9 @@ class TForm1 : public ui::Form {
     void LayOutFinalPage();
     void LayOutInformationPage();
     void LayOutSettingsPage();
+    void ConnectBackupsPages();
+    void ShowBackups();
+    PutBackContext MakePutBackContext() { return {System, Desktop, {Form4, *this}}; }
     ReviewContext MakeReviewContext();
     SettingsControls SettingsPage() { return {CheckBox1, CheckBox2, CheckBox3, Edit1}; }
 };

@@ -147,8 +147,12 @@ void TForm1::LayOutFinalPage() {
     ui::Font courier = Bold(12); // 16 pixels
     courier.Name = "Courier New";
     Label20.SetFont(courier);
-    Place(LabelBackup, 10, 57, 440, 22);
+    Place(LabelBackup, 10, 57, 440, 12);
     LabelBackup.Hide();
+    Place(LabelRestore, 10, 69, 145, 13, "To put them back, click here");
+    UnderlinedLink(LabelRestore, [this] { LabelRestoreClick(); });
+    LabelRestore.TabStop = true;
+    LabelRestore.Hide();
     Place(Label21, 10, 80, 440, 13,
           "please visit Tarnwick HQ and check our wicked shareware games");
     Label21.SetFont(Bold());
@@ -218,6 +222,18 @@ void TForm1::LayOutSettingsPage() {
     Place(SpeedButton5, 349, ButtonTop, 105, ButtonHeight, "Close ");
     SpeedButton5.Image = ui::Glyph::Back; // shares the picture of "Show report"
     SpeedButton5.OnClick = [this] { SpeedButton5Click(); };
+    // Beside "Close ", after every control of the page in the tab order.
+    Place(Button6, 260, 214, 83, 22, "Backups...");
+    Button6.OnClick = [this] { Button6Click(); };
+}
+
+void TForm1::ConnectBackupsPages() {
+    Backups.ListView2.OnDblClick = [this] { Button3Click(); };
+    Backups.Button3.OnClick = [this] { Button3Click(); };
+    Backups.Button4.OnClick = [this] { Button4Click(); };
+    Backups.Button5.OnClick = [this] { Button5Click(); };
+    Backups.SpeedButton14.OnClick = [this] { SpeedButton14Click(); };
+    BackupItems.SpeedButton15.OnClick = [this] { SpeedButton15Click(); };
 }
 
 } // namespace quorvex

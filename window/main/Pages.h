@@ -9,7 +9,9 @@ enum Page {
     PageFinal = 2,
     PageInfo = 3,
     PageResults = 4,
-    PageSettings = 5
+    PageSettings = 5,
+    PageBackups = 6,
+    PageBackupItems = 7
 };
 
 } // namespace quorvex

@@ -15,9 +15,9 @@ void RemoveCheckedRows(ReviewContext& ctx) {
                            ctx.Report};
     RemoveSelected(removal, ctx.ResultList.RemovalRows());
     const std::string& backup = ctx.State.LastRemoval.BackupFolder;
-    ctx.FinalBackupNote.SetCaption("Removed items are saved in " + backup +
-                                   "\r\nTo put them back, run: quorvex.exe --restore");
+    ctx.FinalBackupNote.SetCaption("Removed items are saved in " + backup);
     ctx.FinalBackupNote.SetVisible(!backup.empty());
+    ctx.FinalRestoreLink.SetVisible(!backup.empty());
 }
 
 } // namespace

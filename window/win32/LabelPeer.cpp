@@ -19,6 +19,11 @@ void LabelPeer::Paint(HDC dc) {
     }
     SetTextColor(dc, Target().GetFont().Colour);
     DrawTextW(dc, text.c_str(), -1, &r, format);
+    if (GetFocus() == Handle()) {
+        RECT drawn = r;
+        DrawTextW(dc, text.c_str(), -1, &drawn, format | DT_CALCRECT);
+        DrawFocusRect(dc, &drawn);
+    }
 }
 
 } // namespace ui::win32

@@ -7,12 +7,16 @@ namespace ui::win32 {
 // Plain and shadowed labels, drawn on the page's face colour.
 class LabelPeer : public WindowPeer {
   public:
-    LabelPeer(Control& control, NativeForm& form, const ShadowLabel* shadow)
-        : WindowPeer(control, form), shadow_(shadow) {}
+    LabelPeer(Control& control, NativeForm& form, const ShadowLabel* shadow, bool tabStop)
+        : WindowPeer(control, form), shadow_(shadow), tabStop_(tabStop) {}
     void Paint(HDC dc) override;
+
+  protected:
+    DWORD Style() const override { return tabStop_ ? WS_TABSTOP : 0; }
 
   private:
     const ShadowLabel* shadow_;
+    bool tabStop_;
 };
 
 } // namespace ui::win32

@@ -38,15 +38,20 @@ ListViewPeer::~ListViewPeer() {
 
 DWORD ListViewPeer::Style() const {
     // The image list is ours to destroy, hence LVS_SHAREIMAGELISTS.
-    return LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
+    const DWORD style =
+        LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
+    return list_.CheckBoxes ? style : style | LVS_SINGLESEL;
 }
 
 void ListViewPeer::AfterCreate() {
     HWND h = Handle();
-    const DWORD extended = LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
+    const DWORD extended =
+        (list_.CheckBoxes ? LVS_EX_CHECKBOXES : 0) | LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
     SendMessageW(h, LVM_SETEXTENDEDLISTVIEWSTYLE, extended, extended);
-    images_ = CreateKindImageList(16);
-    SendMessageW(h, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_.Get()));
+    if (list_.KindPictures) {
+        images_ = CreateKindImageList(16);
+        SendMessageW(h, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images_.Get()));
+    }
     AddColumns();
     Subclassing().Set(h, &ListViewPeer::HeaderWatch, HeaderWatchId,
                       reinterpret_cast<DWORD_PTR>(this));
@@ -101,6 +106,7 @@ void ListViewPeer::ContentChanged() {
     if (shownOrder_ != list_.OrderGeneration())
         FollowModelOrder();
     MatchCheckMarks();
+    MatchSelection();
 }
 
 void ListViewPeer::Refill() {
@@ -128,8 +134,10 @@ void ListViewPeer::Refill() {
             sub.pszText = text.data();
             SendMessageW(h, LVM_SETITEMTEXTW, index, reinterpret_cast<LPARAM>(&sub));
         }
-        ShowCheckMark(index, item.Checked);
+        if (list_.CheckBoxes)
+            ShowCheckMark(index, item.Checked);
     }
+    MatchSelection();
     SendMessageW(h, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(h, nullptr, TRUE);
     shownRows_ = list_.RowsGeneration();
@@ -151,7 +159,27 @@ void ListViewPeer::FollowModelOrder() {
     shownOrder_ = list_.OrderGeneration();
 }
 
+void ListViewPeer::MatchSelection() {
+    if (list_.CheckBoxes)
+        return;
+    Applying applying(applying_);
+    const int selected = list_.ItemIndex();
+    const int shown = static_cast<int>(
+        SendMessageW(Handle(), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    if (selected == shown)
+        return;
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = selected >= 0 ? LVIS_SELECTED | LVIS_FOCUSED : 0;
+    SendMessageW(Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(selected >= 0 ? selected : shown),
+                 reinterpret_cast<LPARAM>(&state));
+    if (selected >= 0)
+        SendMessageW(Handle(), LVM_ENSUREVISIBLE, static_cast<WPARAM>(selected), FALSE);
+}
+
 void ListViewPeer::MatchCheckMarks() {
+    if (!list_.CheckBoxes)
+        return;
     HWND h = Handle();
     Applying applying(applying_);
     const auto& items = list_.Items();
@@ -179,9 +207,21 @@ bool ListViewPeer::Notify(const NMHDR& header, LRESULT& result) {
     }
     if (header.code == LVN_ITEMCHANGED) {
         const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-        if (!applying_ && (change.uChanged & LVIF_STATE) &&
-            ((change.uNewState ^ change.uOldState) & LVIS_STATEIMAGEMASK))
+        const UINT changed = change.uNewState ^ change.uOldState;
+        if (!applying_ && (change.uChanged & LVIF_STATE) && (changed & LVIS_STATEIMAGEMASK) &&
+            list_.CheckBoxes)
             list_.CheckedByUser(change.iItem, IsChecked(change.uNewState));
+        if (!applying_ && (change.uChanged & LVIF_STATE) && (changed & LVIS_SELECTED)) {
+            if (change.uNewState & LVIS_SELECTED)
+                list_.SelectedByUser(change.iItem);
+            else if (list_.ItemIndex() == change.iItem)
+                list_.SelectedByUser(-1);
+        }
+        result = 0;
+        return true;
+    }
+    if (header.code == LVN_ITEMACTIVATE) {
+        list_.DblClick();
         result = 0;
         return true;
     }

@@ -31,6 +31,7 @@ class ListViewPeer : public WindowPeer {
     void Refill();
     void FollowModelOrder();
     void MatchCheckMarks();
+    void MatchSelection();
     void ShowCheckMark(int index, bool checked);
 
     ListView& list_;

@@ -30,6 +30,23 @@ LRESULT CALLBACK PaintedWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (peer)
             peer->Target().Click();
         return 0;
+    // A control that Tab stops at takes Enter and Space from the dialog keys.
+    case WM_GETDLGCODE:
+        if (const auto* key = reinterpret_cast<const MSG*>(lp);
+            key && key->message == WM_KEYDOWN &&
+            (key->wParam == VK_RETURN || key->wParam == VK_SPACE))
+            return DLGC_WANTMESSAGE;
+        return 0;
+    case WM_KEYDOWN:
+        if (peer && (wp == VK_RETURN || wp == VK_SPACE)) {
+            peer->Target().Click();
+            return 0;
+        }
+        break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return 0;
     case WM_SETCURSOR:
         if (peer && peer->Target().HandCursor) {
             SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32649))); // IDC_HAND

@@ -2,7 +2,8 @@
 // finds controls by their window text and presses them. One command per run:
 //
 //   WindowDriver wait TEXT [SECONDS]  until a visible control shows TEXT
-//   WindowDriver click TEXT           press the visible button TEXT
+//   WindowDriver click TEXT           press the visible button TEXT, or
+//                                     click the link TEXT
 //   WindowDriver rows                 print the result list: check mark, columns
 //   WindowDriver uncheck TEXT         clear the check mark of the one row
 //                                     whose columns contain TEXT
@@ -11,6 +12,10 @@
 //                                     its text to FILE and press OK
 //   WindowDriver save PATH            "Save report" into PATH through the
 //                                     save dialog
+//   WindowDriver answer CAPTION yes|ok FILE
+//                                     wait for the message box CAPTION,
+//                                     write its text to FILE and press the
+//                                     button
 //
 // Exit code 0 when done, 1 with a message on standard error otherwise.
 #include "WindowTestSupport.h"
@@ -120,10 +125,14 @@ bool Wait(const std::wstring& text, DWORD seconds) {
 }
 
 // Posted, not sent: the program's handler may run a whole scan or show a
-// modal box before it returns.
+// modal box before it returns. A link takes the click when the button goes up.
 bool Click(const std::wstring& text) {
-    HWND button = TheVisibleControl(text);
-    return button && PostMessageW(button, BM_CLICK, 0, 0);
+    HWND control = TheVisibleControl(text);
+    if (!control)
+        return false;
+    if (lstrcmpiW(ClassOf(control).c_str(), L"Button") == 0)
+        return PostMessageW(control, BM_CLICK, 0, 0);
+    return PostMessageW(control, WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
 }
 
 bool WriteFileText(const std::string& path, const std::wstring& text) {
@@ -314,14 +323,15 @@ HWND WaitForDialog(const wchar_t* caption) {
     return dialog;
 }
 
-bool DismissError(const std::string& path) {
-    HWND box = WaitForDialog(L"Error");
+bool Answer(const std::wstring& caption, const std::string& button, const std::string& path) {
+    const int id = button == "yes" ? IDYES : IDOK;
+    HWND box = WaitForDialog(caption.c_str());
     if (!box)
         return false;
     const bool written = WriteFileText(path, MessageBoxText(box));
-    PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(box, id), BM_CLICK, 0, 0);
     return written && (WaitFor([&] { return !IsWindow(box); }, DefaultWaitSeconds) ||
-                       Fail("the error box stayed"));
+                       Fail("the message box stayed"));
 }
 
 bool SaveReport(const std::wstring& path) {
@@ -360,11 +370,13 @@ bool Run(const std::vector<std::string>& args) {
     if (command == "log" && args.size() == 2)
         return WriteLog(args[1]);
     if (command == "error" && args.size() == 2)
-        return DismissError(args[1]);
+        return Answer(L"Error", "ok", args[1]);
     if (command == "save" && args.size() == 2)
         return SaveReport(argument);
+    if (command == "answer" && args.size() == 4 && (args[2] == "yes" || args[2] == "ok"))
+        return Answer(argument, args[2], args[3]);
     return Fail("usage: WindowDriver wait TEXT [SECONDS] | click TEXT | rows | uncheck TEXT | "
-                "log FILE | error FILE | save PATH");
+                "log FILE | error FILE | save PATH | answer CAPTION yes|ok FILE");
 }
 
 } // namespace

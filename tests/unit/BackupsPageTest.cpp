@@ -1,0 +1,196 @@
+// Undo from the window: a removal from the window, regretted, put back from
+// the final page's link or from the backups page, through the very restore
+// of the command line.
+#include "BackupFixture.h"
+#include "engine/core/SecurityDescriptor.h"
+#include "window/main/MainForm.h"
+
+namespace quorvex {
+namespace {
+
+constexpr const char* Tsad = "C:\\Temp\\tsad.dll";
+constexpr const char* CometFile = "C:\\Temp\\Comet\\cursor.ani";
+constexpr const char* RunKey = "Software\\microsoft\\windows\\currentversion\\run";
+
+struct WindowUndo : BackupFixture {
+    std::unique_ptr<TForm1> form;
+
+    WindowUndo() {
+        sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
+        sys.Files.AddFile(Tsad, AttrReadOnly | AttrHidden).Content = std::string("MZ\0tsad", 7);
+        sys.Files.AddFile(CometFile).Content = "ANI";
+        sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Comet", "Path", "C:\\Comet");
+        sys.RegistryData.SetString(RegRoot::LocalMachine, RunKey, "TimeSink Ad Client", "ts.exe");
+        sys.RegistryData.SetString(RegRoot::LocalMachine, RunKey, "Keep", "keep.exe");
+        form = std::make_unique<TForm1>(state, sys, sys);
+        state.playalarmsnd = false;
+    }
+
+    // Scan, review, remove: what a user does in the window.
+    void RemoveFromTheWindow() {
+        form->SpeedButton1.Click();
+        form->SpeedButton2.Click();
+        form->ResultList.SpeedButton6.Click();
+        ASSERT_EQ(form->PageControl1.ActivePageIndex(), PageFinal);
+        ASSERT_EQ(sys.Files.Find(Tsad), nullptr);
+    }
+    // The next run of the program, on the settings page's "Backups...".
+    void OpenBackupsInANewRun() {
+        form.reset();
+        form = std::make_unique<TForm1>(state, sys, sys);
+        form->SpeedButton12.Click();
+        form->Button6.Click();
+        ASSERT_EQ(form->PageControl1.ActivePageIndex(), PageBackups);
+    }
+    std::vector<std::string> Rows(const ui::ListView& list) {
+        std::vector<std::string> rows;
+        for (const ui::ListItem& row : list.Items()) {
+            std::string text = row.Caption;
+            for (const std::string& sub : row.SubItems)
+                text += " | " + sub;
+            rows.push_back(text);
+        }
+        return rows;
+    }
+};
+
+TEST_F(WindowUndo, TheFinalPagesLinkPutsBackWhatTheRemovalTookAfterAsking) {
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    RemoveFromTheWindow();
+    ASSERT_TRUE(form->LabelRestore.Visible());
+
+    form->LabelRestore.Click();
+
+    ASSERT_EQ(sys.Questions.size(), 1u);
+    EXPECT_EQ(sys.Questions[0], "Put back the 4 items of the backup made 2026-12-13 19.30.05?\r\n"
+                                "Each goes back to where it came from. What is there again is "
+                                "left as it is and named.");
+    EXPECT_EQ(DriveC(), files) << "files back byte for byte, with their attributes";
+    EXPECT_EQ(RegistryTree(), keys);
+    EXPECT_EQ(sys.Informations,
+              (Lines{std::string("Restored from ") + FirstBackup + ": 4 put back."}));
+    EXPECT_FALSE(form->LabelRestore.Visible()) << "used once";
+    EXPECT_TRUE(sys.ErrorMessages.empty());
+}
+
+TEST_F(WindowUndo, SayingNoChangesNothingAndKeepsTheLink) {
+    RemoveFromTheWindow();
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    sys.YesAnswer = false;
+
+    form->LabelRestore.Click();
+
+    EXPECT_EQ(sys.Questions.size(), 1u);
+    EXPECT_EQ(DriveC(), files);
+    EXPECT_EQ(RegistryTree(), keys);
+    EXPECT_TRUE(sys.Informations.empty());
+    EXPECT_TRUE(form->LabelRestore.Visible());
+}
+
+TEST_F(WindowUndo, ARemovalThatSavedNothingShowsNoLink) {
+    form->SpeedButton1.Click();
+    form->SpeedButton2.Click();
+    for (int row = 0; row < form->ResultList.PTListView1.Count(); ++row)
+        form->ResultList.PTListView1.SetChecked(row, false);
+    form->ResultList.SpeedButton6.Click();
+    EXPECT_FALSE(form->LabelBackup.Visible());
+    EXPECT_FALSE(form->LabelRestore.Visible());
+}
+
+TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelectedOne) {
+    const Lines keys = RegistryTree();
+    RemoveFromTheWindow();
+    // A second removal, a minute later, of what came back meanwhile.
+    sys.Now.Minute = 31;
+    sys.Files.AddFile(Tsad).Content = "MZ new";
+    state.ResetSpywareTable();
+    form.reset();
+    form = std::make_unique<TForm1>(state, sys, sys);
+    state.playalarmsnd = false;
+    RemoveFromTheWindow();
+    OpenBackupsInANewRun();
+
+    const std::string root = "C:\\ProgramData\\Quorvex\\Backup\\";
+    EXPECT_EQ(Rows(form->Backups.ListView2),
+              (Lines{"2026-12-13 19.31.05 | 1 | " + root + "2026-12-13 19.31.05",
+                     "2026-12-13 19.30.05 | 4 | " + root + "2026-12-13 19.30.05"}));
+    EXPECT_EQ(form->Backups.Label38.Caption(), "Double-click a backup to see what it holds.");
+
+    form->Backups.ListView2.SetItemIndex(1);
+    form->Backups.ListView2.DblClick();
+    EXPECT_EQ(form->PageControl1.ActivePageIndex(), PageBackupItems);
+    EXPECT_EQ(form->BackupItems.Label39.Caption(), "Backup of 2026-12-13 19.30.05:");
+    EXPECT_EQ(Rows(form->BackupItems.ListView3),
+              (Lines{"folder | C:\\Temp\\Comet | moved", "file | C:\\Temp\\tsad.dll | moved",
+                     "key | HKEY_LOCAL_MACHINE\\Software\\Comet | exported",
+                     "value | HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
+                         ", value \"TimeSink Ad Client\" | exported"}));
+    form->BackupItems.SpeedButton15.Click();
+    EXPECT_EQ(form->PageControl1.ActivePageIndex(), PageBackups);
+
+    // The older one, chosen: its file goes back, the newer one's stays saved.
+    form->Backups.Button4.Click();
+    EXPECT_EQ(sys.Questions.back().substr(0, 59),
+              "Put back the 4 items of the backup made 2026-12-13 19.30.05");
+    EXPECT_EQ(sys.Informations,
+              (Lines{"Restored from " + root + "2026-12-13 19.30.05: 4 put back."}));
+    EXPECT_EQ(sys.Files.Find(Tsad)->Content, std::string("MZ\0tsad", 7));
+    EXPECT_EQ(sys.Files.Find(root + "2026-12-13 19.31.05\\items\\1\\tsad.dll")->Content, "MZ new");
+    EXPECT_EQ(sys.Files.Find(CometFile)->Content, "ANI");
+    EXPECT_EQ(RegistryTree(), keys);
+    EXPECT_EQ(form->Backups.Selected()->Name, "2026-12-13 19.30.05") << "the list kept its row";
+
+    form->Backups.Button5.Click();
+    EXPECT_EQ(sys.ShellOpened, (Lines{root + "2026-12-13 19.30.05"}));
+    form->Backups.SpeedButton14.Click();
+    EXPECT_EQ(form->PageControl1.ActivePageIndex(), PageSettings);
+}
+
+TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
+    RemoveFromTheWindow();
+    sys.Files.AddFile(Tsad).Content = "new";
+    OpenBackupsInANewRun();
+    form->Backups.Button4.Click();
+    EXPECT_EQ(sys.Informations,
+              (Lines{std::string("Restored from ") + FirstBackup + ": 3 put back.\r\n" +
+                     "Skipped C:\\Temp\\tsad.dll: exists"}));
+    EXPECT_EQ(sys.Files.Find(Tsad)->Content, "new");
+}
+
+// A backup another user could change is refused with the command line's
+// explanation, in an error box; nothing changes.
+TEST_F(WindowUndo, ABackupOpenToEveryoneIsRefusedWithTheExplanation) {
+    RemoveFromTheWindow();
+    SecurityDescriptor open = PrivateFolderDescriptor();
+    open.Dacl.push_back({AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)});
+    sys.Files.Find(FirstBackup)->Descriptor = FormatSecurityDescriptor(open);
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    OpenBackupsInANewRun();
+
+    form->Backups.Button4.Click();
+
+    ASSERT_EQ(sys.ErrorMessages.size(), 1u);
+    EXPECT_EQ(sys.ErrorMessages[0], RestoreBackup(sys, sys, FirstBackup).Refusal);
+    EXPECT_EQ(sys.ErrorMessages[0].substr(0, sys.ErrorMessages[0].find("\r\n")),
+              std::string("The backup ") + FirstBackup +
+                  " is not restored: the folder lets Everyone (S-1-1-0) change it. Nothing was "
+                  "changed.");
+    EXPECT_TRUE(sys.Informations.empty());
+    EXPECT_EQ(DriveC(), files);
+    EXPECT_EQ(RegistryTree(), keys);
+}
+
+TEST_F(WindowUndo, WithoutABackupThePageSaysSo) {
+    OpenBackupsInANewRun();
+    EXPECT_EQ(form->Backups.ListView2.Count(), 0);
+    EXPECT_EQ(form->Backups.Label38.Caption(), "There is no backup yet.");
+    EXPECT_FALSE(form->Backups.Button4.Visible());
+    form->Backups.Button4.Click();
+    EXPECT_TRUE(sys.Questions.empty());
+}
+
+} // namespace
+} // namespace quorvex
