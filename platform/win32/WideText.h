@@ -8,5 +8,4 @@ namespace quorvex::win32 {
 std::wstring Utf8ToWide(std::string_view text);
 std::string WideToUtf8(std::wstring_view text);
 
-
 } // namespace quorvex::win32

@@ -3,12 +3,12 @@
 // attribute "system.ntfs_acl" (measured: what is set there reads back byte
 // for byte). Skipped where the image cannot be made or mounted.
 #include "engine/core/SecurityDescriptor.h"
+#include "engine/removal/Backup.h"
+#include "engine/removal/BackupTrust.h"
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/NtfsImage.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/TempFolder.h"
-#include "engine/removal/Backup.h"
-#include "engine/removal/BackupTrust.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
+#include "fakes/FakeSystem.h"
 #include "window/main/Links.h"
 #include "window/main/MainForm.h"
 #include "window/main/Report.h"
-#include "fakes/FakeSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "window/main/MainForm.h"
+#include "engine/scan/ScanSummary.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
-#include "engine/scan/ScanSummary.h"
+#include "window/main/MainForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "window/main/MainForm.h"
 #include "fakes/FakeSystem.h"
+#include "window/main/MainForm.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The message boxes of the program under Wine: which caption each carries,
 // and the usage shown in a box when there is no console to print it on.
-#include "programs/quorvex/Application.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
+#include "programs/quorvex/Application.h"
 
 #include "WindowTestSupport.h"
 

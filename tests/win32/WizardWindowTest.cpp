@@ -55,8 +55,17 @@ void Press(HWND window, const wchar_t* text) {
     PumpMessages();
 }
 
+// While photographing, every backup is made at one fixed moment, so that the
+// pages naming a backup folder come out the same on every run.
+struct PhotographedSystem : Win32SystemServices {
+    LocalTime CurrentLocalTime() override {
+        return std::getenv("QUORVEX_SCREENSHOTS") ? LocalTime{2026, 12, 14, 9, 30, 0}
+                                                  : Win32SystemServices::CurrentLocalTime();
+    }
+};
+
 struct Program {
-    Win32SystemServices system;
+    PhotographedSystem system;
     ProgramState state;
     TForm1 form{state, system, system};
     ui::win32::NativeForm window{form};

@@ -5,13 +5,13 @@
 #include "engine/core/ProgramState.h"
 #include "engine/core/RunReporter.h"
 #include "engine/core/SystemServices.h"
-#include "window/review/ProgressForm.h"
 #include "window/controls/Form.h"
 #include "window/controls/Gauge.h"
 #include "window/controls/Image.h"
 #include "window/controls/Label.h"
 #include "window/controls/RichLog.h"
 #include "window/controls/SpeedButton.h"
+#include "window/review/ProgressForm.h"
 
 namespace quorvex {
 

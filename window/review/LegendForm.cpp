@@ -1,7 +1,7 @@
 #include "window/review/LegendForm.h"
 
-#include "window/review/Layout.h"
 #include "window/controls/ScaleToScreen.h"
+#include "window/review/Layout.h"
 
 namespace quorvex {
 

@@ -4,14 +4,14 @@
 // comparison. Reads only; the memory stage ends any process of the table.
 // The end-to-end run prints these figures for its planted prefix; by hand:
 //   scripts/wine-run bench_scan_stages_wine.exe
-#include "window/main/MainForm.h"
 #include "bench/BootDriveTiming.h"
-#include "fakes/FakeDesktop.h"
-#include "platform/win32/Win32SystemServices.h"
 #include "engine/scan/BootDrive.h"
 #include "engine/scan/ScanMemory.h"
 #include "engine/scan/ScanRegistry.h"
 #include "engine/scan/ScanSummary.h"
+#include "fakes/FakeDesktop.h"
+#include "platform/win32/Win32SystemServices.h"
+#include "window/main/MainForm.h"
 
 #include <cstdio>
 
