@@ -55,8 +55,7 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
                         "one, name its folder (--list-backups lists them).\r\n");
         return ExitFailure;
     }
-    console.Out("Restored from " + folder + ": " + std::to_string(result.Restored) +
-                " put back.\r\n");
+    console.Out(RestoredText(folder, result) + "\r\n");
     for (const std::string& skipped : result.Skipped)
         console.Err("Skipped " + skipped + "\r\n");
     return result.Skipped.empty() ? ExitNothingFound : ExitRestartNeeded;

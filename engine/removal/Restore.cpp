@@ -164,6 +164,10 @@ std::string UnreadableBackupText(const std::string& folder) {
     return "No backup can be read in " + folder;
 }
 
+std::string RestoredText(const std::string& folder, const RestoreResult& result) {
+    return "Restored from " + folder + ": " + std::to_string(result.Restored) + " put back.";
+}
+
 std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
                                                      const std::string& folder) {
     auto text = files.ReadBinaryFile(folder + "\\" + std::string(ManifestName));

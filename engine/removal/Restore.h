@@ -24,6 +24,9 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
                             const std::string& folder);
 // What to tell when the folder holds no backup that can be read.
 std::string UnreadableBackupText(const std::string& folder);
+// What went back: "Restored from X: 3 put back.", in the command line's and
+// the window's words alike.
+std::string RestoredText(const std::string& folder, const RestoreResult& result);
 
 struct BackupSummary {
     std::string Folder;

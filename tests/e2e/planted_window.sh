@@ -11,16 +11,9 @@
 # box names the file held open, which goes at restart; the final page tells
 # where the backup is; "Close Quorvex" ends the program. The unchecked finding
 # survives, the rest is gone (but for the held file), the decoys are intact.
-if [[ -z ${DISPLAY:-} ]]; then
-    exec xvfb-run -a --server-args="-screen 0 1024x768x24" bash "$0" "$@"
-fi
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
-e2e_init "$@"
-
-drive() {
-    "$WINE" "$HELPERS/WindowDriver.exe" "$@" || fail "WindowDriver $*"
-}
+e2e_window_init "$@"
 
 step "planting"
 plant_traces

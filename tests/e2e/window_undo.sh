@@ -11,16 +11,9 @@
 # for byte with its attributes, keys and values with their types; the one
 # message counts what went back and names the held file, which never left,
 # as skipped because it exists. The link is gone then; "Close Quorvex".
-if [[ -z ${DISPLAY:-} ]]; then
-    exec xvfb-run -a --server-args="-screen 0 1024x768x24" bash "$0" "$@"
-fi
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
-e2e_init "$@"
-
-drive() {
-    "$WINE" "$HELPERS/WindowDriver.exe" "$@" || fail "WindowDriver $*"
-}
+e2e_window_init "$@"
 
 step "planting"
 plant_traces

@@ -18,7 +18,7 @@ std::string Outcome(const std::string& folder, const RestoreResult& result) {
     std::string text;
     if (!result.Note.empty())
         text += result.Note + "\r\n\r\n";
-    text += "Restored from " + folder + ": " + std::to_string(result.Restored) + " put back.";
+    text += RestoredText(folder, result);
     for (const std::string& skipped : result.Skipped)
         text += "\r\nSkipped " + skipped;
     return text;

@@ -42,11 +42,26 @@ e2e_init() {
     # Wine links the profile's Desktop, Documents... to HOME: keep it inside.
     export HOME=$WINEPREFIX/home
     mkdir -p "$HOME"
-    # A script that shows windows sets DISPLAY before this (planted_window.sh),
+    # A script that shows windows has a display by now (e2e_window_init),
     # so the desktop process wineboot leaves running can show them.
     "$WINE" wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
     set_wine_version
     DRIVE_C=$WINEPREFIX/drive_c
+}
+
+# e2e_window_init QUORVEX_EXE: e2e_init for a script that drives the window;
+# without a display the script first runs again under Xvfb.
+e2e_window_init() {
+    if [[ -z ${DISPLAY:-} ]]; then
+        exec xvfb-run -a --server-args="-screen 0 1024x768x24" bash "$0" "$@"
+    fi
+    e2e_init "$@"
+}
+
+# drive COMMAND ARGS...: WindowDriver finds a control by its window text and
+# presses it as a user would (see tests/win32/helpers/WindowDriver.cpp).
+drive() {
+    "$WINE" "$HELPERS/WindowDriver.exe" "$@" || fail "WindowDriver $*"
 }
 
 e2e_cleanup() {
