@@ -55,12 +55,14 @@ void Press(HWND window, const wchar_t* text) {
     PumpMessages();
 }
 
-// While photographing, every backup is made at one fixed moment, so that the
-// pages naming a backup folder come out the same on every run.
+// While photographing, the backups are made at fixed moments, a minute
+// apart, so that the pages naming a backup come out the same on every run.
 struct PhotographedSystem : Win32SystemServices {
     LocalTime CurrentLocalTime() override {
-        return std::getenv("QUORVEX_SCREENSHOTS") ? LocalTime{2026, 12, 14, 9, 30, 0}
-                                                  : Win32SystemServices::CurrentLocalTime();
+        static int backupsMade = 0;
+        if (!std::getenv("QUORVEX_SCREENSHOTS"))
+            return Win32SystemServices::CurrentLocalTime();
+        return LocalTime{2026, 12, 14, 9, 30 + backupsMade++, 0};
     }
 };
 
