@@ -17,6 +17,8 @@ constexpr std::string_view SidCreatorOwner = "S-1-3-0";
 constexpr std::string_view SidSystem = "S-1-5-18";
 constexpr std::string_view SidAdministrators = "S-1-5-32-544";
 constexpr std::string_view SidUsers = "S-1-5-32-545";
+constexpr std::string_view SidTrustedInstaller =
+    "S-1-5-80-956008885-3418522649-1831038044-1853292631-2271478464";
 
 // Access entry types and flags, as stored.
 constexpr std::uint8_t AceAccessAllowed = 0;
@@ -32,6 +34,10 @@ constexpr std::uint8_t AceInherited = 0x10;
 constexpr std::uint32_t RightsThatChange = 0x2 | 0x4 | 0x40 | 0x10000 | 0x40000 | 0x80000 |
                                            0x10000000 /* GENERIC_ALL */ |
                                            0x40000000 /* GENERIC_WRITE */;
+// Of those, the rights that let a folder or an entry in it be removed,
+// renamed or replaced, or its permissions changed: what aims a path.
+constexpr std::uint32_t RightsThatRedirect =
+    0x40 | 0x10000 | 0x40000 | 0x80000 | 0x10000000 /* GENERIC_ALL */;
 constexpr std::uint32_t FullControl = 0x1F01FF;
 
 struct AccessEntry {

@@ -44,15 +44,59 @@ bool Trusted(const std::string& sid, std::string_view runningUserSid) {
            (!runningUserSid.empty() && sid == runningUserSid);
 }
 
-// An entry that gives someone untrusted a right to change; inherited ones
-// count unless onlyExplicit.
-const AccessEntry* EntryLettingOthersChange(const SecurityDescriptor& descriptor,
-                                            std::string_view runningUserSid, bool onlyExplicit) {
+// What a rule counts: the rights, and whether entries meant only for what
+// a folder holds (inherit-only) count on the folder itself, as they do for
+// a backup folder whose new entries get them.
+struct Rule {
+    std::uint32_t Rights;
+    bool CountsInheritOnly;
+    bool TrustsInstaller;
+};
+constexpr Rule BackupRule{RightsThatChange, true, false};
+constexpr Rule WayRule{RightsThatRedirect, false, true};
+
+// An entry that gives someone untrusted one of the rule's rights; inherited
+// ones count unless onlyExplicit.
+const AccessEntry* EntryLettingOthers(const SecurityDescriptor& descriptor,
+                                      std::string_view runningUserSid, const Rule& rule,
+                                      bool onlyExplicit = false) {
     for (const AccessEntry& entry : descriptor.Dacl)
-        if (entry.Type != AceAccessDenied && (entry.Mask & RightsThatChange) &&
-            !Trusted(entry.Sid, runningUserSid) && !(onlyExplicit && (entry.Flags & AceInherited)))
+        if (entry.Type != AceAccessDenied && (entry.Mask & rule.Rights) &&
+            !Trusted(entry.Sid, runningUserSid) &&
+            !(rule.TrustsInstaller && entry.Sid == SidTrustedInstaller) &&
+            !(onlyExplicit && (entry.Flags & AceInherited)) &&
+            (rule.CountsInheritOnly || !(entry.Flags & AceInheritOnly)))
             return &entry;
     return nullptr;
+}
+
+// What is wrong with a descriptor read from the disk, by the rights that
+// count; empty when nothing.
+std::string DescriptorProblem(const SecurityReading& reading, std::string_view runningUserSid,
+                              const Rule& rule) {
+    if (reading.ReparsePoint)
+        return std::string(IsALink);
+    switch (reading.Status) {
+    case State::Missing:
+        return "does not exist";
+    case State::Unreadable:
+        return "has permissions that cannot be read";
+    case State::NotKept:
+        return {};
+    case State::Known:
+        break;
+    }
+    auto descriptor = ParseSecurityDescriptor(reading.Descriptor);
+    if (!descriptor)
+        return "has permissions that cannot be read";
+    if (!Trusted(descriptor->OwnerSid, runningUserSid) &&
+        !(rule.TrustsInstaller && descriptor->OwnerSid == SidTrustedInstaller))
+        return "belongs to " + Named(descriptor->OwnerSid) + ", not to the Administrators";
+    if (!descriptor->DaclPresent)
+        return "has no access list, so everyone may change it";
+    if (const AccessEntry* entry = EntryLettingOthers(*descriptor, runningUserSid, rule))
+        return "lets " + Named(entry->Sid) + " change it";
+    return {};
 }
 
 // A root folder made by an older version: owned by someone trusted, with no
@@ -63,7 +107,7 @@ bool MadeByOlderVersion(const SecurityReading& reading, std::string_view running
     return descriptor && !reading.ReparsePoint && reading.Directory &&
            Trusted(descriptor->OwnerSid, runningUserSid) && descriptor->DaclPresent &&
            !descriptor->DaclProtected &&
-           !EntryLettingOthersChange(*descriptor, runningUserSid, true);
+           !EntryLettingOthers(*descriptor, runningUserSid, BackupRule, true);
 }
 
 std::string Mend(const std::string& folder, const std::string& problem) {
@@ -135,28 +179,11 @@ bool DirectlyInside(const std::string& root, const std::string& folder) {
 } // namespace
 
 std::string TrustProblem(const SecurityReading& reading, std::string_view runningUserSid) {
-    if (reading.ReparsePoint)
-        return std::string(IsALink);
-    switch (reading.Status) {
-    case State::Missing:
-        return "does not exist";
-    case State::Unreadable:
-        return "has permissions that cannot be read";
-    case State::NotKept:
-        return {};
-    case State::Known:
-        break;
-    }
-    auto descriptor = ParseSecurityDescriptor(reading.Descriptor);
-    if (!descriptor)
-        return "has permissions that cannot be read";
-    if (!Trusted(descriptor->OwnerSid, runningUserSid))
-        return "belongs to " + Named(descriptor->OwnerSid) + ", not to the Administrators";
-    if (!descriptor->DaclPresent)
-        return "has no access list, so everyone may change it";
-    if (const AccessEntry* entry = EntryLettingOthersChange(*descriptor, runningUserSid, false))
-        return "lets " + Named(entry->Sid) + " change it";
-    return {};
+    return DescriptorProblem(reading, runningUserSid, BackupRule);
+}
+
+std::string WayProblem(const SecurityReading& reading, std::string_view runningUserSid) {
+    return DescriptorProblem(reading, runningUserSid, WayRule);
 }
 
 TrustCheck PrepareBackupRoot(FileServices& system) {

@@ -17,6 +17,14 @@ namespace quorvex {
 // A system that keeps no Windows security has nothing to check.
 std::string TrustProblem(const SecurityReading& reading, std::string_view runningUserSid);
 
+// What lets someone else aim a path that runs through this folder: a link,
+// an owner or an entry that may delete, rename or replace it or what it
+// holds, or change who may. Empty when only SYSTEM, the Administrators,
+// TrustedInstaller (which owns Windows' own folders) or the running user
+// can. Adding entries is no such right: every drive root lets users make
+// folders, and none of them can take the place of one that is there.
+std::string WayProblem(const SecurityReading& reading, std::string_view runningUserSid);
+
 struct TrustCheck {
     std::string Refusal; // the whole message when something cannot be trusted
     std::string Note;    // the drive keeps no Windows permissions

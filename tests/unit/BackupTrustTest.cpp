@@ -29,6 +29,48 @@ AccessEntry Allow(std::string_view sid, std::uint32_t mask, std::uint8_t flags =
     return {AceAccessAllowed, flags, mask, std::string(sid)};
 }
 
+TEST(BackupTrust, FoldersOnAWayThatOthersCanRedirect) {
+    const std::string admins(SidAdministrators);
+    const std::string installer(SidTrustedInstaller);
+    struct Case {
+        const char* What;
+        SecurityDescriptor Descriptor;
+        std::string Problem;
+    } cases[] = {
+        {"the private one", PrivateFolderDescriptor(), ""},
+        // Windows' own drive root: users may make folders there, and modify
+        // only what they make (an entry for what it holds alone).
+        {"a drive root as Windows sets it",
+         With(std::string(SidSystem),
+              {Allow("S-1-5-11", 0x4),
+               Allow("S-1-5-11", 0x1301bf, AceInheritOnly | AceObjectInherit | AceContainerInherit),
+               Allow(SidUsers, 0x1200a9)}),
+         ""},
+        {"system32, owned by TrustedInstaller", With(installer, {Allow(installer, FullControl)}),
+         ""},
+        {"Users may add files and folders", With(admins, {Allow(SidUsers, 0x2 | 0x4)}), ""},
+        {"Everyone may modify (Wine, mode 777)", With(admins, {Allow(SidEveryone, 0x1301ff)}),
+         "lets Everyone (S-1-1-0) change it"},
+        {"Users may delete what it holds", With(admins, {Allow(SidUsers, 0x40)}),
+         "lets Users (S-1-5-32-545) change it"},
+        {"another user may rename it", With(admins, {Allow(OtherUser, 0x10000)}),
+         "lets S-1-5-21-1-2-3-1002 change it"},
+        {"another user may change its permissions", With(admins, {Allow(OtherUser, 0x40000)}),
+         "lets S-1-5-21-1-2-3-1002 change it"},
+        {"another user may take it over", With(admins, {Allow(OtherUser, 0x80000)}),
+         "lets S-1-5-21-1-2-3-1002 change it"},
+        {"Users may do anything (generic)", With(admins, {Allow(SidUsers, 0x10000000)}),
+         "lets Users (S-1-5-32-545) change it"},
+        {"owned by another user", With(std::string(OtherUser), {}),
+         "belongs to S-1-5-21-1-2-3-1002, not to the Administrators"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WayProblem(Folder(c.Descriptor), User), c.Problem) << c.What;
+    SecurityReading link = Folder(PrivateFolderDescriptor());
+    link.ReparsePoint = true;
+    EXPECT_EQ(WayProblem(link, User), "is a link to another place");
+}
+
 TEST(BackupTrust, OwnersAndEntriesThatLetOthersChangeAFolder) {
     const std::string admins(SidAdministrators);
     struct Case {
