@@ -7,6 +7,7 @@
 #include "engine/core/RegistryRoots.h"
 #include "engine/core/RemovalOutcome.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -126,6 +127,62 @@ struct SecurityReading {
     bool ReparsePoint = false; // a link, junction or other reparse point
     bool Directory = false;
     std::string Descriptor; // self-relative bytes, when Known
+};
+
+// Which file or folder this is, whatever name reached it (a short name, a
+// long one, another form of the path): its volume and its number there.
+struct FileIdentity {
+    std::uint64_t Volume = 0;
+    std::uint64_t Index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// A file inside a held folder: its security and its bytes, read through one
+// handle, so that what was checked is what was read.
+struct HeldFileReading {
+    SecurityReading Security; // Missing: no such file
+    bool TooLarge = false;    // longer than the limit asked, so not read
+    std::optional<std::string> Bytes;
+};
+
+class HeldFolder;
+
+// What holding a folder came to: the folder, or why not.
+struct HeldFolderResult {
+    std::unique_ptr<HeldFolder> Folder;
+    bool Missing = false;                          // a folder on the way is not there
+    std::string Link;                              // the first folder on the way that is a link
+    SurvivalReason Failure = SurvivalReason::None; // any other reason
+};
+
+// A folder held open with every folder above it, from the drive root down,
+// none of them a link: nobody can rename, delete or replace one of them
+// until it is let go, and what lies inside is reached relative to the held
+// folder, never through a path looked up again. A check made through it
+// holds until the change it guards is made through it.
+class HeldFolder {
+  public:
+    // One folder on the way, read through its held handle.
+    struct Step {
+        std::string Path;
+        FileIdentity Identity;
+        SecurityReading Security;
+    };
+
+    virtual ~HeldFolder() = default;
+    // The drive root first, this folder last.
+    virtual const std::vector<Step>& Way() const = 0;
+    // A folder inside, held as this one.
+    virtual HeldFolderResult Hold(std::string_view name) = 0;
+    // An entry inside, looked at without following a link.
+    virtual SecurityReading Look(std::string_view name) = 0;
+    // A file inside, never a link or a folder; read when at most limit bytes.
+    virtual HeldFileReading Read(std::string_view name, std::size_t limit) = 0;
+    // Moves the entry (a file, or a folder with what it holds; never a link)
+    // into target under a name that must not exist there. A file on another
+    // volume is copied, compared and then deleted.
+    virtual ChangeResult MoveTo(std::string_view name, HeldFolder& target,
+                                std::string_view targetName) = 0;
 };
 
 struct LocalTime {
@@ -252,6 +309,8 @@ class FileServices : public FileLookup {
     virtual ChangeResult CopyFileVerified(std::string_view from, std::string_view to) = 0;
     // Asks Windows to delete the file at its next start.
     virtual ChangeResult DeleteAtRestart(std::string_view path) = 0;
+    // The folder and every folder above it, held (HeldFolder).
+    virtual HeldFolderResult HoldFolder(std::string_view path) = 0;
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
 };

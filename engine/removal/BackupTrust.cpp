@@ -7,7 +7,6 @@
 #include "engine/removal/RestoreRules.h"
 
 #include <optional>
-#include <set>
 
 namespace quorvex {
 
@@ -162,18 +161,12 @@ TrustCheck PrepareRoot(FileServices& system, bool create) {
     return check;
 }
 
-std::string RestoreRefusal(const std::string& folder, const std::string& what,
-                           const std::string& problem) {
-    return "The backup " + folder + " is not restored: " + what + " " + problem +
-           ". Nothing was changed.\r\n"
-           "A backup that others can change may hold what Quorvex never saved. If an older "
-           "Quorvex made it, check its manifest.txt and registry.reg, then put it back by hand: "
-           "reg import registry.reg (on 64-bit Windows: reg import registry.reg /reg:32), and "
-           "move each item in its items folder back to the place manifest.txt names.";
-}
-
-bool DirectlyInside(const std::string& root, const std::string& folder) {
-    return IsBelowFolder(folder, root) && folder.find('\\', root.size() + 1) == std::string::npos;
+// The identity of the backup root, while it is held; nullopt when it cannot
+// be held (then no folder lies in it).
+std::optional<FileIdentity> RootIdentity(const HeldFolderResult& root) {
+    if (!root.Folder)
+        return std::nullopt;
+    return root.Folder->Way().back().Identity;
 }
 
 } // namespace
@@ -190,61 +183,66 @@ TrustCheck PrepareBackupRoot(FileServices& system) {
     return PrepareRoot(system, true);
 }
 
-TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder) {
+std::string RestoreRefusal(const std::string& folder, const std::string& whatIsWrong) {
+    return "The backup " + folder + " is not restored: " + whatIsWrong +
+           ". Nothing was changed.\r\n"
+           "A backup that others can change may hold what Quorvex never saved. If an older "
+           "Quorvex made it, check its manifest.txt and registry.reg, then put it back by hand: "
+           "reg import registry.reg (on 64-bit Windows: reg import registry.reg /reg:32), and "
+           "move each item in its items folder back to the place manifest.txt names.";
+}
+
+std::string RestoreRefusal(const std::string& folder, const std::string& what,
+                           const std::string& problem) {
+    return RestoreRefusal(folder, what + " " + problem);
+}
+
+std::string RestoreRefusal(const std::string& folder, const HeldFolderResult& notHeld) {
+    if (!notHeld.Link.empty())
+        return RestoreRefusal(folder, "the folder " + notHeld.Link, std::string(IsALink));
+    return RestoreRefusal(folder, "the folder cannot be opened (" +
+                                      std::string(SurvivalReasonText(notHeld.Failure)) + ")");
+}
+
+std::string TooLargeRefusal(const std::string& folder, std::string_view file) {
+    return "The backup " + folder + " is not restored: its " + std::string(file) +
+           " is larger than any removal writes, so it was not read. Nothing was changed.";
+}
+
+TrustCheck CheckHeldBackup(FileServices& system, const HeldFolder& backup) {
     TrustCheck check;
-    if (system.ReadSecurity(folder).Status == State::Missing)
-        return check; // no backup there to read
-    if (DirectlyInside(BackupRoot(system), folder)) {
+    const std::vector<HeldFolder::Step>& way = backup.Way();
+    const std::string& folder = way.back().Path;
+    const std::string user = system.RunningUserSid();
+    // Decided by identity, not by the text of a path: a short name or
+    // another form of the root's path reaches the same folder.
+    const HeldFolderResult root = system.HoldFolder(BackupRoot(system));
+    const std::optional<FileIdentity> rootIdentity = RootIdentity(root);
+    if (rootIdentity && way.size() >= 2 && way[way.size() - 2].Identity == *rootIdentity) {
         check = PrepareRoot(system, false);
         if (!check)
             return check;
     } else {
-        // A backup kept elsewhere: no link on its way.
-        for (std::string above = ExtractFileDir(folder); above.find('\\') != std::string::npos;
-             above = ExtractFileDir(above))
-            if (system.ReadSecurity(above).ReparsePoint)
-                return {RestoreRefusal(folder, "the folder " + above, std::string(IsALink)), {}};
+        // A backup kept elsewhere: nobody else may aim any folder on its way.
+        for (std::size_t i = 0; i + 1 < way.size(); ++i)
+            if (std::string problem = WayProblem(way[i].Security, user); !problem.empty())
+                return {RestoreRefusal(folder, "the folder " + way[i].Path, problem), {}};
     }
-    const std::string user = system.RunningUserSid();
-    SecurityReading reading = system.ReadSecurity(folder);
+    const SecurityReading& reading = way.back().Security;
     if (std::string problem = TrustProblem(reading, user); !problem.empty())
         return {RestoreRefusal(folder, "the folder", problem), {}};
     if (reading.Status == State::NotKept)
         check.Note = NoWindowsPermissions;
-    for (std::string_view name : {ManifestName, RegistryFileName}) {
-        SecurityReading file = system.ReadSecurity(folder + "\\" + std::string(name));
-        if (file.Status == State::Missing)
-            continue; // nothing to read, nothing restored
-        if (std::string problem = TrustProblem(file, user); !problem.empty())
-            return {RestoreRefusal(folder, "its " + std::string(name), problem), {}};
-    }
     return check;
 }
 
-TrustCheck CheckItemFolders(FileServices& system, const std::string& folder,
-                            const std::vector<BackupEntry>& entries) {
-    const std::string user = system.RunningUserSid();
-    std::set<std::string> checked;
-    for (const BackupEntry& entry : entries) {
-        if ((entry.Kind != "file" && entry.Kind != "folder") || !IsPathInsideBackup(entry.Stored))
-            continue;
-        // From the top down: "items", "items\3", ... but not the item itself.
-        const std::vector<std::string_view> parts = SplitPath(entry.Stored);
-        std::string inside;
-        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            if (!inside.empty())
-                inside += '\\';
-            inside += parts[i];
-            if (!checked.insert(AsciiUpper(inside)).second)
-                continue;
-            SecurityReading reading = system.ReadSecurity(folder + "\\" + inside);
-            if (reading.Status == State::Missing)
-                break; // nothing kept there: nothing to put back from it
-            if (std::string problem = TrustProblem(reading, user); !problem.empty())
-                return {RestoreRefusal(folder, "its folder " + inside, problem), {}};
-        }
-    }
-    return {};
+TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder) {
+    HeldFolderResult held = system.HoldFolder(folder);
+    if (held.Missing)
+        return {}; // no backup there to read
+    if (!held.Folder)
+        return {RestoreRefusal(folder, held), {}};
+    return CheckHeldBackup(system, *held.Folder);
 }
 
 } // namespace quorvex

@@ -36,13 +36,23 @@ struct TrustCheck {
 // them with only the permissions inherited from above, and checks them.
 TrustCheck PrepareBackupRoot(FileServices& system);
 
-// Before a restore reads anything: the folders above the backup up to the
-// root, the backup folder, its manifest and its registry file.
+// Before a restore reads anything from a backup held with every folder
+// above it: a backup directly in the backup root (by identity, whatever
+// form of its path was given) with the root's rule; one kept elsewhere only
+// when nobody else can aim a folder on its way (WayProblem); and the backup
+// folder itself private.
+TrustCheck CheckHeldBackup(FileServices& system, const HeldFolder& backup);
+// The same for a folder named by its path; no refusal when nothing is there.
 TrustCheck CheckBackupToRestore(FileServices& system, const std::string& folder);
 
-// Then, before anything goes back: "items" and every folder the manifest's
-// files and folders are kept in, by the same rule as the backup folder.
-TrustCheck CheckItemFolders(FileServices& system, const std::string& folder,
-                            const std::vector<BackupEntry>& entries);
+// "The backup X is not restored: <what is wrong>. Nothing was changed." and
+// what to do about a backup others can change.
+std::string RestoreRefusal(const std::string& folder, const std::string& whatIsWrong);
+std::string RestoreRefusal(const std::string& folder, const std::string& what,
+                           const std::string& problem);
+// For a folder that could not be held.
+std::string RestoreRefusal(const std::string& folder, const HeldFolderResult& notHeld);
+// For a file of the backup longer than any removal writes.
+std::string TooLargeRefusal(const std::string& folder, std::string_view file);
 
 } // namespace quorvex

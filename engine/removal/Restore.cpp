@@ -8,21 +8,76 @@
 #include "engine/removal/RestoreRules.h"
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace quorvex {
 
 namespace {
 
-// The path and every folder above it, up to the drive, that is a link:
-// nothing is put back through one.
-bool ReachedThroughLink(FileServices& files, const std::string& path) {
-    for (std::string part = path; part.find('\\') != std::string::npos; part = ExtractFileDir(part))
-        if (files.ReadSecurity(part).ReparsePoint)
-            return true;
-    return false;
-}
+// No removal writes more: a manifest of MaxFindings items is a few hundred
+// kilobytes, and a registry file of exported keys a few megabytes. A larger
+// file is not read at all.
+constexpr std::size_t MaxManifestBytes = 16u << 20;
+constexpr std::size_t MaxRegistryFileBytes = 64u << 20;
 
-void RestoreItem(FileServices& files, const std::string& folder, const BackupEntry& entry,
+// The folders of the backup that items are kept in ("items", "items"),
+// each held from its check until the restore ends.
+class KeptFolders {
+  public:
+    explicit KeptFolders(HeldFolder& backup) : backup_(backup) {}
+
+    // Holds and checks every folder an item of the manifest is kept in;
+    // the refusal's text when one cannot be trusted.
+    std::string HoldAll(const std::vector<BackupEntry>& entries, std::string_view user) {
+        for (const BackupEntry& entry : entries)
+            if ((entry.Kind == "file" || entry.Kind == "folder") &&
+                IsPathInsideBackup(entry.Stored))
+                if (std::string problem = HoldFoldersOf(entry.Stored, user); !problem.empty())
+                    return problem;
+        return {};
+    }
+
+    // The folder an item is kept in, held; nullptr when it is not there.
+    HeldFolder* FolderOf(std::string_view stored) {
+        auto found = held_.find(AsciiUpper(ExtractFileDir(std::string(stored))));
+        return found == held_.end() ? nullptr : found->second.get();
+    }
+
+  private:
+    // From the top down: "items", "items", ... but not the item itself.
+    std::string HoldFoldersOf(std::string_view stored, std::string_view user) {
+        const std::vector<std::string_view> parts = SplitPath(stored);
+        HeldFolder* parent = &backup_;
+        std::string inside;
+        for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+            inside += (inside.empty() ? "" : "\\") + std::string(parts[i]);
+            auto& slot = held_[AsciiUpper(inside)];
+            if (!slot) {
+                HeldFolderResult held = parent->Hold(parts[i]);
+                if (held.Missing)
+                    return {}; // nothing kept there: nothing to put back from it
+                if (!held.Folder)
+                    return "its folder " + inside + " " +
+                           (held.Link.empty()
+                                ? "cannot be opened (" +
+                                      std::string(SurvivalReasonText(held.Failure)) + ")"
+                                : std::string("is a link to another place"));
+                if (std::string problem = TrustProblem(held.Folder->Way().back().Security, user);
+                    !problem.empty())
+                    return "its folder " + inside + " " + problem;
+                slot = std::move(held.Folder);
+            }
+            parent = slot.get();
+        }
+        return {};
+    }
+
+    HeldFolder& backup_;
+    std::map<std::string, std::unique_ptr<HeldFolder>> held_; // by upper-cased path inside
+};
+
+void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entry,
                  RestoreResult& result) {
     const std::string& origin = entry.Origin;
     if (!IsPathInsideBackup(entry.Stored)) {
@@ -34,8 +89,10 @@ void RestoreItem(FileServices& files, const std::string& folder, const BackupEnt
         result.Skipped.push_back(origin + ": not a full local path");
         return;
     }
-    std::string stored = folder + "\\" + entry.Stored;
-    const bool inBackup = files.FileExists(stored) || files.DirectoryExists(stored);
+    HeldFolder* keptIn = kept.FolderOf(entry.Stored);
+    const std::string storedName = ExtractFileName(entry.Stored);
+    const SecurityReading item = keptIn ? keptIn->Look(storedName) : SecurityReading{};
+    const bool inBackup = item.Status != SecurityReading::State::Missing;
     const bool inPlace = files.FileExists(origin) || files.DirectoryExists(origin);
     // A removal cut short may have listed an item it never moved.
     if (!inBackup && inPlace)
@@ -48,14 +105,20 @@ void RestoreItem(FileServices& files, const std::string& folder, const BackupEnt
         result.Skipped.push_back(origin + ": not in the backup");
         return;
     }
-    if (ReachedThroughLink(files, stored) || ReachedThroughLink(files, ExtractFileDir(origin))) {
+    const std::string parent = ExtractFileDir(origin);
+    if (!files.DirectoryExists(parent))
+        files.CreateFolder(parent);
+    HeldFolderResult target = files.HoldFolder(parent);
+    if (item.ReparsePoint || !target.Link.empty()) {
         result.Skipped.push_back(origin + ": reached through a link");
         return;
     }
-    std::string parent = ExtractFileDir(origin);
-    if (!files.DirectoryExists(parent))
-        files.CreateFolder(parent);
-    if (ChangeResult moved = files.MovePath(stored, origin); moved)
+    if (!target.Folder) {
+        result.Skipped.push_back(origin + ": " + std::string(SurvivalReasonText(target.Failure)));
+        return;
+    }
+    if (ChangeResult moved = keptIn->MoveTo(storedName, *target.Folder, ExtractFileName(origin));
+        moved)
         ++result.Restored;
     else
         result.Skipped.push_back(origin + ": " + SurvivalReasonText(moved.Failure));
@@ -122,27 +185,53 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
 RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
                             const std::string& folder) {
     RestoreResult result;
-    TrustCheck trust = CheckBackupToRestore(files, folder);
+    // Held from the first check to the last move: what is put back is what
+    // was checked.
+    HeldFolderResult held = files.HoldFolder(folder);
+    if (held.Missing)
+        return result; // no backup there to read
+    if (!held.Folder) {
+        result.Refusal = RestoreRefusal(folder, held);
+        return result;
+    }
+    HeldFolder& backup = *held.Folder;
+    TrustCheck trust = CheckHeldBackup(files, backup);
     result.Refusal = trust.Refusal;
     result.Note = trust.Note;
     if (!trust)
         return result;
-    auto entries = ReadManifest(files, folder);
-    auto regBytes = files.ReadBinaryFile(folder + "\\" + std::string(RegistryFileName));
-    auto regText = regBytes ? DecodeRegFile(*regBytes) : std::nullopt;
+    const std::string user = files.RunningUserSid();
+    HeldFileReading manifest = backup.Read(ManifestName, MaxManifestBytes);
+    HeldFileReading regFile = backup.Read(RegistryFileName, MaxRegistryFileBytes);
+    for (const auto& [name, reading] :
+         {std::pair{ManifestName, &manifest}, std::pair{RegistryFileName, &regFile}}) {
+        if (reading->Security.Status == SecurityReading::State::Missing)
+            continue; // nothing to read, nothing restored
+        if (std::string problem = TrustProblem(reading->Security, user); !problem.empty()) {
+            result.Refusal = RestoreRefusal(folder, "its " + std::string(name), problem);
+            return result;
+        }
+        if (reading->TooLarge) {
+            result.Refusal = TooLargeRefusal(folder, name);
+            return result;
+        }
+    }
+    auto entries = manifest.Bytes ? ParseManifest(*manifest.Bytes) : std::nullopt;
+    auto regText = regFile.Bytes ? DecodeRegFile(*regFile.Bytes) : std::nullopt;
     auto keys = regText ? ParseRegFile(*regText) : std::nullopt;
     if (!entries || !keys)
         return result;
     result.Readable = true;
-    if (TrustCheck items = CheckItemFolders(files, folder, *entries); !items) {
-        result.Refusal = items.Refusal;
+    KeptFolders kept(backup);
+    if (std::string problem = kept.HoldAll(*entries, user); !problem.empty()) {
+        result.Refusal = RestoreRefusal(folder, problem);
         return result;
     }
     // The last item removed goes back first: a file may have gone before the
     // folder that held it, and the folder must be back before the file.
     for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry)
         if (entry->Kind == "file" || entry->Kind == "folder")
-            RestoreItem(files, folder, *entry, result);
+            RestoreItem(files, kept, *entry, result);
     auto registry = registries.CreateRegistry(RegAccess::ReadWrite);
     std::vector<WrittenValue> written;
     const ManifestCoverage coverage(*entries);
@@ -170,8 +259,11 @@ std::string RestoredText(const std::string& folder, const RestoreResult& result)
 
 std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
                                                      const std::string& folder) {
-    auto text = files.ReadBinaryFile(folder + "\\" + std::string(ManifestName));
-    return text ? ParseManifest(*text) : std::nullopt;
+    HeldFolderResult held = files.HoldFolder(folder);
+    if (!held.Folder)
+        return std::nullopt;
+    HeldFileReading manifest = held.Folder->Read(ManifestName, MaxManifestBytes);
+    return manifest.Bytes ? ParseManifest(*manifest.Bytes) : std::nullopt;
 }
 
 std::vector<std::string> BackupFolders(FileServices& files) {

@@ -28,6 +28,13 @@ std::unique_ptr<MountedDrive> MountedDrive::Open(const std::string& mountPoint) 
         new MountedDrive(std::move(point), std::move(root), status.st_dev));
 }
 
+OrErrno<UniqueFd> MountedDrive::OpenRoot() const {
+    UniqueFd root(fcntl(root_.Get(), F_DUPFD_CLOEXEC, 0));
+    if (!root)
+        return Errno::Now();
+    return root;
+}
+
 bool MountedDrive::ReadOnly() const {
     struct statvfs status;
     return fstatvfs(root_.Get(), &status) == 0 && (status.f_flag & ST_RDONLY) != 0;

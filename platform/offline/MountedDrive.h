@@ -99,6 +99,20 @@ class MountedDrive {
     // A folder's Windows permissions, set through the open folder.
     Outcome SetFolderSecurity(std::string_view path, const std::string& descriptor);
 
+    // The drive's own folder, opened anew, and the file system it is on.
+    OrErrno<UniqueFd> OpenRoot() const;
+    dev_t Device() const { return device_; }
+    // Forgets the folders kept open for the next lookup: one may have moved.
+    void ForgetOpenFolders() { chain_.clear(); }
+    // The parts of a path on this drive; nullopt for another drive or a
+    // part that no name can be (empty, ".", "..", one with a "/").
+    std::optional<std::vector<std::string>> Parts(std::string_view path) const;
+    // The name in the open folder that matches name without regard to case.
+    static OrErrno<std::string> MatchingName(int folder, const std::string& name);
+    // A rename that replaces nothing, between open folders.
+    static Outcome RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
+                                   const std::string& to);
+
   private:
     struct Entry {
         std::string Name; // as the mount has it
@@ -125,13 +139,9 @@ class MountedDrive {
     };
 
     MountedDrive(std::string mountPoint, UniqueFd root, dev_t device);
-    // The parts of a path on this drive; nullopt for another drive or a
-    // part that no name can be (empty, ".", "..", one with a "/").
-    std::optional<std::vector<std::string>> Parts(std::string_view path) const;
     // The folder at the first count parts, opened and kept in chain_.
     OrErrno<int> OpenFolders(const std::vector<std::string>& parts, std::size_t count);
-    OrErrno<Entry> Lookup(int folder, const std::string& name);
-    OrErrno<std::string> MatchingName(int folder, const std::string& name);
+    static OrErrno<Entry> Lookup(int folder, const std::string& name);
     std::optional<Entry> Locate(std::string_view path);
     OrErrno<Located> LocateEntry(std::string_view path);
     OrErrno<Target> LocateTarget(std::string_view path);
@@ -143,8 +153,6 @@ class MountedDrive {
     // what parent hands down), then renamed to name.
     Outcome MakeFolder(int parent, const std::string& name,
                        const std::optional<std::string>& descriptor);
-    Outcome RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
-                            const std::string& to);
     OrErrno<std::string> ReadAll(std::string_view path);
 
     std::string mountPoint_;

@@ -1,6 +1,8 @@
 #include "platform/offline/OfflineSystemServices.h"
 
-#include "platform/offline/NtfsSecurity.h"
+#include "platform/offline/EntrySecurity.h"
+#include "platform/offline/ErrnoReason.h"
+#include "platform/offline/MountedHeldFolder.h"
 #include "platform/offline/OfflineRegistry.h"
 
 #include <cerrno>
@@ -21,20 +23,6 @@ std::tm LocalNow() {
     std::tm local{};
     localtime_r(&now, &local);
     return local;
-}
-
-SurvivalReason ReasonOf(int error) {
-    switch (error) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return SurvivalReason::AccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-        return SurvivalReason::DiskFull;
-    default:
-        return SurvivalReason::Other;
-    }
 }
 
 ChangeResult Result(const Outcome& outcome) {
@@ -138,18 +126,11 @@ SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
         reading.Status = SecurityReading::State::Unreadable;
         return reading;
     }
-    switch (ReadNtfsSecurity(entry->Fd.Get(), reading.Descriptor)) {
-    case NtfsSecurityResult::Done:
-        reading.Status = SecurityReading::State::Known;
-        break;
-    case NtfsSecurityResult::NotKept:
-        reading.Status = SecurityReading::State::NotKept;
-        break;
-    case NtfsSecurityResult::Failed:
-        reading.Status = SecurityReading::State::Unreadable;
-        break;
-    }
-    return reading;
+    return EntrySecurity(entry->Fd.Get(), entry->Status);
+}
+
+HeldFolderResult OfflineSystemServices::HoldFolder(std::string_view path) {
+    return MountedHeldFolder::Hold(*installation_.Drive, path);
 }
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {

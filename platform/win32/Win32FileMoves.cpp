@@ -7,6 +7,7 @@
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/WideText.h"
+#include "platform/win32/Win32HeldFolder.h"
 #include "platform/win32/Win32SystemServices.h"
 
 #include <shlobj.h>
@@ -201,6 +202,13 @@ ChangeResult Win32SystemServices::DeleteAtRestart(std::string_view path) {
     if (MoveFileExW(win32::ToLongPath(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
         return true;
     return LastReason();
+}
+
+HeldFolderResult Win32SystemServices::HoldFolder(std::string_view path) {
+    HeldFolderResult held = win32::Win32HeldFolder::Hold(win32::ToLongPath(path));
+    if (held.Folder)
+        PauseWhileHeld();
+    return held;
 }
 
 std::string Win32SystemServices::CommonAppDataDirectory() {

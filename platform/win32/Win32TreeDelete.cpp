@@ -60,14 +60,14 @@ bool DeleteLeaf(const Entry& entry) {
 // A folder of the tree, held while it is emptied (its listing opens it
 // too, so the hold asks for no more than that); its attributes as the
 // handle (and, under Wine, its name) tell.
-struct HeldFolder {
+struct FolderBeingEmptied {
     Entry Folder;
     win32::FileHandle Handle;
     bool Listed = false;
 };
 
-HeldFolder OpenToEmpty(const std::wstring& path) {
-    HeldFolder folder{{path, INVALID_FILE_ATTRIBUTES}, win32::OpenToHold(path), false};
+FolderBeingEmptied OpenToEmpty(const std::wstring& path) {
+    FolderBeingEmptied folder{{path, INVALID_FILE_ATTRIBUTES}, win32::OpenToHold(path), false};
     if (folder.Handle)
         folder.Folder.Attributes = win32::CheckedAttributes(folder.Handle.Get(), path);
     return folder;
@@ -76,7 +76,7 @@ HeldFolder OpenToEmpty(const std::wstring& path) {
 // Let go once empty, then removed by its name in the parent, which is still
 // held: should another user put a link there meanwhile, the link goes, never
 // what it leads to.
-bool DeleteEmptied(HeldFolder& held) {
+bool DeleteEmptied(FolderBeingEmptied& held) {
     held.Handle.Reset();
     if (held.Folder.Attributes & FILE_ATTRIBUTE_READONLY)
         ClearAttributes(held.Folder.Path, held.Folder.Attributes, FILE_ATTRIBUTE_READONLY);
@@ -92,7 +92,7 @@ ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
     win32::HeldFolders way(win32::ParentOf(root));
     if (!way)
         return win32::Refusal(way);
-    std::vector<HeldFolder> pending;
+    std::vector<FolderBeingEmptied> pending;
     pending.push_back(OpenToEmpty(root));
     const DWORD attributes = pending.back().Folder.Attributes;
     if (attributes == INVALID_FILE_ATTRIBUTES)
@@ -126,7 +126,7 @@ ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
             continue;
         }
         // Checked again once held: it may have become a link since its parent was listed.
-        HeldFolder opened = OpenToEmpty(pending.back().Folder.Path);
+        FolderBeingEmptied opened = OpenToEmpty(pending.back().Folder.Path);
         if (!opened.Handle || !IsWalkedFolder(opened.Folder.Attributes)) {
             const Entry link{opened.Folder.Path,
                              pending.back().Folder.Attributes | FILE_ATTRIBUTE_REPARSE_POINT};

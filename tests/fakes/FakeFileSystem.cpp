@@ -134,7 +134,7 @@ bool FakeFileSystem::Remove(std::string_view pathAsGiven) {
         return false;
     FakeNode* parent = Find(path.substr(0, slash));
     FakeNode* node = Find(path);
-    if (!parent || !node)
+    if (!parent || !node || node->Holds > 0)
         return false;
     auto& siblings = parent->Children;
     siblings.erase(
@@ -154,7 +154,7 @@ ChangeResult FakeFileSystem::Move(std::string_view fromAsGiven, std::string_view
     FakeNode* target = slash == std::string::npos ? nullptr : Find(to.substr(0, slash));
     if (!node || !target || !target->IsDirectory() || Find(to))
         return false;
-    if (node->Locked)
+    if (node->Locked || node->Holds > 0)
         return SurvivalReason::InUse;
     if (node->Attributes & AttrReparsePoint)
         return SurvivalReason::LinkNotRemovable;

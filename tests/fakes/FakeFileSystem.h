@@ -17,6 +17,7 @@ struct FakeNode {
     bool Unlistable = false; // listing it fails, as for a folder without access
     bool Locked = false;     // deleting or moving it fails, as for a file in use
     bool Unreadable = false; // copying it fails too
+    int Holds = 0;           // held open (FakeHeldFolder): cannot be moved or removed
     std::string Content;
     // Its self-relative security descriptor; none: the file system keeps none.
     std::optional<std::string> Descriptor;

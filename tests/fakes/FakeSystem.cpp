@@ -1,9 +1,9 @@
 #include "fakes/FakeSystem.h"
 
 #include "engine/core/SecurityDescriptor.h"
-
 #include "engine/core/Text.h"
 #include "engine/core/Utf16.h"
+#include "fakes/FakeHeldFolder.h"
 
 namespace quorvex::fakes {
 
@@ -180,13 +180,23 @@ ChangeResult FakeSystem::SetFolderSecurity(std::string_view path, std::string_vi
 }
 
 SecurityReading FakeSystem::ReadSecurity(std::string_view path) {
-    SecurityReading reading;
     FakeNode* node = Files.Find(path);
-    if (!node)
-        return reading;
-    reading.Directory = node->IsDirectory();
-    reading.ReparsePoint = (node->Attributes & AttrReparsePoint) != 0;
-    std::optional<std::string> descriptor = node->Descriptor ? node->Descriptor : DefaultDescriptor;
+    return node ? SecurityOf(*node) : SecurityReading{};
+}
+
+HeldFolderResult FakeSystem::HoldFolder(std::string_view path) {
+    HeldFolderResult held = FakeHeldFolder::Hold(
+        Files, path, [this](const FakeNode& node) { return SecurityOf(node); });
+    if (OnHoldFolder)
+        OnHoldFolder();
+    return held;
+}
+
+SecurityReading FakeSystem::SecurityOf(const FakeNode& node) const {
+    SecurityReading reading;
+    reading.Directory = node.IsDirectory();
+    reading.ReparsePoint = (node.Attributes & AttrReparsePoint) != 0;
+    std::optional<std::string> descriptor = node.Descriptor ? node.Descriptor : DefaultDescriptor;
     reading.Status = descriptor ? SecurityReading::State::Known : SecurityReading::State::NotKept;
     reading.Descriptor = descriptor.value_or(std::string());
     return reading;

@@ -71,6 +71,8 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     LocalTime Now{2026, 12, 13, 19, 30, 5};
     int ClockReads = 0;
     std::function<void(std::string_view pattern)> OnFindFirst;
+    // Called whenever a folder has just been held (HoldFolder).
+    std::function<void()> OnHoldFolder;
     // Registry changes held back until committed, as the hive files of an
     // installation that is not running hold them: when set, a commit is
     // this (which may drop the changes and answer false).
@@ -125,6 +127,9 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     }
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     ChangeResult DeleteAtRestart(std::string_view path) override;
+    HeldFolderResult HoldFolder(std::string_view path) override;
+    // How a node's security reads: its own descriptor, else the default one.
+    SecurityReading SecurityOf(const FakeNode& node) const;
     std::string CommonAppDataDirectory() override { return CommonAppData; }
     LocalTime CurrentLocalTime() override { return Now; }
 

@@ -375,6 +375,97 @@ TEST_F(BackupSecurity, TheRootInAnotherLetterCaseIsStillChecked) {
     }
 }
 
+// Whether a backup lies in the root is decided by identity: the short name
+// of a folder on the way reaches the same root, and gets the same answer.
+TEST_F(BackupSecurity, TheRootByItsShortNameIsStillChecked) {
+    RemoveAll();
+    sys.Files.Find("C:\\ProgramData")->AlternateName = "PROGRA~3";
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    sys.Files.Find(Root)->Descriptor = MakeDescriptor(
+        std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify}, true);
+    const Lines files = DriveC();
+    for (const std::string& asked :
+         {std::string(FirstBackup),
+          std::string("C:\\PROGRA~3\\Quorvex\\Backup\\2026-12-13 19.30.05")}) {
+        EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
+        EXPECT_EQ(err.substr(0, err.find("\r\n")),
+                  "Quorvex cannot keep its backup safely: C:\\ProgramData\\Quorvex\\Backup lets "
+                  "Everyone (S-1-1-0) change it. Nothing was changed.")
+            << asked;
+        EXPECT_EQ(DriveC(), files) << asked;
+    }
+}
+
+// A backup moved out of the root to be kept is trusted only where nobody
+// else can aim a folder on its way: there, they could put a forged backup in
+// its place between the checks and the moves.
+TEST_F(BackupSecurity, AKeptBackupIsTrustedOnlyWhereNobodyElseCanAimItsWay) {
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    const AccessEntry usersRead{AceAccessAllowed, 0, 0x1200a9, std::string(SidUsers)};
+    struct Case {
+        const char* What;
+        std::string PublicDescriptor;
+        int Exit;
+        std::string Said;
+    } cases[] = {
+        {"a folder everyone may change",
+         MakeDescriptor(std::string(SidAdministrators), {SystemFull, everyoneModify}, true),
+         ExitFailure,
+         "The backup C:\\Users\\Public\\kept\\2026-12-13 19.30.05 is not restored: the folder "
+         "C:\\Users\\Public lets Everyone (S-1-1-0) change it. Nothing was changed."},
+        {"a folder only administrators may change",
+         MakeDescriptor(std::string(SidAdministrators), {SystemFull, AdminsFull, usersRead}, true),
+         ExitNothingFound,
+         "Restored from C:\\Users\\Public\\kept\\2026-12-13 19.30.05: 5 put back."},
+    };
+    RemoveAll();
+    const std::string kept = "C:\\Users\\Public\\kept\\2026-12-13 19.30.05";
+    sys.Files.AddFolder("C:\\Users\\Public\\kept");
+    ASSERT_TRUE(sys.Files.Move(FirstBackup, kept));
+    const Lines removed = DriveC();
+    // Refused first, so the second case finds the backup as it was.
+    for (const Case& c : cases) {
+        sys.Files.Find("C:\\Users\\Public")->Descriptor = c.PublicDescriptor;
+
+        EXPECT_EQ(Run({"--restore", kept}), c.Exit) << c.What << err;
+        const std::string said = c.Exit == ExitFailure ? err : out;
+        EXPECT_EQ(said.substr(0, said.find("\r\n")), c.Said) << c.What;
+        if (c.Exit == ExitFailure)
+            EXPECT_EQ(DriveC(), removed) << c.What;
+        else
+            EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad") << c.What;
+    }
+}
+
+// Another user tries, each time the restore has held one more folder, to
+// put a forged backup in the place of the one checked, and, once the item
+// folders are held, forged item folders: nothing held can be moved, so
+// nothing forged is read or put back.
+TEST_F(BackupSecurity, AFolderSwappedAfterItsCheckIsNeverRead) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    int holds = 0;
+    int swapsMade = 0;
+    sys.OnHoldFolder = [&] {
+        // The first two holds are the backup's and the root's; then the
+        // item folders are held as well.
+        std::vector<std::string> targets{backup};
+        if (++holds > 2)
+            targets = {backup + "\\items\\1", backup + "\\items", backup};
+        for (const std::string& folder : targets) {
+            if (!sys.Files.Move(folder, folder + ".aside"))
+                continue;
+            ++swapsMade;
+            sys.Files.AddFolder(folder).Descriptor = Private;
+            sys.Files.AddFile(folder + "\\manifest.txt").Content = "forged";
+        }
+    };
+    EXPECT_EQ(Run({"--restore", backup}), ExitNothingFound) << err;
+    EXPECT_GT(holds, 2);
+    EXPECT_EQ(swapsMade, 0);
+    EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad");
+}
+
 // "items" and the item folders are checked as the backup folder is: a
 // folder there that others may change may hold what the removal never took.
 TEST_F(BackupSecurity, ItemFoldersOthersCouldChangeAreNotRestored) {

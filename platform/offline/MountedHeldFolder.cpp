@@ -1,0 +1,153 @@
+#include "platform/offline/MountedHeldFolder.h"
+
+#include "platform/offline/EntrySecurity.h"
+#include "platform/offline/ErrnoReason.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace quorvex::offline {
+
+namespace {
+
+HeldFolder::Step StepOf(std::string path, int folder, const struct stat& status) {
+    return {std::move(path),
+            {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
+            EntrySecurity(folder, status)};
+}
+
+std::string Inside(const std::string& folder, std::string_view name) {
+    return folder.ends_with('\\') ? folder + std::string(name) : folder + "\\" + std::string(name);
+}
+
+// The entry's name as the folder has it, matched without regard to case.
+OrErrno<std::string> EntryName(int folder, const std::string& name) {
+    struct stat status;
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return name;
+    if (errno != ENOENT)
+        return Errno::Now();
+    return MountedDrive::MatchingName(folder, name);
+}
+
+} // namespace
+
+HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view path) {
+    HeldFolderResult held;
+    std::optional<std::vector<std::string>> parts = drive.Parts(path);
+    OrErrno<UniqueFd> root = drive.OpenRoot();
+    struct stat status;
+    if (!parts || !root || fstat(root->Get(), &status) != 0) {
+        held.Missing = !parts;
+        held.Failure = SurvivalReason::Other;
+        return held;
+    }
+    std::vector<Step> way{StepOf(drive.DriveLetter() + "\\", root->Get(), status)};
+    std::vector<UniqueFd> folders;
+    folders.push_back(std::move(*root));
+    held.Folder.reset(new MountedHeldFolder(drive, std::move(folders), std::move(way)));
+    for (const std::string& part : *parts) {
+        held = held.Folder->Hold(part);
+        if (!held.Folder)
+            break;
+    }
+    return held;
+}
+
+HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
+    HeldFolderResult held;
+    const std::string path = Inside(way_.back().Path, asked);
+    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
+    if (!name) {
+        held.Missing = name.Error() == ENOENT;
+        held.Failure = ReasonOf(name.Error());
+        return held;
+    }
+    UniqueFd folder(openat(Innermost(), name->c_str(), FolderFlags));
+    struct stat status;
+    if (!folder) {
+        const int error = errno;
+        // O_NOFOLLOW: a link answers ELOOP (or ENOTDIR with O_DIRECTORY).
+        if (fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(status.st_mode))
+            held.Link = path;
+        else
+            held.Failure = ReasonOf(error);
+        return held;
+    }
+    if (fstat(folder.Get(), &status) != 0) {
+        held.Failure = ReasonOf(errno);
+        return held;
+    }
+    if (status.st_dev != drive_.Device()) {
+        held.Link = path; // another file system mounted here: as good as a link
+        return held;
+    }
+    std::vector<UniqueFd> folders;
+    for (const UniqueFd& above : folders_)
+        folders.emplace_back(fcntl(above.Get(), F_DUPFD_CLOEXEC, 0));
+    folders.push_back(std::move(folder));
+    std::vector<Step> way = way_;
+    way.push_back(StepOf(path, folders.back().Get(), status));
+    held.Folder.reset(new MountedHeldFolder(drive_, std::move(folders), std::move(way)));
+    return held;
+}
+
+SecurityReading MountedHeldFolder::Look(std::string_view asked) {
+    SecurityReading reading;
+    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
+    struct stat status;
+    if (!name || fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return reading;
+    reading.Directory = S_ISDIR(status.st_mode);
+    reading.ReparsePoint = S_ISLNK(status.st_mode);
+    reading.Status = SecurityReading::State::Unreadable;
+    if (reading.ReparsePoint)
+        return reading;
+    UniqueFd entry(
+        openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!entry || fstat(entry.Get(), &status) != 0)
+        return reading;
+    return EntrySecurity(entry.Get(), status);
+}
+
+HeldFileReading MountedHeldFolder::Read(std::string_view asked, std::size_t limit) {
+    HeldFileReading reading;
+    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
+    if (!name)
+        return reading;
+    UniqueFd file(
+        openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat status;
+    if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        return reading;
+    reading.Security = EntrySecurity(file.Get(), status);
+    reading.TooLarge = static_cast<std::uint64_t>(status.st_size) > limit;
+    if (reading.TooLarge)
+        return reading;
+    if (OrErrno<std::string> bytes = AllBytes(file.Get()); bytes && bytes->size() <= limit)
+        reading.Bytes = std::move(*bytes);
+    return reading;
+}
+
+ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& target,
+                                       std::string_view targetName) {
+    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
+    if (!name)
+        return ReasonOf(name.Error());
+    struct stat status;
+    if (fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return ReasonOf(errno);
+    // A link is never moved, neither into a backup nor back out of one.
+    if (S_ISLNK(status.st_mode))
+        return SurvivalReason::LinkNotRemovable;
+    const int into = static_cast<MountedHeldFolder&>(target).Innermost();
+    if (OrErrno<std::string> taken = EntryName(into, std::string(targetName)); taken)
+        return SurvivalReason::Other; // something of that name is there: nothing replaced
+    Outcome moved =
+        MountedDrive::RenameNoReplace(Innermost(), *name, into, std::string(targetName));
+    drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved
+    return moved ? ChangeResult(true) : ChangeResult(ReasonOf(moved.Error()));
+}
+
+} // namespace quorvex::offline

@@ -1,0 +1,37 @@
+#pragma once
+// A folder of the mounted drive held open with every folder above it, each
+// opened from its open parent without following a link. A descriptor keeps
+// its folder whatever is renamed meanwhile: what is read, moved or checked
+// through it is the folder that was checked, even when someone exchanges
+// the names on the disk.
+#include "engine/core/SystemServices.h"
+#include "platform/offline/MountedDrive.h"
+#include "platform/offline/OpenFile.h"
+
+#include <string>
+#include <vector>
+
+namespace quorvex::offline {
+
+class MountedHeldFolder : public HeldFolder {
+  public:
+    static HeldFolderResult Hold(MountedDrive& drive, std::string_view path);
+
+    const std::vector<Step>& Way() const override { return way_; }
+    HeldFolderResult Hold(std::string_view name) override;
+    SecurityReading Look(std::string_view name) override;
+    HeldFileReading Read(std::string_view name, std::size_t limit) override;
+    ChangeResult MoveTo(std::string_view name, HeldFolder& target,
+                        std::string_view targetName) override;
+
+  private:
+    MountedHeldFolder(MountedDrive& drive, std::vector<UniqueFd> folders, std::vector<Step> way)
+        : drive_(drive), folders_(std::move(folders)), way_(std::move(way)) {}
+    int Innermost() const { return folders_.back().Get(); }
+
+    MountedDrive& drive_;
+    std::vector<UniqueFd> folders_; // the drive's own folder first
+    std::vector<Step> way_;
+};
+
+} // namespace quorvex::offline

@@ -1,0 +1,232 @@
+#include "platform/win32/Win32HeldFolder.h"
+
+#include "platform/win32/ChangeFailure.h"
+#include "platform/win32/HandleChanges.h"
+#include "platform/win32/HeldFolders.h"
+#include "platform/win32/LongPath.h"
+#include "platform/win32/OpenInFolder.h"
+#include "platform/win32/WideText.h"
+
+#include <cstdint>
+
+namespace quorvex::win32 {
+
+namespace {
+
+// Reading or listing access makes the share mode count (see HeldFolders).
+constexpr DWORD HoldingAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | READ_CONTROL;
+constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+bool IsMissing(DWORD error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+}
+
+FileHandle Duplicate(HANDLE handle) {
+    HANDLE copy = nullptr;
+    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        return FileHandle();
+    return FileHandle(copy);
+}
+
+// The owner, group and access list, read through the open handle.
+SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
+    SecurityReading reading;
+    reading.Directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    reading.ReparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    reading.Status = SecurityReading::State::Unreadable;
+    if (reading.ReparsePoint)
+        return reading; // what a link leads to is not read
+    constexpr SECURITY_INFORMATION wanted =
+        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
+    DWORD needed = 0;
+    GetKernelObjectSecurity(item, wanted, nullptr, 0, &needed);
+    if (needed == 0)
+        return reading;
+    std::vector<std::uint64_t> buffer(needed / 8 + 1);
+    if (!GetKernelObjectSecurity(item, wanted, buffer.data(), needed, &needed))
+        return reading;
+    reading.Status = SecurityReading::State::Known;
+    reading.Descriptor.assign(reinterpret_cast<const char*>(buffer.data()), needed);
+    return reading;
+}
+
+FileIdentity IdentityOf(HANDLE item) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(item, &info))
+        return {};
+    return {info.dwVolumeSerialNumber,
+            (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+bool ReadAll(HANDLE file, std::string& bytes) {
+    std::vector<char> buffer(65536);
+    for (DWORD read = 0;; bytes.append(buffer.data(), read)) {
+        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
+            return false;
+        if (read == 0)
+            return true;
+    }
+}
+
+// A file on another volume: copied into a new file made in the target
+// folder, flushed, read back and compared, then the original deleted.
+DWORD CopyThenDelete(HANDLE folder, std::wstring_view name, HANDLE item, HANDLE target,
+                     std::wstring_view targetName) {
+    FileHandle source = OpenInFolder(folder, name, {GENERIC_READ, ShareAll, OpenFileOnly});
+    std::string bytes;
+    if (!source || !ReadAll(source.Get(), bytes))
+        return GetLastError();
+    FileHandle copy = OpenInFolder(target, targetName,
+                                   {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OpenFileOnly, true});
+    if (!copy)
+        return GetLastError();
+    DWORD written = 0;
+    std::string back;
+    LARGE_INTEGER start{};
+    const bool same =
+        WriteFile(copy.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+        written == bytes.size() && FlushFileBuffers(copy.Get()) &&
+        SetFilePointerEx(copy.Get(), start, nullptr, FILE_BEGIN) && ReadAll(copy.Get(), back) &&
+        back == bytes;
+    const DWORD error = same ? DeleteWhenClosed(item) : ERROR_WRITE_FAULT;
+    if (error != ERROR_SUCCESS)
+        DeleteWhenClosed(copy.Get());
+    return error;
+}
+
+} // namespace
+
+HeldFolderResult Win32HeldFolder::Hold(std::wstring_view path) {
+    const std::wstring full(path);
+    std::wstring root = ParentOf(full);
+    while (!root.empty() && ParentOf(root) != root && !ParentOf(root).empty())
+        root = ParentOf(root);
+    if (root.empty())
+        root = full;
+    FileHandle handle = OpenToHold(root);
+    const DWORD error = handle ? ERROR_SUCCESS : GetLastError();
+    HeldFolderResult held = Win32HeldFolder().Add(std::move(handle), root, error);
+    // Each folder below the root, opened inside the one above it.
+    std::size_t start = root.size();
+    while (held.Folder && start < full.size()) {
+        std::size_t end = full.find(L'\\', start);
+        if (end == std::wstring::npos)
+            end = full.size();
+        if (end > start)
+            held = held.Folder->Hold(WideToUtf8(full.substr(start, end - start)));
+        start = end + 1;
+    }
+    return held;
+}
+
+HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
+                                      DWORD openError) && {
+    HeldFolderResult held;
+    const std::string path = WideToUtf8(WithoutLongPrefix(longPath));
+    if (!folder) {
+        held.Missing = IsMissing(openError);
+        held.Failure = ReasonOf(openError);
+        return held;
+    }
+    const DWORD attributes = CheckedAttributes(folder.Get(), longPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        held.Failure = LastReason();
+        return held;
+    }
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        held.Link = path;
+        return held;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        held.Failure = SurvivalReason::Other;
+        return held;
+    }
+    way_.push_back({path, IdentityOf(folder.Get()), SecurityOf(folder.Get(), attributes)});
+    handles_.push_back(std::move(folder));
+    longPaths_.push_back(std::move(longPath));
+    held.Folder.reset(new Win32HeldFolder(std::move(*this)));
+    return held;
+}
+
+HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
+    const std::wstring wide = Utf8ToWide(name);
+    FileHandle folder = OpenInFolder(
+        Innermost(), wide,
+        {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenFolderOnly | OpenForBackup});
+    const DWORD error = folder ? ERROR_SUCCESS : GetLastError();
+    Win32HeldFolder next;
+    for (const FileHandle& above : handles_) {
+        next.handles_.push_back(Duplicate(above.Get()));
+        if (!next.handles_.back())
+            return {nullptr, false, {}, LastReason()};
+    }
+    next.longPaths_ = longPaths_;
+    next.way_ = way_;
+    return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
+                               error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+}
+
+SecurityReading Win32HeldFolder::Look(std::string_view name) {
+    const std::wstring wide = Utf8ToWide(name);
+    FileHandle entry = OpenInFolder(Innermost(), wide,
+                                    {FILE_READ_ATTRIBUTES | READ_CONTROL, ShareAll, OpenForBackup});
+    if (!entry) {
+        SecurityReading reading;
+        if (!IsMissing(GetLastError()))
+            reading.Status = SecurityReading::State::Unreadable;
+        return reading;
+    }
+    const DWORD attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), wide));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return {SecurityReading::State::Unreadable, false, false, {}};
+    return SecurityOf(entry.Get(), attributes);
+}
+
+HeldFileReading Win32HeldFolder::Read(std::string_view name, std::size_t limit) {
+    HeldFileReading reading;
+    const std::wstring wide = Utf8ToWide(name);
+    FileHandle file = OpenInFolder(Innermost(), wide,
+                                   {GENERIC_READ | READ_CONTROL, FILE_SHARE_READ, OpenFileOnly});
+    if (!file) {
+        if (!IsMissing(GetLastError()))
+            reading.Security.Status = SecurityReading::State::Unreadable;
+        return reading;
+    }
+    const DWORD attributes = CheckedAttributes(file.Get(), ChildPath(longPaths_.back(), wide));
+    reading.Security =
+        SecurityOf(file.Get(), attributes == INVALID_FILE_ATTRIBUTES ? 0 : attributes);
+    LARGE_INTEGER size{};
+    if (reading.Security.ReparsePoint || !GetFileSizeEx(file.Get(), &size))
+        return reading;
+    reading.TooLarge = static_cast<std::uint64_t>(size.QuadPart) > limit;
+    std::string bytes;
+    if (!reading.TooLarge && ReadAll(file.Get(), bytes) && bytes.size() <= limit)
+        reading.Bytes = std::move(bytes);
+    return reading;
+}
+
+ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
+                                     std::string_view targetName) {
+    const std::wstring wide = Utf8ToWide(name);
+    FileHandle item =
+        OpenInFolder(Innermost(), wide, {DELETE | FILE_READ_ATTRIBUTES, ShareAll, OpenForBackup});
+    if (!item)
+        return LastReason();
+    const DWORD attributes = CheckedAttributes(item.Get(), ChildPath(longPaths_.back(), wide));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastReason();
+    // Measured: Wine renames what a host link leads to, not the link.
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return SurvivalReason::LinkNotRemovable;
+    const HANDLE into = static_cast<Win32HeldFolder&>(target).Innermost();
+    const std::wstring newName = Utf8ToWide(targetName);
+    DWORD error = RenameIntoFolder(item.Get(), into, newName, false);
+    if (error == ERROR_NOT_SAME_DEVICE && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+        error = CopyThenDelete(Innermost(), wide, item.Get(), into, newName);
+    else if (error == ERROR_NOT_SAME_DEVICE)
+        return SurvivalReason::NotSaved; // a tree moves only within its volume
+    return error == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(ReasonOf(error));
+}
+
+} // namespace quorvex::win32

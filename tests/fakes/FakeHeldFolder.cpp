@@ -1,0 +1,112 @@
+#include "fakes/FakeHeldFolder.h"
+
+#include "engine/core/Text.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace quorvex::fakes {
+
+namespace {
+
+FileIdentity IdentityOf(const FakeNode& node) {
+    return {1, static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(&node))};
+}
+
+} // namespace
+
+FakeHeldFolder::FakeHeldFolder(std::vector<FakeNode*> nodes, std::vector<Step> way,
+                               SecurityOf security)
+    : nodes_(std::move(nodes)), way_(std::move(way)), security_(std::move(security)) {
+    for (FakeNode* node : nodes_)
+        ++node->Holds;
+}
+
+FakeHeldFolder::~FakeHeldFolder() {
+    for (FakeNode* node : nodes_)
+        --node->Holds;
+}
+
+HeldFolderResult FakeHeldFolder::HoldNext(std::vector<FakeNode*> nodes, std::vector<Step> way,
+                                          FakeNode* next, std::string path,
+                                          const SecurityOf& security) {
+    HeldFolderResult result;
+    if (!next) {
+        result.Missing = true;
+        return result;
+    }
+    if (next->Attributes & AttrReparsePoint) {
+        result.Link = std::move(path);
+        return result;
+    }
+    if (!next->IsDirectory()) {
+        result.Failure = SurvivalReason::Other;
+        return result;
+    }
+    nodes.push_back(next);
+    way.push_back({std::move(path), IdentityOf(*next), security(*next)});
+    result.Folder.reset(new FakeHeldFolder(std::move(nodes), std::move(way), security));
+    return result;
+}
+
+HeldFolderResult FakeHeldFolder::Hold(FakeFileSystem& tree, std::string_view path,
+                                      SecurityOf security) {
+    const std::vector<std::string_view> parts = SplitPath(path);
+    HeldFolderResult held;
+    if (parts.empty()) {
+        held.Missing = true;
+        return held;
+    }
+    const std::string drive(parts[0]);
+    held = HoldNext({}, {}, tree.Find(drive), drive + "\\", security);
+    for (std::size_t i = 1; i < parts.size() && held.Folder; ++i)
+        held = held.Folder->Hold(parts[i]);
+    return held;
+}
+
+HeldFolderResult FakeHeldFolder::Hold(std::string_view name) {
+    const std::string& folder = way_.back().Path;
+    return HoldNext(nodes_, way_, nodes_.back()->Find(name),
+                    folder + (folder.ends_with('\\') ? "" : "\\") + std::string(name), security_);
+}
+
+SecurityReading FakeHeldFolder::Look(std::string_view name) {
+    const FakeNode* entry = nodes_.back()->Find(name);
+    return entry ? security_(*entry) : SecurityReading{};
+}
+
+HeldFileReading FakeHeldFolder::Read(std::string_view name, std::size_t limit) {
+    HeldFileReading reading;
+    const FakeNode* file = nodes_.back()->Find(name);
+    if (!file || file->IsDirectory() || (file->Attributes & AttrReparsePoint))
+        return reading;
+    reading.Security = security_(*file);
+    reading.TooLarge = file->Content.size() > limit;
+    if (!reading.TooLarge && !file->Unreadable)
+        reading.Bytes = file->Content;
+    return reading;
+}
+
+ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
+                                    std::string_view targetName) {
+    FakeNode* folder = nodes_.back();
+    FakeNode* to = static_cast<FakeHeldFolder&>(target).nodes_.back();
+    FakeNode* entry = folder->Find(name);
+    if (!entry)
+        return SurvivalReason::Other;
+    if (entry->Attributes & AttrReparsePoint)
+        return SurvivalReason::LinkNotRemovable;
+    if (entry->Locked || entry->Holds > 0)
+        return SurvivalReason::InUse;
+    if (to->Find(targetName))
+        return SurvivalReason::Other; // nothing is replaced
+    auto it = std::find_if(folder->Children.begin(), folder->Children.end(),
+                           [&](const std::unique_ptr<FakeNode>& c) { return c.get() == entry; });
+    std::unique_ptr<FakeNode> moved = std::move(*it);
+    folder->Children.erase(it);
+    moved->Name = std::string(targetName);
+    to->Children.push_back(std::move(moved));
+    return true;
+}
+
+} // namespace quorvex::fakes
