@@ -104,7 +104,9 @@ HeldFolderResult Win32HeldFolder::Hold(std::wstring_view path) {
         root = ParentOf(root);
     if (root.empty())
         root = full;
-    FileHandle handle = OpenToHold(root);
+    FileHandle handle(CreateFileW(
+        root.c_str(), HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     const DWORD error = handle ? ERROR_SUCCESS : GetLastError();
     HeldFolderResult held = Win32HeldFolder().Add(std::move(handle), root, error);
     // Each folder below the root, opened inside the one above it.

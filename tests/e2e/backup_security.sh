@@ -142,6 +142,32 @@ grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$W
     fail "no reason for refusing the open root: $(cat "$WORK/plain.err")"
 chmod 700 "$ROOT"
 
+step "the root by its short name gets the answer of its long name"
+chmod 777 "$ROOT"
+# Measured: Wine's "dir /x" lists the hashed short name (PROG~BDQ).
+short=$("$WINE" cmd /c 'dir /x C:\' 2>/dev/null | tr -d '\r' | awk '$NF == "ProgramData" {print "C:\\" $(NF-1)}')
+[[ $short == C:?PROG* ]] || fail "no short name for ProgramData: $short"
+run_quorvex short 2 --restore "$short\\Quorvex\\Backup\\$name" >/dev/null
+grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$WORK/short.err" ||
+    fail "the open root was passed by its short name $short: $(cat "$WORK/short.err")"
+chmod 700 "$ROOT"
+
+step "a kept backup is restored only where nobody else can aim its way"
+plant
+run_quorvex kept-clean 1 --clean >/dev/null
+kept=$(find "$ROOT" -mindepth 1 -maxdepth 1 -type d | sort | tail -n 1)
+name=$(basename "$kept")
+mkdir -p "$DRIVE_C/users/Public/kept"
+mv "$kept" "$DRIVE_C/users/Public/kept/"
+chmod 777 "$DRIVE_C/users/Public/kept"
+run_quorvex kept-open 2 --restore "C:\\users\\Public\\kept\\$name" >/dev/null
+grep -q 'is not restored: the folder C:\\users\\Public\\kept lets Everyone (S-1-1-0) change it' \
+    "$WORK/kept-open.err" || fail "a backup kept in an open folder was trusted: $(cat "$WORK/kept-open.err")"
+[[ ! -e $SPYWARE ]] || fail "a backup kept in an open folder was put back"
+chmod 755 "$DRIVE_C/users" "$DRIVE_C/users/Public" "$DRIVE_C/users/Public/kept"
+run_quorvex kept-private 0 --restore "C:\\users\\Public\\kept\\$name" >/dev/null
+[[ $(cat "$SPYWARE") == "MZ tsad" ]] || fail "a backup kept in a private folder was not put back"
+
 step "an item folder others may change is not restored"
 rm -rf "$DRIVE_C/ProgramData/Quorvex"
 plant
