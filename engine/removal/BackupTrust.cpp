@@ -118,6 +118,7 @@ std::string Mend(const std::string& folder, const std::string& problem) {
         return "remove what stands in the way of " + folder +
                " and run Quorvex again as an administrator.";
     return "move the backups you want to keep out of " + folder +
+           " into a folder only the Administrators can change" +
            ", delete the folder, then run Quorvex again: it makes the folder anew, open to "
            "SYSTEM and the Administrators only.";
 }

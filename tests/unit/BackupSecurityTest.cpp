@@ -81,7 +81,8 @@ TEST_F(BackupSecurity, ARootOthersCouldChangeStopsTheRemovalBeforeAnything) {
         {"owned by a standard user", Root, 0,
          MakeDescriptor("S-1-5-21-1-2-3-1002", {SystemFull, AdminsFull}, false),
          "belongs to S-1-5-21-1-2-3-1002, not to the Administrators",
-         "move the backups you want to keep out of " + std::string(Root)},
+         "move the backups you want to keep out of " + std::string(Root) +
+             " into a folder only the Administrators can change"},
         {"opened to everyone by hand", quorvex, 0,
          MakeDescriptor(std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify},
                         false),
