@@ -16,12 +16,19 @@ namespace {
 // The two classes of NtSetInformationFile used here, as ntdll numbers them.
 constexpr int FileRenameInformationClass = 10;
 constexpr int FileDispositionInformationClass = 13;
+constexpr int FileBasicInformationClass = 4;
 
 struct RenameInformation {
     BOOLEAN ReplaceIfExists;
     HANDLE RootDirectory;
     ULONG FileNameLength;
     WCHAR FileName[1];
+};
+
+// Times of zero leave the dates as they are.
+struct BasicInformation {
+    LARGE_INTEGER CreationTime, LastAccessTime, LastWriteTime, ChangeTime;
+    ULONG FileAttributes;
 };
 
 struct DispositionInformation {
@@ -55,6 +62,12 @@ DWORD RenameIntoFolder(HANDLE item, HANDLE folder, std::wstring_view name, bool 
     information->FileNameLength = static_cast<ULONG>(nameBytes);
     std::memcpy(information->FileName, name.data(), nameBytes);
     return SetInformation(item, information, static_cast<ULONG>(size), FileRenameInformationClass);
+}
+
+DWORD SetAttributesOf(HANDLE item, DWORD attributes) {
+    BasicInformation information{};
+    information.FileAttributes = attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes;
+    return SetInformation(item, &information, sizeof information, FileBasicInformationClass);
 }
 
 DWORD DeleteWhenClosed(HANDLE item) {

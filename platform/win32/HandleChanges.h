@@ -14,6 +14,10 @@ namespace quorvex::win32 {
 // volumes, ERROR_ALREADY_EXISTS where replace is false and the name is taken).
 DWORD RenameIntoFolder(HANDLE item, HANDLE folder, std::wstring_view name, bool replace);
 
+// Gives the open item (opened with write access) these attributes, its
+// dates unchanged. ERROR_SUCCESS, or the Win32 error.
+DWORD SetAttributesOf(HANDLE item, DWORD attributes);
+
 // Deletes the open item (opened with DELETE access) when its last handle
 // closes. ERROR_SUCCESS, or the Win32 error (ERROR_DIR_NOT_EMPTY).
 DWORD DeleteWhenClosed(HANDLE item);

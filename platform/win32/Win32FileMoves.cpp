@@ -1,11 +1,14 @@
 // Moving into the backup and back, the files the backup writes, and removal
 // at the next start of Windows.
 #include "platform/win32/ChangeFailure.h"
+#include "platform/win32/FreshNames.h"
 #include "platform/win32/GrowingBuffer.h"
 #include "platform/win32/HandleChanges.h"
+#include "platform/win32/HandleCopy.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
+#include "platform/win32/OpenInFolder.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32HeldFolder.h"
 #include "platform/win32/Win32SystemServices.h"
@@ -47,12 +50,6 @@ bool WriteAllFlushed(HANDLE file, std::string_view bytes) {
            written == bytes.size() && FlushFileBuffers(file);
 }
 
-bool SameBytes(const std::wstring& a, const std::wstring& b) {
-    auto first = ReadAll(a, ShareAll);
-    auto second = ReadAll(b, ShareAll);
-    return first && second && *first == *second;
-}
-
 } // namespace
 
 ChangeResult Win32SystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
@@ -64,16 +61,14 @@ ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::s
     win32::HeldFolders way(win32::ParentOf(target));
     if (!way)
         return Refusal(way);
-    const std::wstring freshName = std::wstring(win32::LeafOf(target)) + L".new";
-    const std::wstring freshPath = win32::ChildPath(win32::ParentOf(target), freshName);
-    // Made new, so that nothing there (a link above all) is opened; what a
-    // run cut short left there goes first, a link as itself.
+    // Made new under a fresh name inside the held folder, so that nothing
+    // there (a link above all) is opened, and nothing is removed by a path.
     win32::FileHandle file;
-    for (int attempt = 0; attempt < 2 && !file; ++attempt) {
-        file.Reset(CreateFileW(freshPath.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file && GetLastError() == ERROR_FILE_EXISTS)
-            DeleteFileW(freshPath.c_str());
+    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
+        file = win32::OpenInFolder(way.Innermost(), win32::FreshNameBeside(win32::LeafOf(target)),
+                                   {GENERIC_WRITE | DELETE, 0, win32::OpenFileOnly, true});
+        if (!file && GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            break;
     }
     if (!file)
         return LastReason();
@@ -120,7 +115,9 @@ ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
         win32::HeldFolders way(win32::ParentOf(*folder));
         if (!way)
             return Refusal(way);
-        if (!CreateDirectoryW(folder->c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        if (!win32::OpenInFolder(way.Innermost(), win32::LeafOf(*folder),
+                                 {FILE_LIST_DIRECTORY, ShareAll, win32::OpenFolderOnly, true}) &&
+            GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
             return LastReason();
     }
     if (win32::HeldFolders made(full); !made)
@@ -159,40 +156,46 @@ ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_vi
         return win32::ReasonOf(error);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         return SurvivalReason::NotSaved; // a tree moves only within its volume
-    if (ChangeResult copied = CopyFileVerified(from, to); !copied)
-        return copied;
+    // Copied into the held target folder, then the original deleted through
+    // its handle; a failure takes the copy back through the copy's.
+    win32::FileHandle reading = win32::OpenInFolder(sourceWay.Innermost(), win32::LeafOf(source),
+                                                    {GENERIC_READ, ShareAll, win32::OpenFileOnly});
+    if (!reading)
+        return LastReason();
+    win32::FileHandle copy;
+    if (DWORD copied = win32::CopyIntoFolder(reading.Get(), targetWay.Innermost(),
+                                             win32::LeafOf(target), copy))
+        return copied == ERROR_WRITE_FAULT ? SurvivalReason::NotSaved : win32::ReasonOf(copied);
+    reading.Reset();
     if (attributes & FILE_ATTRIBUTE_READONLY)
-        SetFileAttributesW(source.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+        win32::SetAttributesOf(item.Get(), attributes & ~FILE_ATTRIBUTE_READONLY);
     const DWORD deleted = win32::DeleteWhenClosed(item.Get());
     if (deleted == ERROR_SUCCESS)
         return true;
-    const SurvivalReason reason = win32::ReasonOf(deleted);
-    SetFileAttributesW(source.c_str(), attributes);
-    DeleteFileW(target.c_str());
-    return reason;
+    win32::SetAttributesOf(item.Get(), attributes);
+    win32::DeleteWhenClosed(copy.Get());
+    return win32::ReasonOf(deleted);
 }
 
 ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
-    std::wstring source = win32::ToLongPath(from);
-    std::wstring target = win32::ToLongPath(to);
-    auto bytes = ReadAll(source, ShareAll);
-    if (!bytes)
-        return LastReason();
-    // Copied by hand: CopyFile refuses files that another program opened
+    const std::wstring source = win32::ToLongPath(from);
+    const std::wstring target = win32::ToLongPath(to);
+    win32::HeldFolders sourceWay(win32::ParentOf(source));
+    if (!sourceWay)
+        return Refusal(sourceWay);
+    win32::HeldFolders targetWay(win32::ParentOf(target));
+    if (!targetWay)
+        return Refusal(targetWay);
+    // Read by hand: CopyFile refuses files that another program opened
     // without sharing them for writing, though they can be read.
-    win32::FileHandle file(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file)
+    win32::FileHandle reading = win32::OpenInFolder(sourceWay.Innermost(), win32::LeafOf(source),
+                                                    {GENERIC_READ, ShareAll, win32::OpenFileOnly});
+    if (!reading)
         return LastReason();
-    bool complete = WriteAllFlushed(file.Get(), *bytes);
-    file.Reset();
-    if (!complete || !SameBytes(source, target)) {
-        DeleteFileW(target.c_str());
-        return SurvivalReason::NotSaved;
-    }
-    DWORD attributes = GetFileAttributesW(source.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_DIRECTORY);
+    win32::FileHandle copy;
+    if (DWORD copied = win32::CopyIntoFolder(reading.Get(), targetWay.Innermost(),
+                                             win32::LeafOf(target), copy))
+        return copied == ERROR_WRITE_FAULT ? SurvivalReason::NotSaved : win32::ReasonOf(copied);
     return true;
 }
 

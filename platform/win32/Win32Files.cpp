@@ -1,6 +1,10 @@
 #include "platform/win32/ChangeFailure.h"
+#include "platform/win32/FreshNames.h"
 #include "platform/win32/GrowingBuffer.h"
+#include "platform/win32/HandleChanges.h"
+#include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
+#include "platform/win32/OpenInFolder.h"
 #include "platform/win32/WideText.h"
 #include "platform/win32/Win32SystemServices.h"
 
@@ -40,12 +44,37 @@ bool Win32SystemServices::DirectoryExists(std::string_view path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+namespace {
+
+// Deleted through a handle opened inside its held folder, never following a
+// link at the name: a link goes itself, what it leads to stays.
+ChangeResult DeleteInHeldFolder(std::string_view path, ULONG kind) {
+    const std::wstring full = win32::ToLongPath(path);
+    win32::HeldFolders way(win32::ParentOf(full));
+    if (!way)
+        return win32::Refusal(way);
+    win32::FileHandle entry = win32::OpenInFolder(
+        way.Innermost(), win32::LeafOf(full),
+        {DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+         kind | win32::OpenForBackup});
+    if (!entry)
+        return win32::LastReason();
+    const DWORD attributes = win32::CheckedAttributes(entry.Get(), full);
+    // Measured, Wine 8: deleting a host link deletes what it leads to.
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && win32::RunningUnderWine())
+        return SurvivalReason::LinkNotRemovable;
+    const DWORD error = win32::DeleteWhenClosed(entry.Get());
+    return error == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(win32::ReasonOf(error));
+}
+
+} // namespace
+
 ChangeResult Win32SystemServices::DeleteFile(std::string_view path) {
-    return win32::ResultOf(DeleteFileW(win32::ToLongPath(path).c_str()));
+    return DeleteInHeldFolder(path, win32::OpenFileOnly);
 }
 
 ChangeResult Win32SystemServices::RemoveDirectory(std::string_view path) {
-    return win32::ResultOf(RemoveDirectoryW(win32::ToLongPath(path).c_str()));
+    return DeleteInHeldFolder(path, win32::OpenFolderOnly);
 }
 
 std::string Win32SystemServices::ExecutablePath() {

@@ -2,6 +2,7 @@
 
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/HandleChanges.h"
+#include "platform/win32/HandleCopy.h"
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/OpenInFolder.h"
@@ -69,30 +70,20 @@ bool ReadAll(HANDLE file, std::string& bytes) {
     }
 }
 
-// A file on another volume: copied into a new file made in the target
-// folder, flushed, read back and compared, then the original deleted.
+// A file on another volume: copied into the target folder, then the
+// original deleted through its handle.
 DWORD CopyThenDelete(HANDLE folder, std::wstring_view name, HANDLE item, HANDLE target,
                      std::wstring_view targetName) {
     FileHandle source = OpenInFolder(folder, name, {GENERIC_READ, ShareAll, OpenFileOnly});
-    std::string bytes;
-    if (!source || !ReadAll(source.Get(), bytes))
+    if (!source)
         return GetLastError();
-    FileHandle copy = OpenInFolder(target, targetName,
-                                   {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OpenFileOnly, true});
-    if (!copy)
-        return GetLastError();
-    DWORD written = 0;
-    std::string back;
-    LARGE_INTEGER start{};
-    const bool same =
-        WriteFile(copy.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-        written == bytes.size() && FlushFileBuffers(copy.Get()) &&
-        SetFilePointerEx(copy.Get(), start, nullptr, FILE_BEGIN) && ReadAll(copy.Get(), back) &&
-        back == bytes;
-    const DWORD error = same ? DeleteWhenClosed(item) : ERROR_WRITE_FAULT;
-    if (error != ERROR_SUCCESS)
+    FileHandle copy;
+    if (DWORD copied = CopyIntoFolder(source.Get(), target, targetName, copy))
+        return copied;
+    const DWORD deleted = DeleteWhenClosed(item);
+    if (deleted != ERROR_SUCCESS)
         DeleteWhenClosed(copy.Get());
-    return error;
+    return deleted;
 }
 
 } // namespace

@@ -73,8 +73,9 @@ TEST_F(BackupSecurityWine, ALinkIsAReparsePointAndNothingIsReadThroughIt) {
 }
 
 // A new file beside the old one, renamed over it: the old one stays whole
-// until the new one is, and a new file left by a run that was stopped is
-// written over.
+// until the new one is. What a run that was stopped left beside it (another
+// user may have put a link there) is neither opened nor removed: each new
+// file gets a fresh name.
 TEST_F(BackupSecurityWine, AFileIsReplacedWhole) {
     const std::string manifest = folder_ / "manifest.txt";
     ASSERT_TRUE(MakeFile(manifest, FILE_ATTRIBUTE_NORMAL, "old"));
@@ -82,7 +83,7 @@ TEST_F(BackupSecurityWine, AFileIsReplacedWhole) {
 
     EXPECT_TRUE(services_.ReplaceWholeFile(manifest, "new lines"));
     EXPECT_EQ(FileContent(manifest), "new lines");
-    EXPECT_FALSE(Exists(manifest + ".new"));
+    EXPECT_EQ(FileContent(manifest + ".new"), "left by a run cut short");
 
     EXPECT_FALSE(services_.ReplaceWholeFile(folder_ / "no folder\\manifest.txt", "x"));
     EXPECT_FALSE(Exists(folder_ / "no folder"));

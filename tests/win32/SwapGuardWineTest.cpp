@@ -5,6 +5,8 @@
 // between Wine processes only, so the swap comes from a second Win32 process
 // while the program waits between its check and its change.
 #include "WineFiles.h"
+#include "engine/removal/Backup.h"
+#include "engine/removal/Restore.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,64 @@ TEST_F(SwapGuardWine, AStoredItemThatIsALinkIsNeverMovedBack) {
               SurvivalReason::LinkNotRemovable);
     EXPECT_FALSE(Exists(stuff_ + "\\cache"));
     EXPECT_TRUE(Exists(outside + "\\kept.txt"));
+}
+
+// What a run cut short would have left beside the output, planted as a link
+// by another user: never opened, never deleted through (under Wine that
+// deleted what the link led to).
+TEST_F(SwapGuardWine, ALinkWhereANewFileWasOnceMadeIsNeverFollowed) {
+    if (!UnderWine())
+        GTEST_SKIP() << "the link is made by the host";
+    const std::string victim = folder_ / "win.ini";
+    const std::string report = folder_ / "report.txt";
+    ASSERT_TRUE(MakeFile(victim, FILE_ATTRIBUTE_NORMAL, "[windows]\r\n"));
+    ASSERT_TRUE(MakeHostFileLink(report + ".new", victim));
+
+    EXPECT_TRUE(services_.WriteReportFile(report, "scan log\r\n"));
+    EXPECT_EQ(FileContent(victim), "[windows]\r\n");
+    EXPECT_EQ(FileContent(report), "scan log\r\n");
+}
+
+// A cache folder or a file the scan found, made a link before the removal:
+// only the link may go, never what it leads to.
+TEST_F(SwapGuardWine, AFindingMadeALinkIsRemovedAsALinkOrLeft) {
+    const std::string victims = folder_ / "victims";
+    ASSERT_TRUE(MakeFolder(victims));
+    ASSERT_TRUE(MakeFolder(victims + "\\empty"));
+    ASSERT_NE(MakeFolderLink(stuff_ + "\\cache", victims + "\\empty"), nullptr);
+    const ChangeResult folder = services_.RemoveDirectory(stuff_ + "\\cache");
+    EXPECT_TRUE(Exists(victims + "\\empty"));
+    // Measured, Wine 8: deleting a host link deletes what it leads to, and
+    // one to a file reads as a plain file (no link to see), so under Wine
+    // only a folder link can be shown left alone.
+    if (UnderWine())
+        EXPECT_EQ(folder.Failure, SurvivalReason::LinkNotRemovable);
+}
+
+// A kept backup swapped for another from a second process the moment it is
+// held: the swap is refused, and what goes back is what was checked.
+TEST_F(SwapGuardWine, TheRestoreHoldsTheBackupItChecked) {
+    const std::string kept = folder_ / "Kept";
+    const std::string backup = kept + "\\B";
+    const std::string origin = stuff_ + "\\tsad.dll";
+    ASSERT_TRUE(MakeFolder(kept));
+    ASSERT_TRUE(MakeFolder(backup));
+    ASSERT_TRUE(MakeFolder(backup + "\\items"));
+    ASSERT_TRUE(MakeFolder(backup + "\\items\\1"));
+    ASSERT_TRUE(MakeFile(backup + "\\items\\1\\tsad.dll", FILE_ATTRIBUTE_NORMAL, "spyware"));
+    ASSERT_TRUE(services_.WriteBinaryFile(
+        backup + "\\manifest.txt",
+        FormatManifest("x", {{"file", "moved", "items\\1\\tsad.dll", origin, {}, {}}})));
+    ASSERT_TRUE(
+        services_.WriteBinaryFile(backup + "\\registry.reg", EncodeRegFile(FormatRegFile({}))));
+
+    SwapWhileHeld(backup);
+    RestoreResult restored = RestoreBackup(services_, services_, backup);
+    EXPECT_EQ(swapResult_, 1u) << "the swap must be refused";
+    EXPECT_EQ(restored.Refusal, "");
+    EXPECT_EQ(restored.Restored, 1);
+    EXPECT_EQ(FileContent(origin), "spyware");
+    EXPECT_FALSE(Exists(backup + ".aside"));
 }
 
 // The folder deleted and the folder above it, each swapped in turn.
