@@ -180,9 +180,11 @@ class HeldFolder {
     virtual HeldFileReading Read(std::string_view name, std::size_t limit) = 0;
     // Moves the entry (a file, or a folder with what it holds; never a link)
     // into target under a name that must not exist there. A file on another
-    // volume is copied, compared and then deleted.
+    // volume is copied, compared and then deleted. A descriptor, unless
+    // empty, is given to the entry through the handle that moves it, before
+    // it moves: what it lands with is what it had.
     virtual ChangeResult MoveTo(std::string_view name, HeldFolder& target,
-                                std::string_view targetName) = 0;
+                                std::string_view targetName, std::string_view descriptor) = 0;
 };
 
 struct LocalTime {
@@ -291,9 +293,9 @@ class FileServices : public FileLookup {
     // cannot be made; a system that keeps no security makes a plain folder.
     virtual ChangeResult CreatePrivateFolder(std::string_view path,
                                              std::string_view descriptor) = 0;
-    // Gives an existing folder this descriptor's owner and access list,
-    // inheriting nothing from above; what it holds keeps its own.
-    virtual ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) = 0;
+    // Gives an existing file or folder this descriptor's owner and access
+    // list, inheriting nothing from above; what a folder holds keeps its own.
+    virtual ChangeResult SetSecurity(std::string_view path, std::string_view descriptor) = 0;
     // Never follows a link: a link reads as a reparse point.
     virtual SecurityReading ReadSecurity(std::string_view path) = 0;
     // The SID of the user this program runs as ("S-1-5-21-..."); empty

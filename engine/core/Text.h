@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers that touch only the ASCII letters, as the catalogue's
 // comparisons do: no other character changes case.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,5 +22,12 @@ std::string ExtractFileName(std::string_view path);
 // The part before the last "\": "C:\WINDOWS" for "C:\WINDOWS\tsad.dll";
 // empty when it has none.
 std::string ExtractFileDir(std::string_view path);
+
+// A hexadecimal digit's value; -1 for any other character.
+int HexDigit(char c);
+// Bytes as two lower-case hexadecimal digits each, and back; nullopt for
+// text that is not such digits in pairs.
+std::string HexText(std::string_view bytes);
+std::optional<std::string> BytesOfHex(std::string_view text);
 
 } // namespace quorvex

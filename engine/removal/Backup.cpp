@@ -11,7 +11,9 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
+// Older backups end the columns with "value": their lines have one field less.
 constexpr std::string_view ColumnsLine = "kind\tsaved\tstored as\torigin\tvalue";
+constexpr std::string_view PermissionsColumn = "\tpermissions";
 
 // Points registry at the root a finding names and gives that root's name;
 // nullopt for a name of no root, which is then not exported.
@@ -161,14 +163,33 @@ ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
     const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
     std::string stored = itemFolder + "\\" + ExtractFileName(origin);
-    if (!CreateItemFolder(itemFolder) || !Add({std::string(kind), "moved", stored, origin, {}, {}}))
+    const std::string permissions = PermissionsOf(path);
+    if (!CreateItemFolder(itemFolder) ||
+        !Add({std::string(kind), "moved", stored, origin, {}, {}, permissions}))
         return stopped_.value_or(SurvivalReason::NotSaved);
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
     if (!moved)
         DropLast();
+    else if (!permissions.empty())
+        MakePrivate(stored);
     if (moved.Failure == SurvivalReason::DiskFull)
         Stop(moved.Failure);
     return moved;
+}
+
+std::string Backup::PermissionsOf(const std::string& path) {
+    SecurityReading reading = system_.ReadSecurity(path);
+    return reading.Status == SecurityReading::State::Known && !reading.ReparsePoint
+               ? reading.Descriptor
+               : std::string();
+}
+
+// Inside the backup an item is as private as the backup: another user may
+// still open it by its path (traversing needs no right on Windows) where its
+// own permissions let them.
+void Backup::MakePrivate(const std::string& stored) {
+    system_.SetSecurity(folder_ + "\\" + stored,
+                        FormatSecurityDescriptor(PrivateFolderDescriptor()));
 }
 
 ChangeResult Backup::CopyIn(const std::string& path) {
@@ -190,7 +211,7 @@ ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
     ChangeResult copied = system_.CopyFileVerified(path, folder_ + "\\" + stored);
     if (copied.Failure == SurvivalReason::DiskFull)
         Stop(copied.Failure);
-    if (copied && !Add({std::string(kind), "copied", stored, origin, {}, {}}))
+    if (copied && !Add({std::string(kind), "copied", stored, origin, {}, {}, PermissionsOf(path)}))
         return stopped_.value_or(SurvivalReason::NotSaved);
     return copied;
 }
@@ -292,20 +313,30 @@ std::string FormatManifest(const std::string& restoreCommand,
     std::string text(Utf8Bom);
     text += "Quorvex backup: what one removal took away, and where it is kept.\r\n";
     text += "To put it all back: " + restoreCommand + "\r\n\r\n";
-    text += std::string(ColumnsLine) + "\r\n";
+    text += std::string(ColumnsLine) + std::string(PermissionsColumn) + "\r\n";
     for (const BackupEntry& e : entries)
-        text +=
-            e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName + "\r\n";
+        text += e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName +
+                "\t" + HexText(e.Permissions) + "\r\n";
     return text;
 }
 
 std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
     if (text.starts_with(Utf8Bom))
         text.remove_prefix(Utf8Bom.size());
-    std::size_t columns = text.find(std::string(ColumnsLine) + "\r\n");
+    const std::string withPermissionsLine =
+        std::string(ColumnsLine) + std::string(PermissionsColumn) + "\r\n";
+    std::size_t columns = text.find(withPermissionsLine);
+    if (columns == std::string_view::npos)
+        columns = text.find(std::string(ColumnsLine) + "\r\n");
     if (columns == std::string_view::npos)
         return std::nullopt;
-    text.remove_prefix(columns + ColumnsLine.size() + 2);
+    text.remove_prefix(columns + ColumnsLine.size());
+    const bool withPermissions = text.starts_with(PermissionsColumn);
+    if (withPermissions)
+        text.remove_prefix(PermissionsColumn.size());
+    if (!text.starts_with("\r\n"))
+        return std::nullopt;
+    text.remove_prefix(2);
     std::vector<BackupEntry> entries;
     while (!text.empty()) {
         std::size_t end = text.find("\r\n");
@@ -313,14 +344,19 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
             return std::nullopt;
         auto fields = SplitTabs(text.substr(0, end));
         text.remove_prefix(end + 2);
-        if (fields.size() != 5)
+        // A line without permissions (an older backup's, or one written by
+        // hand) gives back none.
+        std::optional<std::string> permissions = std::string();
+        if (fields.size() < 5 || fields.size() > (withPermissions ? 6u : 5u) ||
+            (fields.size() == 6 && !(permissions = BytesOfHex(fields[5]))))
             return std::nullopt;
         entries.push_back({std::string(fields[0]),
                            std::string(fields[1]),
                            std::string(fields[2]),
                            std::string(fields[3]),
                            std::string(fields[4]),
-                           {}});
+                           {},
+                           std::move(*permissions)});
     }
     return entries;
 }

@@ -24,6 +24,10 @@ struct BackupEntry {
     std::string Origin; // a path, or a key with its root
     std::string ValueName;
     std::vector<RegFileKey> Registry; // what "exported" wrote
+    // A file's or folder's own security descriptor (self-relative bytes) as
+    // it was before it went: inside the backup it is private, and a restore
+    // gives it back. Empty where none was read, and in older backups.
+    std::string Permissions = {};
 };
 
 constexpr std::string_view ManifestName = "manifest.txt";
@@ -67,6 +71,8 @@ class Backup {
   private:
     ChangeResult CopyIn(std::string_view kind, const std::string& path);
     std::string StoredPath(const std::string& path);
+    std::string PermissionsOf(const std::string& path);
+    void MakePrivate(const std::string& stored);
     bool Add(BackupEntry entry);
     bool WriteFiles();
     bool CreateItemFolder(const std::string& itemFolder);

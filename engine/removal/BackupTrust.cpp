@@ -151,7 +151,7 @@ TrustCheck PrepareRoot(FileServices& system, bool create) {
         if (reading.Status == State::NotKept)
             check.Note = NoWindowsPermissions;
         if (reading.Status == State::Known && MadeByOlderVersion(reading, user) &&
-            system.SetFolderSecurity(folder, descriptor))
+            system.SetSecurity(folder, descriptor))
             reading = system.ReadSecurity(folder);
         std::string problem = TrustProblem(reading, user);
         if (problem.empty() && !reading.Directory)

@@ -1,6 +1,7 @@
 #include "engine/removal/RegFile.h"
 
 #include "engine/core/LittleEndian.h"
+#include "engine/core/Text.h"
 #include "engine/core/Utf16.h"
 
 #include <cstdio>
@@ -131,16 +132,6 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::size_t& pos) {
         out += c;
     }
     return std::nullopt;
-}
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // Bytes of one or two hex digits, each after a comma but the first: "0102"

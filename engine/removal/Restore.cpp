@@ -1,6 +1,7 @@
 #include "engine/removal/Restore.h"
 
 #include "engine/core/RegistryRoots.h"
+#include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/BackupTrust.h"
@@ -117,7 +118,11 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
         result.Skipped.push_back(origin + ": " + std::string(SurvivalReasonText(target.Failure)));
         return;
     }
-    if (ChangeResult moved = keptIn->MoveTo(storedName, *target.Folder, ExtractFileName(origin));
+    // What it had before the removal, where that is a descriptor at all.
+    const std::string permissions =
+        ParseSecurityDescriptor(entry.Permissions) ? entry.Permissions : std::string();
+    if (ChangeResult moved =
+            keptIn->MoveTo(storedName, *target.Folder, ExtractFileName(origin), permissions);
         moved)
         ++result.Restored;
     else

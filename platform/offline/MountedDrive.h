@@ -96,8 +96,8 @@ class MountedDrive {
         UniqueFd Fd;
     };
     OrErrno<OpenedEntry> OpenEntry(std::string_view path);
-    // A folder's Windows permissions, set through the open folder.
-    Outcome SetFolderSecurity(std::string_view path, const std::string& descriptor);
+    // A file's or folder's Windows permissions, set through the open entry.
+    Outcome SetSecurity(std::string_view path, const std::string& descriptor);
 
     // The drive's own folder, opened anew, and the file system it is on.
     OrErrno<UniqueFd> OpenRoot() const;

@@ -2,6 +2,7 @@
 
 #include "platform/offline/EntrySecurity.h"
 #include "platform/offline/ErrnoReason.h"
+#include "platform/offline/NtfsSecurity.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -131,7 +132,7 @@ HeldFileReading MountedHeldFolder::Read(std::string_view asked, std::size_t limi
 }
 
 ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& target,
-                                       std::string_view targetName) {
+                                       std::string_view targetName, std::string_view descriptor) {
     OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
     if (!name)
         return ReasonOf(name.Error());
@@ -144,6 +145,15 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
     const int into = static_cast<MountedHeldFolder&>(target).Innermost();
     if (OrErrno<std::string> taken = EntryName(into, std::string(targetName)); taken)
         return SurvivalReason::Other; // something of that name is there: nothing replaced
+    if (!descriptor.empty()) {
+        UniqueFd entry(
+            openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        struct stat opened;
+        // The entry given its permissions is the one checked, and the one moved.
+        if (!entry || fstat(entry.Get(), &opened) != 0 || opened.st_ino != status.st_ino)
+            return SurvivalReason::Other;
+        WriteNtfsSecurity(entry.Get(), std::string(descriptor));
+    }
     Outcome moved =
         MountedDrive::RenameNoReplace(Innermost(), *name, into, std::string(targetName));
     drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved

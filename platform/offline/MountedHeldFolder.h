@@ -21,8 +21,8 @@ class MountedHeldFolder : public HeldFolder {
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;
     HeldFileReading Read(std::string_view name, std::size_t limit) override;
-    ChangeResult MoveTo(std::string_view name, HeldFolder& target,
-                        std::string_view targetName) override;
+    ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
+                        std::string_view descriptor) override;
 
   private:
     MountedHeldFolder(MountedDrive& drive, std::vector<UniqueFd> folders, std::vector<Step> way)

@@ -37,12 +37,12 @@ OrErrno<MountedDrive::OpenedEntry> MountedDrive::OpenEntry(std::string_view path
     return opened;
 }
 
-Outcome MountedDrive::SetFolderSecurity(std::string_view path, const std::string& descriptor) {
+Outcome MountedDrive::SetSecurity(std::string_view path, const std::string& descriptor) {
     OrErrno<OpenedEntry> folder = OpenEntry(path);
     if (!folder)
         return Errno{folder.Error()};
-    if (!folder->Fd || !S_ISDIR(folder->Status.st_mode))
-        return Errno{ENOTDIR};
+    if (!folder->Fd || !(S_ISDIR(folder->Status.st_mode) || S_ISREG(folder->Status.st_mode)))
+        return Errno{EINVAL};
     switch (WriteNtfsSecurity(folder->Fd.Get(), descriptor)) {
     case NtfsSecurityResult::Done:
         return {};

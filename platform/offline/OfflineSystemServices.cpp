@@ -107,9 +107,9 @@ ChangeResult OfflineSystemServices::CreatePrivateFolder(std::string_view path,
     return Result(installation_.Drive->CreatePrivateFolder(path, std::string(descriptor)));
 }
 
-ChangeResult OfflineSystemServices::SetFolderSecurity(std::string_view path,
-                                                      std::string_view descriptor) {
-    return Result(installation_.Drive->SetFolderSecurity(path, std::string(descriptor)));
+ChangeResult OfflineSystemServices::SetSecurity(std::string_view path,
+                                                std::string_view descriptor) {
+    return Result(installation_.Drive->SetSecurity(path, std::string(descriptor)));
 }
 
 SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {

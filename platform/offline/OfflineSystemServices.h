@@ -48,7 +48,7 @@ class OfflineSystemServices : public SystemServices {
     // NTFS permissions where the mount shows them (NtfsSecurity.h); on any
     // other file system a plain folder, and readings that say none are kept.
     ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
-    ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    ChangeResult SetSecurity(std::string_view path, std::string_view descriptor) override;
     SecurityReading ReadSecurity(std::string_view path) override;
     // No Windows user runs on an installation that is not running.
     std::string RunningUserSid() override { return {}; }

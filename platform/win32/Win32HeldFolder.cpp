@@ -9,6 +9,7 @@
 #include "platform/win32/WideText.h"
 
 #include <cstdint>
+#include <cstring>
 
 namespace quorvex::win32 {
 
@@ -50,6 +51,15 @@ SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
     reading.Status = SecurityReading::State::Known;
     reading.Descriptor.assign(reinterpret_cast<const char*>(buffer.data()), needed);
     return reading;
+}
+
+// The owner where this user may give it, and the access list as it was.
+void GiveDescriptor(HANDLE item, std::string_view descriptor) {
+    std::vector<std::uint64_t> buffer(descriptor.size() / 8 + 1);
+    std::memcpy(buffer.data(), descriptor.data(), descriptor.size());
+    constexpr SECURITY_INFORMATION dacl = DACL_SECURITY_INFORMATION;
+    if (!SetKernelObjectSecurity(item, OWNER_SECURITY_INFORMATION | dacl, buffer.data()))
+        SetKernelObjectSecurity(item, dacl, buffer.data());
 }
 
 FileIdentity IdentityOf(HANDLE item) {
@@ -212,6 +222,8 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     // Measured: Wine renames what a host link leads to, not the link.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return SurvivalReason::LinkNotRemovable;
+    if (!descriptor.empty())
+        GiveDescriptor(item.Get(), descriptor);
     const HANDLE into = static_cast<Win32HeldFolder&>(target).Innermost();
     const std::wstring newName = Utf8ToWide(targetName);
     DWORD error = RenameIntoFolder(item.Get(), into, newName, false);

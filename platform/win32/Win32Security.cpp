@@ -64,8 +64,7 @@ ChangeResult Win32SystemServices::CreatePrivateFolder(std::string_view path,
     return win32::LastReason();
 }
 
-ChangeResult Win32SystemServices::SetFolderSecurity(std::string_view path,
-                                                    std::string_view descriptor) {
+ChangeResult Win32SystemServices::SetSecurity(std::string_view path, std::string_view descriptor) {
     std::wstring full = win32::ToLongPath(path);
     constexpr SECURITY_INFORMATION dacl =
         DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;

@@ -60,7 +60,7 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     std::string LinkedFolderOnWay(std::string_view path) override;
     ChangeResult CreateFolder(std::string_view path) override;
     ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
-    ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    ChangeResult SetSecurity(std::string_view path, std::string_view descriptor) override;
     SecurityReading ReadSecurity(std::string_view path) override;
     std::string RunningUserSid() override;
     ChangeResult MovePath(std::string_view from, std::string_view to) override;

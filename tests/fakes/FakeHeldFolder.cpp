@@ -88,7 +88,7 @@ HeldFileReading FakeHeldFolder::Read(std::string_view name, std::size_t limit) {
 }
 
 ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
-                                    std::string_view targetName) {
+                                    std::string_view targetName, std::string_view descriptor) {
     FakeNode* folder = nodes_.back();
     FakeNode* to = static_cast<FakeHeldFolder&>(target).nodes_.back();
     FakeNode* entry = folder->Find(name);
@@ -102,6 +102,8 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
         return SurvivalReason::Other; // nothing is replaced
     auto it = std::find_if(folder->Children.begin(), folder->Children.end(),
                            [&](const std::unique_ptr<FakeNode>& c) { return c.get() == entry; });
+    if (!descriptor.empty())
+        entry->Descriptor = std::string(descriptor);
     std::unique_ptr<FakeNode> moved = std::move(*it);
     folder->Children.erase(it);
     moved->Name = std::string(targetName);

@@ -28,8 +28,8 @@ class FakeHeldFolder : public HeldFolder {
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;
     HeldFileReading Read(std::string_view name, std::size_t limit) override;
-    ChangeResult MoveTo(std::string_view name, HeldFolder& target,
-                        std::string_view targetName) override;
+    ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
+                        std::string_view descriptor) override;
 
   private:
     FakeHeldFolder(std::vector<FakeNode*> nodes, std::vector<Step> way, SecurityOf security);

@@ -169,13 +169,13 @@ ChangeResult FakeSystem::CreatePrivateFolder(std::string_view path, std::string_
     return true;
 }
 
-ChangeResult FakeSystem::SetFolderSecurity(std::string_view path, std::string_view descriptor) {
-    FakeNode* folder = Files.Find(path);
-    if (!folder || !folder->IsDirectory())
+ChangeResult FakeSystem::SetSecurity(std::string_view path, std::string_view descriptor) {
+    FakeNode* entry = Files.Find(path);
+    if (!entry)
         return false;
     if (!Writable(path))
         return SurvivalReason::AccessDenied;
-    folder->Descriptor = std::string(descriptor);
+    entry->Descriptor = std::string(descriptor);
     return true;
 }
 

@@ -119,7 +119,7 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     std::string LinkedFolderOnWay(std::string_view path) override;
     ChangeResult CreateFolder(std::string_view path) override;
     ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;
-    ChangeResult SetFolderSecurity(std::string_view path, std::string_view descriptor) override;
+    ChangeResult SetSecurity(std::string_view path, std::string_view descriptor) override;
     SecurityReading ReadSecurity(std::string_view path) override;
     std::string RunningUserSid() override { return UserSid; }
     ChangeResult MovePath(std::string_view from, std::string_view to) override {

@@ -467,6 +467,37 @@ TEST_F(BackupSecurity, AFolderSwappedAfterItsCheckIsNeverRead) {
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad");
 }
 
+// An item others could change keeps no such right inside the backup, and
+// gets back what it had when it is put back.
+TEST_F(BackupSecurity, AnItemIsPrivateInTheBackupAndGetsItsPermissionsBack) {
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    const std::string open = MakeDescriptor(std::string(SidUsers), {everyoneModify}, false);
+    sys.Files.Find(Tsad)->Descriptor = open;
+    RemoveAll();
+    EXPECT_EQ(DescriptorOf(std::string(FirstBackup) + "\\items\\1\\tsad.dll"), Private);
+    EXPECT_EQ(Manifest(FirstBackup).at(0).Permissions, open);
+
+    EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
+    EXPECT_EQ(DescriptorOf(Tsad), open);
+}
+
+// A backup written before items kept their permissions: its manifest has a
+// column less, and it restores as it did.
+TEST_F(BackupSecurity, AManifestWithoutPermissionsStillReads) {
+    auto entries =
+        ParseManifest("\xEF\xBB\xBFQuorvex backup\r\n\r\nkind\tsaved\tstored as\torigin\tvalue\r\n"
+                      "file\tmoved\titems\\1\\tsad.dll\tC:\\WINDOWS\\tsad.dll\t\r\n");
+    ASSERT_TRUE(entries);
+    ASSERT_EQ(entries->size(), 1u);
+    EXPECT_EQ(entries->at(0).Origin, "C:\\WINDOWS\\tsad.dll");
+    EXPECT_EQ(entries->at(0).Permissions, "");
+    EXPECT_FALSE(ParseManifest("kind\tsaved\tstored as\torigin\tvalue\r\n"
+                               "file\tmoved\tx\tC:\\x\t\t0102\r\n"))
+        << "a sixth field without its column";
+    EXPECT_FALSE(ParseManifest("kind\tsaved\tstored as\torigin\tvalue\tpermissions\r\n"
+                               "file\tmoved\tx\tC:\\x\t\tnot hex\r\n"));
+}
+
 // "items" and the item folders are checked as the backup folder is: a
 // folder there that others may change may hold what the removal never took.
 TEST_F(BackupSecurity, ItemFoldersOthersCouldChangeAreNotRestored) {

@@ -58,7 +58,7 @@ TEST_F(BackupSecurityWine, AFolderOthersMayWriteIsSeenAndSecuredAgain) {
                "lets Everyone (S-1-1-0) change it";
     })) << TrustProblem(services_.ReadSecurity(open), user_);
 
-    ASSERT_TRUE(services_.SetFolderSecurity(open, private_));
+    ASSERT_TRUE(services_.SetSecurity(open, private_));
     SecurityReading secured = services_.ReadSecurity(open);
     EXPECT_EQ(TrustProblem(secured, user_), "");
     EXPECT_FALSE(AnyoneElseNamed(secured, user_));

@@ -321,7 +321,7 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
             << refused[1];
         EXPECT_NE(refused[1].find(L"put it back by hand"), std::wstring::npos) << refused[1];
         EXPECT_FALSE(winetree::Exists(traces.Cursor)) << "nothing changed";
-        ASSERT_TRUE(p.system.SetFolderSecurity(
+        ASSERT_TRUE(p.system.SetSecurity(
             backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
     }
 
