@@ -43,8 +43,9 @@ stored_copy() {
     for manifest in "$BACKUP_ROOT"/*/manifest.txt; do
         [[ -f $manifest ]] || continue
         folder=$(dirname "$manifest")
-        tr -d '\r' <"$manifest" | awk -F'\t' -v origin="$1" -v folder="$folder" \
-            '$4 == origin { gsub(/\\/, "/", $3); print folder "/" $3 }'
+        # Through the environment: awk -v would take "\t" in a path for a tab.
+        tr -d '\r' <"$manifest" | ORIGIN=$1 FOLDER=$folder awk -F'\t' \
+            '$4 == ENVIRON["ORIGIN"] { gsub(/\\/, "/", $3); print ENVIRON["FOLDER"] "/" $3 }'
     done
 }
 
