@@ -1,5 +1,4 @@
-// Moving into the backup and back, the files the backup writes, and removal
-// at the next start of Windows.
+// Moving into the backup and back, and the files the backup writes.
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/GrowingBuffer.h"
 #include "platform/win32/HandleChanges.h"
@@ -193,14 +192,6 @@ ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::s
     if (attributes != INVALID_FILE_ATTRIBUTES)
         SetFileAttributesW(target.c_str(), attributes & ~FILE_ATTRIBUTE_DIRECTORY);
     return true;
-}
-
-ChangeResult Win32SystemServices::DeleteAtRestart(std::string_view path) {
-    // Measured: Wine writes PendingFileRenameOperations too, and its
-    // "wineboot -r" carries it out.
-    if (MoveFileExW(win32::ToLongPath(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
-        return true;
-    return LastReason();
 }
 
 std::string Win32SystemServices::CommonAppDataDirectory() {

@@ -125,6 +125,7 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     }
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     ChangeResult DeleteAtRestart(std::string_view path) override;
+    ChangeResult CancelDeleteAtRestart(std::string_view path) override;
     std::string CommonAppDataDirectory() override { return CommonAppData; }
     LocalTime CurrentLocalTime() override { return Now; }
 
