@@ -14,7 +14,8 @@ constexpr std::string_view SessionManager = "SYSTEM\\CurrentControlSet\\Control\
 constexpr std::string_view PendingRenamesValue = "PendingFileRenameOperations";
 constexpr std::uint32_t MultiStringType = 7; // REG_MULTI_SZ
 
-// The name the list gives a file: "\??\C:\folder\file".
+// The name the list gives a file: "\??\C:\folder\file". Measured (Wine 8):
+// MoveFileEx lists "\\?\C:\..." so, as Windows does (BackupServicesTest).
 std::string ListedName(std::string_view path) {
     std::wstring name = win32::ToLongPath(path);
     if (name.starts_with(L"\\\\?\\"))
