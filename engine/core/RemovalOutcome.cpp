@@ -6,6 +6,9 @@ const char* SurvivalReasonText(SurvivalReason reason) {
     switch (reason) {
     case SurvivalReason::InUse:
         return "in use";
+    case SurvivalReason::InUseUnsafeWay:
+        return "in use, in a folder other users can change: close the program that holds it and "
+               "run Quorvex again";
     case SurvivalReason::AccessDenied:
         return "access denied";
     case SurvivalReason::PathTooLong:

@@ -16,6 +16,7 @@ enum class RemovalFate {
 enum class SurvivalReason {
     None,
     InUse,            // a running program holds it
+    InUseUnsafeWay,   // the same, where others could aim a deletion at restart
     AccessDenied,     // the system refused
     PathTooLong,      // longer than this system can reach
     LinkNotRemovable, // a folder link the system cannot remove
@@ -43,7 +44,8 @@ struct RemovalReport {
     std::vector<FindingOutcome> Outcomes; // checked rows, in removal order
 };
 
-// "in use", "access denied", "path too long for this system",
+// "in use", "in use, in a folder other users can change: ...",
+// "access denied", "path too long for this system",
 // "link that the system cannot remove", "could not be saved",
 // "could not be saved: the disk is full", "not removed".
 const char* SurvivalReasonText(SurvivalReason reason);

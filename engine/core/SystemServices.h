@@ -311,6 +311,8 @@ class FileServices : public FileLookup {
     virtual ChangeResult CopyFileVerified(std::string_view from, std::string_view to) = 0;
     // Asks Windows to delete the file at its next start.
     virtual ChangeResult DeleteAtRestart(std::string_view path) = 0;
+    // Takes that deletion of the file back; done when none was asked for.
+    virtual ChangeResult CancelDeleteAtRestart(std::string_view path) = 0;
     // The folder and every folder above it, held (HeldFolder).
     virtual HeldFolderResult HoldFolder(std::string_view path) = 0;
     virtual std::string ExecutablePath() = 0;

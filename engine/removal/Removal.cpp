@@ -5,6 +5,7 @@
 #include "engine/core/Utf16.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/BackupTrust.h"
+#include "engine/removal/RestartWay.h"
 
 #include <string>
 #include <vector>
@@ -125,6 +126,11 @@ class RowRemover {
         }
         if (moved.Failure != SurvivalReason::InUse) {
             Record(index, moved, static_cast<bool>(moved));
+            return;
+        }
+        // Left to a deletion at restart only where no one else can aim it.
+        if (!NoOneElseCanAim(ctx_.Files, path)) {
+            Record(index, RemovalFate::Survived, false, SurvivalReason::InUseUnsafeWay);
             return;
         }
         // A file in use can often still be read: it is saved now and goes

@@ -95,8 +95,15 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
     const SecurityReading item = keptIn ? keptIn->Look(storedName) : SecurityReading{};
     const bool inBackup = item.Status != SecurityReading::State::Missing;
     const bool inPlace = files.FileExists(origin) || files.DirectoryExists(origin);
-    // A removal cut short may have listed an item it never moved.
+    // A file that was in use was copied and is to go when Windows restarts:
+    // put back, or still in place, it stays.
+    if (entry.How == "copied" && (inPlace || inBackup))
+        files.CancelDeleteAtRestart(origin);
+    // A removal cut short may have listed an item it never moved, and a file
+    // in use is still in its place until the restart: nothing to do.
     if (!inBackup && inPlace)
+        return;
+    if (inPlace && entry.How == "copied")
         return;
     if (inPlace) {
         result.Skipped.push_back(origin + ": exists");

@@ -57,6 +57,7 @@ class OfflineSystemServices : public SystemServices {
     // Nothing runs on the installation, so nothing holds a file: what cannot
     // be deleted now cannot be deleted at a restart either.
     ChangeResult DeleteAtRestart(std::string_view) override { return SurvivalReason::Other; }
+    ChangeResult CancelDeleteAtRestart(std::string_view) override { return true; }
     HeldFolderResult HoldFolder(std::string_view path) override;
     std::string CommonAppDataDirectory() override { return installation_.CommonAppData; }
     std::string ExecutablePath() override;

@@ -1,5 +1,4 @@
-// Moving into the backup and back, the files the backup writes, and removal
-// at the next start of Windows.
+// Moving into the backup and back, and the files the backup writes.
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/FreshNames.h"
 #include "platform/win32/GrowingBuffer.h"
@@ -197,14 +196,6 @@ ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::s
                                              win32::LeafOf(target), copy))
         return copied == ERROR_WRITE_FAULT ? SurvivalReason::NotSaved : win32::ReasonOf(copied);
     return true;
-}
-
-ChangeResult Win32SystemServices::DeleteAtRestart(std::string_view path) {
-    // Measured: Wine writes PendingFileRenameOperations too, and its
-    // "wineboot -r" carries it out.
-    if (MoveFileExW(win32::ToLongPath(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
-        return true;
-    return LastReason();
 }
 
 HeldFolderResult Win32SystemServices::HoldFolder(std::string_view path) {

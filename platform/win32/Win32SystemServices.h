@@ -66,6 +66,7 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     ChangeResult MovePath(std::string_view from, std::string_view to) override;
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     ChangeResult DeleteAtRestart(std::string_view path) override;
+    ChangeResult CancelDeleteAtRestart(std::string_view path) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
     std::string CommonAppDataDirectory() override;
 

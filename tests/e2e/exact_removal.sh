@@ -90,7 +90,11 @@ deep_tree >"$WORK/deep.planted"
 
 step "--clean"
 run_quorvex clean 1 --clean --report 'C:\report.txt' >/dev/null
-[[ ! -s $WORK/clean.err ]] || fail "--clean wrote to standard error: $(cat "$WORK/clean.err")"
+# A wineserver the run starts writes its own complaints to the run's standard
+# error (measured: "file_set_error() can't map error: File name too long" for
+# the walk past the host's limit): they are Wine's, not the program's.
+grep -v '^wineserver: ' "$WORK/clean.err" >"$WORK/clean.program.err" || true
+[[ ! -s $WORK/clean.program.err ]] || fail "--clean wrote to standard error: $(cat "$WORK/clean.program.err")"
 # The stream cannot go back for a byte-order mark: it switched to UTF-8 at
 # the first name beyond the ANSI code page, and all before it was ASCII.
 cmp "$WORK/clean.out" <(tail -c +4 "$DRIVE_C/report.txt") ||

@@ -251,4 +251,10 @@ ChangeResult FakeSystem::DeleteAtRestart(std::string_view path) {
     return true;
 }
 
+ChangeResult FakeSystem::CancelDeleteAtRestart(std::string_view path) {
+    std::erase_if(DeletesAtRestart,
+                  [&](const std::string& pending) { return SameTextAscii(pending, path); });
+    return true;
+}
+
 } // namespace quorvex::fakes

@@ -127,6 +127,7 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     }
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     ChangeResult DeleteAtRestart(std::string_view path) override;
+    ChangeResult CancelDeleteAtRestart(std::string_view path) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
     // How a node's security reads: its own descriptor, else the default one.
     SecurityReading SecurityOf(const FakeNode& node) const;

@@ -467,6 +467,26 @@ TEST_F(BackupSecurity, AFolderSwappedAfterItsCheckIsNeverRead) {
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad");
 }
 
+// A file in use was copied and left to go at the next start of Windows: a
+// restore before that start takes the deletion back, and one after it puts
+// the copy back; either way the file stays.
+TEST_F(BackupSecurity, APutBackFileInUseIsNoLongerDeletedAtRestart) {
+    for (bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after the restart" : "before the restart");
+        sys.Files.Find(Tsad)->Locked = true;
+        RemoveAll();
+        ASSERT_EQ(sys.DeletesAtRestart, std::vector<std::string>{Tsad});
+        if (restarted) {
+            sys.Files.Find(Tsad)->Locked = false;
+            ASSERT_TRUE(sys.Files.DeleteFile(Tsad));
+        }
+        EXPECT_EQ(Run({"--restore", state.LastRemoval.BackupFolder}), ExitNothingFound) << err;
+        EXPECT_EQ(err, "");
+        EXPECT_TRUE(sys.DeletesAtRestart.empty());
+        EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad");
+    }
+}
+
 // An item others could change keeps no such right inside the backup, and
 // gets back what it had when it is put back.
 TEST_F(BackupSecurity, AnItemIsPrivateInTheBackupAndGetsItsPermissionsBack) {

@@ -3,6 +3,7 @@
 // in the backup, and nothing the backup holds was left in place.
 #include "BackupFixture.h"
 #include "engine/core/RegistryRoots.h"
+#include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 
 namespace quorvex {
@@ -76,6 +77,74 @@ TEST_F(RemovalResults, AFileInUseThatCannotBeSavedOrScheduledStays) {
         EXPECT_EQ(state.LastRemoval.BackupFolder, "") << c.Why;
         EXPECT_TRUE(ListBackups(sys).empty()) << c.Why;
         EXPECT_EQ(FileTree("C:\\ProgramData\\Quorvex\\Backup"), Lines{" [0010] "}) << c.Why;
+    }
+}
+
+// Windows deletes at its next start by path: where someone else could turn a
+// folder on the way into a link, that deletion could be aimed at any file of
+// the same name, the backup's copy included. Such a file stays, uncopied,
+// with what to do; every folder from the drive root down counts, and only
+// rights that aim a path do.
+TEST_F(RemovalResults, AFileInUseGoesAtRestartOnlyWhereNoOneElseCanChangeItsWay) {
+    auto descriptor = [](std::string owner, std::vector<AccessEntry> entries) {
+        SecurityDescriptor d{std::move(owner), {}, true, false, std::move(entries)};
+        return FormatSecurityDescriptor(d);
+    };
+    const AccessEntry system{AceAccessAllowed, 0, FullControl, std::string(SidSystem)};
+    const AccessEntry admins{AceAccessAllowed, 0, FullControl, std::string(SidAdministrators)};
+    const std::string everyoneModifies =
+        descriptor(std::string(SidAdministrators),
+                   {system, admins, {AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)}});
+    // As Windows sets its system drive's root: users may add folders there,
+    // and modify only what they make below.
+    const std::string windowsRoot =
+        descriptor(std::string(SidTrustedInstaller),
+                   {system,
+                    admins,
+                    {AceAccessAllowed, 0, 0x1200a9, std::string(SidUsers)},
+                    {AceAccessAllowed, 0, 0x4, "S-1-5-11"},
+                    {AceAccessAllowed, AceInheritOnly | AceObjectInherit | AceContainerInherit,
+                     0x1301bf, "S-1-5-11"}});
+    const std::string anotherUsers = descriptor("S-1-5-21-1-2-3-1002", {system, admins});
+    struct Case {
+        const char* Folder;
+        const std::string& Descriptor;
+        bool Scheduled;
+    } cases[] = {
+        {"C:\\", everyoneModifies, false},
+        {"C:\\WINDOWS", anotherUsers, false},
+        {"C:\\WINDOWS\\SYSTEM", everyoneModifies, false},
+        {"C:\\", windowsRoot, true},
+    };
+    for (const Case& c : cases) {
+        sys.Files = fakes::FakeFileSystem();
+        sys.DeletesAtRestart.clear();
+        report.Errors.clear();
+        state.ResetSpywareTable();
+        LockedTsad(true);
+        sys.Files.Find(c.Folder)->Descriptor = c.Descriptor;
+        const Lines before = DriveC();
+
+        RemoveAll();
+
+        const FindingOutcome& o = Outcome(Tsad);
+        if (c.Scheduled) {
+            EXPECT_EQ(o.Fate, RemovalFate::RemovedAtRestart) << c.Folder;
+            EXPECT_EQ(sys.DeletesAtRestart, Lines{Tsad}) << c.Folder;
+            continue;
+        }
+        EXPECT_EQ(o.Fate, RemovalFate::Survived) << c.Folder;
+        EXPECT_FALSE(o.Saved) << c.Folder;
+        EXPECT_EQ(o.Reason, SurvivalReason::InUseUnsafeWay) << c.Folder;
+        EXPECT_TRUE(sys.DeletesAtRestart.empty()) << c.Folder;
+        EXPECT_EQ(DriveC(), before) << c.Folder;
+        EXPECT_EQ(state.LastRemoval.BackupFolder, "") << c.Folder << ": no copy kept";
+        EXPECT_EQ(report.Errors,
+                  Lines{std::string(Warning) + "\r\n" + Tsad +
+                        " (TimeSink): in use, in a folder other users can change: "
+                        "close the program that holds it and run Quorvex again\r\n\r\n" +
+                        Reboot})
+            << c.Folder;
     }
 }
 

@@ -4,8 +4,13 @@
 // as listed, and reports that keep every character.
 #include "RawRegistry.h"
 #include "WineFiles.h"
+#include "engine/core/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <optional>
+#include <string>
 
 namespace quorvex {
 namespace {
@@ -85,6 +90,89 @@ TEST_F(BackupServices, AFileHeldOpenForReadingIsCopiedAndGoesAtRestart) {
               ERROR_SUCCESS);
     EXPECT_EQ(std::wstring(pending), L"\\??\\" + win32::Utf8ToWide(held));
     EXPECT_TRUE(Exists(held)) << "until Windows starts again";
+}
+
+const std::wstring SessionManager = L"System\\CurrentControlSet\\Control\\Session Manager";
+const wchar_t* const PendingValue = L"PendingFileRenameOperations";
+
+// The list of what Windows renames or deletes at its next start, emptied
+// for a test and put back after it.
+class EmptiedPendingList {
+  public:
+    EmptiedPendingList() : saved_(Read()) { RegDeleteValueW(Key().Get(), PendingValue); }
+    ~EmptiedPendingList() {
+        RegDeleteValueW(Key().Get(), PendingValue);
+        if (saved_)
+            SetValue(Key().Get(), PendingValue, REG_MULTI_SZ, saved_->data(),
+                     saved_->size() * sizeof(wchar_t));
+    }
+    EmptiedPendingList(const EmptiedPendingList&) = delete;
+    EmptiedPendingList& operator=(const EmptiedPendingList&) = delete;
+
+    // As stored: strings with their terminators. nullopt without the value.
+    static std::optional<std::wstring> Read() {
+        std::wstring list(32768, L'\0');
+        DWORD size = static_cast<DWORD>(list.size() * sizeof(wchar_t));
+        if (RegQueryValueExW(Key().Get(), PendingValue, nullptr, nullptr,
+                             reinterpret_cast<BYTE*>(list.data()), &size) != ERROR_SUCCESS)
+            return std::nullopt;
+        list.resize(size / sizeof(wchar_t));
+        return list;
+    }
+
+  private:
+    static win32::RegKey Key() {
+        return OpenKey(HKEY_LOCAL_MACHINE, SessionManager,
+                       KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_WOW64_64KEY);
+    }
+    std::optional<std::wstring> saved_;
+};
+
+// Each string with its terminator.
+std::wstring Listed(std::initializer_list<std::wstring> strings) {
+    std::wstring list;
+    for (const std::wstring& text : strings)
+        list += text + L'\0';
+    return list;
+}
+
+std::wstring NtName(const std::string& path) {
+    return L"\\??\\" + win32::Utf8ToWide(path);
+}
+
+TEST_F(BackupServices, ARestartDeletionTakenBackLeavesEveryOtherEntry) {
+    const std::string a = folder_ / "a.dll";
+    const std::string b = folder_ / "b.dll";
+    const std::string c = folder_ / "c.dll";
+    const std::string d = folder_ / "d.dll";
+    for (const std::string& file : {a, b, c})
+        ASSERT_TRUE(MakeFile(file));
+    {
+        const EmptiedPendingList emptied;
+        ASSERT_TRUE(services_.DeleteAtRestart(a));
+        ASSERT_TRUE(
+            MoveFileExW(LongForm(c).c_str(), LongForm(d).c_str(), MOVEFILE_DELAY_UNTIL_REBOOT));
+        ASSERT_TRUE(services_.DeleteAtRestart(b));
+        ASSERT_TRUE(services_.DeleteAtRestart(a));
+        // Measured (Wine 8): "\??\" and the path without its "\\?\", an
+        // empty target for a deletion, and the empty string ending the list.
+        ASSERT_EQ(EmptiedPendingList::Read(), Listed({NtName(a), L"", NtName(c), NtName(d),
+                                                      NtName(b), L"", NtName(a), L"", L""}));
+
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(AsciiUpper(a))) << "letter case aside";
+        const std::wstring rest = Listed({NtName(c), NtName(d), NtName(b), L"", L""});
+        EXPECT_EQ(EmptiedPendingList::Read(), rest)
+            << "every deletion of a.dll goes, the rename of c.dll and the deletion of b.dll stay";
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(c)) << "a rename is no deletion";
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(a)) << "nothing left to take back";
+        EXPECT_EQ(EmptiedPendingList::Read(), rest);
+    }
+    {
+        const EmptiedPendingList emptied;
+        ASSERT_TRUE(services_.DeleteAtRestart(b));
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(b));
+        EXPECT_EQ(EmptiedPendingList::Read(), std::nullopt) << "with no entry left the value goes";
+    }
 }
 
 TEST_F(BackupServices, NamesEndingInADotOrASpaceAreNotTheNamesWithout) {

@@ -9,7 +9,12 @@
 //                                  and a known file that a process of its own
 //                                  keeps open, readable as a loaded module
 //                                  is, so that it cannot be deleted
-//   PlantTraces release            ends that process; the file stays
+//   PlantTraces keep-open FILE     a process of its own keeps FILE open in
+//                                  the same way (made when missing, its
+//                                  bytes kept otherwise)
+//   PlantTraces release [FILE...]  ends those processes and waits until the
+//                                  planted file and each FILE are free; the
+//                                  files stay
 //   PlantTraces check              one line per item: its role, "present" or
 //                                  "gone", and the item
 //   PlantTraces snapshot           every planted trace with its content: keys
@@ -32,6 +37,7 @@
 
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -424,14 +430,15 @@ std::wstring OwnPath() {
     return buffer;
 }
 
-// Runs in the holding process: creates the file and keeps it open, shared for
-// reading only, until "release" signals the event (or for ten minutes at most).
+// Runs in the holding process: opens the file, made when missing, and keeps it
+// open, shared for reading only, until "release" signals the event (or for
+// ten minutes at most).
 int Hold(const std::wstring& path) {
     Handle release(CreateEventW(nullptr, TRUE, FALSE, ReleaseEventName));
     if (!release || !MakeFolders(Parent(path)))
         return 1;
     Handle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (file.get() == INVALID_HANDLE_VALUE) {
         file.release();
         return 1;
@@ -457,12 +464,13 @@ bool StartHolder(const std::wstring& path) {
     return false;
 }
 
-int Release() {
+int Release(std::vector<std::wstring> held) {
     Handle release(OpenEventW(EVENT_MODIFY_STATE, FALSE, ReleaseEventName));
     if (!release || !SetEvent(release.get()))
         return 1;
+    held.push_back(HeldFile);
     for (int tries = 0; tries < 100; ++tries, Sleep(50))
-        if (!IsLocked(HeldFile))
+        if (std::none_of(held.begin(), held.end(), IsLocked))
             return 0;
     return 1;
 }
@@ -665,15 +673,23 @@ int main(int argc, char** argv) {
         return PlantAll(Widen(argv[2]));
     if (command == "hold" && argc == 3)
         return Hold(Widen(argv[2]));
-    if (command == "release" && argc == 2)
-        return Release();
+    if (command == "keep-open" && argc == 3)
+        return StartHolder(Widen(argv[2])) ? 0 : 1;
+    if (command == "release") {
+        std::vector<std::wstring> held;
+        for (int i = 2; i < argc; ++i)
+            held.push_back(Widen(argv[i]));
+        return Release(std::move(held));
+    }
     if (command == "check" && argc == 2)
         return CheckAll();
     if (command == "snapshot" && argc == 2)
         return Snapshot();
     if (command == "exists" && argc == 2)
         return Exists();
-    std::fprintf(stderr,
-                 "usage: PlantTraces plant SLEEPER.exe | release | check | snapshot | exists\n");
+    std::fprintf(
+        stderr,
+        "usage: PlantTraces plant SLEEPER.exe | keep-open FILE | release [FILE...] | check | "
+        "snapshot | exists\n");
     return 2;
 }
