@@ -16,6 +16,11 @@ bool NotKept(int error) {
     return error == ENODATA || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+bool IsPlainEntry(const AccessEntry& ace) {
+    return (ace.Type == AceAccessAllowed || ace.Type == AceAccessDenied) &&
+           SidBytes(ace.Sid).has_value();
+}
+
 } // namespace
 
 NtfsSecurityResult ReadNtfsSecurity(int fd, std::string& descriptor) {
@@ -61,7 +66,9 @@ std::optional<std::string> HandedDownNtfsSecurity(int folder, bool entryIsFolder
     for (AccessEntry ace : parent->Dacl) {
         const bool applies =
             entryIsFolder ? (ace.Flags & handedDown) != 0 : (ace.Flags & AceObjectInherit) != 0;
-        if (!applies)
+        // Only entries the writer writes whole: allowed or denied, to a SID
+        // it can write. Others (object, callback, audit entries) are left out.
+        if (!applies || !IsPlainEntry(ace))
             continue;
         // A folder hands on what it took; for a file the entry ends there.
         std::uint8_t flags = AceInherited;
@@ -73,7 +80,11 @@ std::optional<std::string> HandedDownNtfsSecurity(int folder, bool entryIsFolder
         ace.Flags = flags;
         entry.Dacl.push_back(std::move(ace));
     }
-    return FormatSecurityDescriptor(entry);
+    std::string written = FormatSecurityDescriptor(entry);
+    // Set only what reads back as built: owner and group too.
+    if (ParseSecurityDescriptor(written) != entry)
+        return std::nullopt;
+    return written;
 }
 
 } // namespace quorvex::offline
