@@ -119,6 +119,11 @@ std::optional<std::string> SidBytes(std::string_view text) {
     return bytes;
 }
 
+bool WritesWhole(const AccessEntry& entry) {
+    return (entry.Type == AceAccessAllowed || entry.Type == AceAccessDenied) &&
+           SidBytes(entry.Sid).has_value();
+}
+
 std::optional<SecurityDescriptor> ParseSecurityDescriptor(std::string_view bytes) {
     if (bytes.size() < HeaderSize || bytes[0] != 1)
         return std::nullopt;

@@ -168,7 +168,9 @@ bool Hive::DropChanges() {
     hive_ = fresh.Handle;
     exactNames_ = std::move(fresh.ExactNames);
     indexes_.clear();
+    readNames_.clear();
     changed_ = false;
+    broken_ = false;
     return true;
 }
 
@@ -206,11 +208,10 @@ bool Hive::ValuesReadable(hive_node_h node) {
     std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
     if (!values)
         return false;
-    for (hive_value_h* value = values.get(); *value; ++value) {
-        std::unique_ptr<char, Freed> key(hivex_value_key(hive_, *value));
-        if (!key || !Data(*value))
+    // Not their names: hivex cannot convert some that Windows allows.
+    for (hive_value_h* value = values.get(); *value; ++value)
+        if (!Data(*value))
             return false;
-    }
     return true;
 }
 

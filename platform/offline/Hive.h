@@ -75,7 +75,7 @@ class Hive {
     std::size_t SubKeyCount(hive_node_h node);
     // The key's name (WTF-8), exact also where hivex cannot convert it.
     std::string KeyName(hive_node_h node);
-    // Every value of the key and its data can be read.
+    // The data of every value of the key can be read.
     bool ValuesReadable(hive_node_h node);
     std::vector<std::string> ValueNames(hive_node_h node);
     // The value of that name ("" the default value); 0 when there is none.
@@ -104,8 +104,8 @@ class Hive {
     bool Changed() const { return changed_; }
     bool Broken() const { return broken_; }
     // False, and the original untouched, when the hive is Broken, when the
-    // new file does not read back whole (every key met once, every value
-    // read), or cannot be written in full or put in its place.
+    // new file does not read back whole (every key met once, the data of
+    // every value read), or cannot be written in full or put in its place.
     bool Save();
     // Reads the file again, forgetting every change not saved; false when it
     // can no longer be read (the hive then keeps its changes in memory).

@@ -16,11 +16,6 @@ bool NotKept(int error) {
     return error == ENODATA || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
-bool IsPlainEntry(const AccessEntry& ace) {
-    return (ace.Type == AceAccessAllowed || ace.Type == AceAccessDenied) &&
-           SidBytes(ace.Sid).has_value();
-}
-
 } // namespace
 
 NtfsSecurityResult ReadNtfsSecurity(int fd, std::string& descriptor) {
@@ -66,9 +61,8 @@ std::optional<std::string> HandedDownNtfsSecurity(int folder, bool entryIsFolder
     for (AccessEntry ace : parent->Dacl) {
         const bool applies =
             entryIsFolder ? (ace.Flags & handedDown) != 0 : (ace.Flags & AceObjectInherit) != 0;
-        // Only entries the writer writes whole: allowed or denied, to a SID
-        // it can write. Others (object, callback, audit entries) are left out.
-        if (!applies || !IsPlainEntry(ace))
+        // Only entries the writer writes whole; others are left out.
+        if (!applies || !WritesWhole(ace))
             continue;
         // A folder hands on what it took; for a file the entry ends there.
         std::uint8_t flags = AceInherited;
