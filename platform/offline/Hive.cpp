@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -316,10 +317,13 @@ bool Hive::Tried(const std::function<bool()>& change) {
     const pid_t child = fork();
     if (child == 0) {
         // What hivex says as it aborts is no message for the user: the
-        // change is refused with its reason.
+        // change is refused with its reason. A fault ends the child by its
+        // signal, with no handler of the program's run on the copy.
         const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
         if (quiet >= 0)
             dup2(quiet, STDERR_FILENO);
+        for (int fault : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            signal(fault, SIG_DFL);
         _exit(change() ? 0 : 1);
     }
     int status = 0;

@@ -64,6 +64,8 @@ const HostileCase Cases[] = {
      Damaged, false},
     {"ClassNameInsideACell", Key("Cydoor", {Key("A")}),
      [](HostileHive& hive) { hive.ClassNameInsideCell("A"); }, Damaged, true},
+    {"KeyNameOfThreeBytes", Key("Cydoor", {Key("A")}),
+     [](HostileHive& hive) { hive.NameOfThreeBytes("A"); }, Damaged, true},
     {"ChainDeeperThanWindowsNests", Key("Cydoor", {KeyChain(600)}), [](HostileHive&) {}, TooLarge,
      false},
 };

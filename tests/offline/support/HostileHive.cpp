@@ -10,6 +10,8 @@ namespace {
 // The layout of HiveImage.cpp: offsets the hive keeps count from the first
 // bin, at 0x1000 in the file.
 constexpr std::size_t FirstBin = 0x1000;
+constexpr std::size_t FlagsAt = 0x06;
+constexpr std::uint8_t NameInSingleBytes = 0x20;
 constexpr std::size_t SubKeyListAt = 0x20;
 constexpr std::size_t ClassNameAt = 0x34;
 constexpr std::size_t NameLengthAt = 0x4C;
@@ -59,6 +61,13 @@ HostileHive& HostileHive::ClassNameInsideCell(std::string_view key) {
     Put32(image_, cell + ClassNameAt, FromFirstBin(cell + 8));
     image_[cell + ClassLengthAt] = 4;
     image_[cell + ClassLengthAt + 1] = 0;
+    return *this;
+}
+
+HostileHive& HostileHive::NameOfThreeBytes(std::string_view key) {
+    const std::size_t cell = KeyCell(key);
+    image_[cell + FlagsAt] &= static_cast<std::uint8_t>(~NameInSingleBytes);
+    image_[cell + NameLengthAt] = 3;
     return *this;
 }
 

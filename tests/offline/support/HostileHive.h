@@ -24,6 +24,9 @@ class HostileHive {
     // of its own.
     HostileHive& ClassNameInsideCell(std::string_view key);
 
+    // The key's name read as UTF-16 of three bytes: half a unit too many.
+    HostileHive& NameOfThreeBytes(std::string_view key);
+
     bool Write(const std::string& path) const;
 
   private:
