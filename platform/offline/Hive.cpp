@@ -18,8 +18,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -218,11 +218,9 @@ bool Hive::ValuesReadable(hive_node_h node) {
 
 const Hive::ChildIndex& Hive::IndexOf(hive_node_h node) {
     auto [entry, added] = indexes_.try_emplace(node);
-    if (added) {
-        std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
-        for (hive_node_h* child = children.get(); child && *child; ++child)
-            entry->second.try_emplace(UnicodeUpper(KeyName(*child)), *child);
-    }
+    if (added)
+        for (hive_node_h child : Children(node))
+            entry->second.try_emplace(UnicodeUpper(KeyName(child)), child);
     return entry->second;
 }
 
@@ -232,10 +230,9 @@ hive_node_h Hive::Child(hive_node_h node, std::string_view name) {
         auto found = index.find(UnicodeUpper(name));
         return found == index.end() ? 0 : found->second;
     }
-    std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
-    for (hive_node_h* child = children.get(); child && *child; ++child)
-        if (SameTextUnicode(KeyName(*child), name))
-            return *child;
+    for (hive_node_h child : Children(node))
+        if (SameTextUnicode(KeyName(child), name))
+            return child;
     return 0;
 }
 
@@ -250,9 +247,8 @@ hive_node_h Hive::Find(hive_node_h node, const std::vector<std::string>& parts) 
 
 std::vector<std::string> Hive::ChildNames(hive_node_h node) {
     std::vector<std::string> names;
-    std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
-    for (hive_node_h* child = children.get(); child && *child; ++child)
-        names.push_back(KeyName(*child));
+    for (hive_node_h child : Children(node))
+        names.push_back(KeyName(child));
     return names;
 }
 

@@ -92,7 +92,7 @@ class Hive {
     // hive: hivex aborts the program on some damage, and fails part way
     // on other damage, leaving the hive half changed. A change that fails
     // there is not made; one that still fails part way here leaves the
-    // hive Broken, and Save refuses it.
+    // hive broken, and Save refuses it.
     // A key goes with all it holds (walked first: WalkKeyTree); the root stays.
     ChangeResult DeleteKey(hive_node_h node);
     bool DeleteValue(hive_node_h node, std::string_view name);
@@ -102,8 +102,7 @@ class Hive {
     bool SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
                   const std::vector<std::uint8_t>& data);
     bool Changed() const { return changed_; }
-    bool Broken() const { return broken_; }
-    // False, and the original untouched, when the hive is Broken, when the
+    // False, and the original untouched, when the hive is broken, when the
     // new file does not read back whole (every key met once, the data of
     // every value read), or cannot be written in full or put in its place.
     bool Save();
@@ -124,6 +123,7 @@ class Hive {
     // Runs the change in a child process first (see DeleteKey); false when
     // it failed or ended the child there, and then it is not made here.
     bool Tried(const std::function<bool()>& change);
+    // Takes note of a change made here: done, or the hive is broken.
     bool Changing(bool done);
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;
     const ChildIndex& IndexOf(hive_node_h node);
