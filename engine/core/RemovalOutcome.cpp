@@ -17,8 +17,9 @@ const char* SurvivalReasonText(SurvivalReason reason) {
     case SurvivalReason::DiskFull:
         return "could not be saved: the disk is full";
     case SurvivalReason::DamagedHive:
-        return "the hive is damaged here (a key met twice, a name no path can hold, or a cell "
-               "out of place): nothing in that hive was changed";
+        return "the hive is damaged here (a key met twice, a name no path can hold, a cell out "
+               "of place, or keys nested deeper than Windows nests them): nothing in that hive "
+               "was changed";
     case SurvivalReason::BeyondLimits:
         return "deeper or larger than any real registry key: left alone";
     case SurvivalReason::None:

@@ -119,13 +119,17 @@ OpenedHive OpenWithExactNames(int file, HiveAccess access) {
     return {OpenHiveFile(copy.Get(), access), std::move(exactNames)};
 }
 
-// The file as written, opened by the same reader as every hive, and walked
-// in full: every key met once, every value read.
+// Every key met once, the data of every value read.
+bool WalksWholeFromRoot(Hive& hive) {
+    return WalkKeyTree(hive, hive.Root(), WalkPurpose::ReadBack,
+                       std::numeric_limits<std::size_t>::max())
+        .Whole();
+}
+
+// The file as written, opened by the same reader as every hive.
 bool ReadsBackWhole(int file) {
     std::unique_ptr<Hive> written = Hive::Open(ThroughFd(file));
-    return written && WalkKeyTree(*written, written->Root(), WalkPurpose::ReadBack,
-                                  std::numeric_limits<std::size_t>::max())
-                          .Whole();
+    return written && WalksWholeFromRoot(*written);
 }
 
 } // namespace
@@ -172,6 +176,7 @@ bool Hive::DropChanges() {
     readNames_.clear();
     changed_ = false;
     broken_ = false;
+    walksWhole_.reset();
     return true;
 }
 
@@ -339,9 +344,17 @@ bool Hive::Changing(bool done) {
     return true;
 }
 
+bool Hive::WalksWhole() {
+    if (!walksWhole_)
+        walksWhole_ = WalksWholeFromRoot(*this);
+    return *walksWhole_;
+}
+
 ChangeResult Hive::DeleteKey(hive_node_h node) {
     if (node == Root() || access_ != HiveAccess::ReadWrite)
         return SurvivalReason::AccessDenied;
+    if (!WalksWhole())
+        return SurvivalReason::DamagedHive;
     const HiveWalk tree = WalkKeyTree(*this, node, WalkPurpose::Change, MaxKeysPerFinding);
     if (!tree.Whole())
         return tree.Problem;
@@ -355,11 +368,15 @@ ChangeResult Hive::DeleteKey(hive_node_h node) {
     return true;
 }
 
-bool Hive::DeleteValue(hive_node_h node, std::string_view name) {
+ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
+    if (access_ != HiveAccess::ReadWrite)
+        return SurvivalReason::AccessDenied;
+    if (!WalksWhole())
+        return SurvivalReason::DamagedHive;
     // hivex replaces a key's values as a whole: set all the others again.
     std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
     if (!values)
-        return false;
+        return SurvivalReason::AccessDenied;
     std::size_t count = 0;
     while (values.get()[count])
         ++count;
@@ -375,7 +392,7 @@ bool Hive::DeleteValue(hive_node_h node, std::string_view name) {
     for (hive_value_h* value = values.get(); *value; ++value) {
         std::unique_ptr<char, Freed> key(hivex_value_key(hive_, *value));
         if (!key)
-            return false;
+            return SurvivalReason::AccessDenied;
         if (!found && SameTextAscii(key.get(), name)) {
             found = true;
             continue;
@@ -383,14 +400,18 @@ bool Hive::DeleteValue(hive_node_h node, std::string_view name) {
         hive_set_value& entry = kept.emplace_back();
         data.emplace_back(hivex_value_value(hive_, *value, &entry.t, &entry.len));
         if (!data.back())
-            return false;
+            return SurvivalReason::AccessDenied;
         entry.key = names.emplace_back(key.get()).data();
         entry.value = data.back().get();
     }
     auto change = [&] {
         return hivex_node_set_values(hive_, node, kept.size(), kept.data(), 0) == 0;
     };
-    return found && Tried(change) && Changing(change());
+    if (!found)
+        return SurvivalReason::AccessDenied;
+    if (!Tried(change) || !Changing(change()))
+        return SurvivalReason::DamagedHive;
+    return true;
 }
 
 hive_node_h Hive::AddKey(hive_node_h parent, std::string_view name) {
@@ -402,7 +423,7 @@ hive_node_h Hive::AddKey(hive_node_h parent, std::string_view name) {
         child = hivex_node_add_child(hive_, parent, given.c_str());
         return child != 0;
     };
-    if (!Tried(change) || !Changing(change()))
+    if (!WalksWhole() || !Tried(change) || !Changing(change()))
         return 0;
     if (!IsAsciiText(name))
         exactNames_[child] = Utf16ToUtf8(units);
@@ -418,7 +439,7 @@ bool Hive::SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
     // The type as the number it is, never converted to hive_type (see Data).
     std::memcpy(&value.t, &type, sizeof type);
     auto change = [&] { return hivex_node_set_value(hive_, node, &value, 0) == 0; };
-    return Tried(change) && Changing(change());
+    return WalksWhole() && Tried(change) && Changing(change());
 }
 
 bool Hive::Save() {

@@ -93,9 +93,11 @@ class Hive {
     // on other damage, leaving the hive half changed. A change that fails
     // there is not made; one that still fails part way here leaves the
     // hive broken, and Save refuses it.
+    // A hive that does not walk whole as it was opened (see Save) takes no
+    // change: it could never be saved.
     // A key goes with all it holds (walked first: WalkKeyTree); the root stays.
     ChangeResult DeleteKey(hive_node_h node);
-    bool DeleteValue(hive_node_h node, std::string_view name);
+    ChangeResult DeleteValue(hive_node_h node, std::string_view name);
     // The new sub-key; 0 when it cannot be added.
     hive_node_h AddKey(hive_node_h parent, std::string_view name);
     // Adds the value, or replaces the one of that name.
@@ -125,6 +127,8 @@ class Hive {
     bool Tried(const std::function<bool()>& change);
     // Takes note of a change made here: done, or the hive is broken.
     bool Changing(bool done);
+    // Walked once, before the first change.
+    bool WalksWhole();
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;
     const ChildIndex& IndexOf(hive_node_h node);
     std::optional<HiveValueData> DataAt(const std::vector<std::string>& keyPath,
@@ -146,6 +150,7 @@ class Hive {
     std::unordered_map<hive_node_h, std::string> readNames_;
     bool changed_ = false;
     bool broken_ = false;
+    std::optional<bool> walksWhole_;
 };
 
 } // namespace quorvex::offline

@@ -135,7 +135,9 @@ std::vector<std::string> OfflineRegistry::GetKeyNames() {
 }
 
 ChangeResult OfflineRegistry::DeleteValue(std::string_view name) {
-    return Refused(Writable() && open_ && open_->In->DeleteValue(open_->Node, name));
+    if (!Writable() || !open_)
+        return Refused(false);
+    return open_->In->DeleteValue(open_->Node, name);
 }
 
 ChangeResult OfflineRegistry::DeleteKey(std::string_view path) {

@@ -94,17 +94,17 @@ TEST_P(HostileHiveClean, NamesTheFindingAndLeavesItsKeysAsTheyWere) {
     EXPECT_NE(run.Err.find("\\software\\Cydoor (Cydoor): " + std::string(GetParam().Reason)),
               std::string::npos)
         << run.Err;
-    const bool otherLeft = run.Err.find("Cydoor Services (Cydoor): ") != std::string::npos;
+    const std::string other = "Cydoor Services (Cydoor): ";
     if (GetParam().RestWhole) {
-        EXPECT_FALSE(otherLeft) << run.Err;
+        EXPECT_EQ(run.Err.find(other), std::string::npos) << run.Err;
         std::unique_ptr<Hive> hive = Hive::Open(defaultHive);
         ASSERT_TRUE(hive);
         EXPECT_EQ(hive->ChildNames(hive->Find(hive->Root(), {"Software"})),
                   std::vector<std::string>{"Cydoor"});
     } else {
-        // The other finding in that hive was removed in memory, but the
-        // hive does not read back whole, so it is not written.
-        EXPECT_TRUE(otherLeft) << run.Err;
+        // A hive that does not walk whole could never be saved: the other
+        // finding in it stays too, with that reason.
+        EXPECT_NE(run.Err.find(other + std::string(Damaged)), std::string::npos) << run.Err;
         EXPECT_TRUE(FileBytes(defaultHive) == before);
     }
 }
