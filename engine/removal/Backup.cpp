@@ -70,12 +70,6 @@ std::string StoredKeyPath(Registry& registry, std::string_view path) {
     return stored;
 }
 
-// A sub-key name a path can carry: an empty one names its parent again, one
-// with a backslash another key.
-bool NameFitsPath(std::string_view name) {
-    return !name.empty() && name.find('\\') == std::string_view::npos;
-}
-
 // The key and all keys below it, each before its sub-keys, as an import
 // needs them. Its own stack: keys can nest deeper than a call stack allows.
 // A tree that no registry Windows wrote holds (too deep, too many keys or
@@ -109,7 +103,7 @@ std::optional<std::vector<RegFileKey>> ExportTree(Registry& registry, std::strin
         if (!names.empty() && next.Depth + 1 == MaxKeyDepth)
             return std::nullopt;
         for (auto name = names.rbegin(); name != names.rend(); ++name) {
-            if (!NameFitsPath(*name))
+            if (!KeyNameFitsPath(*name))
                 return std::nullopt;
             pending.push_back({JoinKey(next.Key, *name), next.Depth + 1});
         }

@@ -181,7 +181,6 @@ class RowRemover {
             Record(index, RemovalFate::Survived, false, whole.Failure);
             return;
         }
-        registry.SetRoot(*root);
         bool saved = isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
                                                    finding.ValueName)
                              : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);

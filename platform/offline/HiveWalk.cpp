@@ -14,10 +14,6 @@ struct Met {
     std::size_t Depth;
 };
 
-bool NameFitsPath(const std::string& name) {
-    return !name.empty() && name.find('\\') == std::string::npos;
-}
-
 class Walker {
   public:
     Walker(Hive& hive, WalkPurpose purpose, std::size_t maxKeys)
@@ -56,7 +52,7 @@ class Walker {
                 return Stop(SurvivalReason::DamagedHive);
             if (Utf8ToUtf16(name).size() > MaxKeyNameUnits || met_.size() == maxKeys_)
                 return Stop(SurvivalReason::BeyondLimits);
-            if (purpose_ == WalkPurpose::Change && !NameFitsPath(name))
+            if (purpose_ == WalkPurpose::Change && !KeyNameFitsPath(name))
                 return Stop(SurvivalReason::DamagedHive);
             met_.push_back({child, key.Depth + 1});
         }
