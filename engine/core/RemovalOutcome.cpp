@@ -19,6 +19,12 @@ const char* SurvivalReasonText(SurvivalReason reason) {
         return "could not be saved";
     case SurvivalReason::DiskFull:
         return "could not be saved: the disk is full";
+    case SurvivalReason::DamagedHive:
+        return "the hive is damaged here (a key met twice, a name no path can hold, a cell out "
+               "of place, or keys nested deeper than Windows nests them): nothing in that hive "
+               "was changed";
+    case SurvivalReason::BeyondLimits:
+        return "deeper or larger than any real registry key: left alone";
     case SurvivalReason::None:
     case SurvivalReason::Other:
         break;

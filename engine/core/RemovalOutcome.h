@@ -22,6 +22,8 @@ enum class SurvivalReason {
     LinkNotRemovable, // a folder link the system cannot remove
     NotSaved,         // the backup could not take it, so it was left in place
     DiskFull,         // the same, because the disk is full
+    DamagedHive,      // the registry file is damaged there: nothing of it was changed
+    BeyondLimits,     // more or deeper than any real registry holds: left alone
     Other,
 };
 

@@ -15,6 +15,7 @@ constexpr std::size_t HeaderSize = 20;
 constexpr std::size_t AclHeaderSize = 8;
 constexpr std::size_t AceHeaderSize = 8;
 constexpr std::uint8_t AclRevision = 2;
+constexpr std::size_t MaxSubAuthorities = 15;
 
 std::size_t SidLength(std::string_view bytes) {
     return bytes.size() < 8
@@ -69,7 +70,9 @@ std::optional<std::vector<AccessEntry>> ParseAcl(std::string_view bytes, std::ui
 
 std::optional<std::string> SidText(std::string_view bytes) {
     const std::size_t length = SidLength(bytes);
-    if (length == 0 || length > bytes.size() || bytes[0] != 1)
+    // Windows gives a SID at most 15 sub-authorities, as SidBytes writes them.
+    if (length == 0 || length > bytes.size() || bytes[0] != 1 ||
+        static_cast<unsigned char>(bytes[1]) > MaxSubAuthorities)
         return std::nullopt;
     std::uint64_t authority = 0;
     for (std::size_t i = 2; i < 8; ++i)
@@ -101,7 +104,7 @@ std::optional<std::string> SidBytes(std::string_view text) {
         text.remove_prefix(1);
     }
     const std::size_t subAuthorities = numbers.size() - 1;
-    if (numbers[0] >= (std::uint64_t{1} << 48) || subAuthorities > 15)
+    if (numbers[0] >= (std::uint64_t{1} << 48) || subAuthorities > MaxSubAuthorities)
         return std::nullopt;
     std::string bytes;
     bytes += '\x01';
@@ -114,6 +117,11 @@ std::optional<std::string> SidBytes(std::string_view text) {
         AppendLe32(bytes, static_cast<std::uint32_t>(numbers[i]));
     }
     return bytes;
+}
+
+bool WritesWhole(const AccessEntry& entry) {
+    return (entry.Type == AceAccessAllowed || entry.Type == AceAccessDenied) &&
+           SidBytes(entry.Sid).has_value();
 }
 
 std::optional<SecurityDescriptor> ParseSecurityDescriptor(std::string_view bytes) {

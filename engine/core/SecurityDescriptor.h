@@ -57,6 +57,10 @@ struct SecurityDescriptor {
     bool operator==(const SecurityDescriptor&) const = default;
 };
 
+// An entry FormatSecurityDescriptor writes whole: allowed or denied to a
+// SID. Others (object, callback, audit entries) are read without theirs.
+bool WritesWhole(const AccessEntry& entry);
+
 // nullopt when the bytes are no self-relative descriptor.
 std::optional<SecurityDescriptor> ParseSecurityDescriptor(std::string_view bytes);
 std::string FormatSecurityDescriptor(const SecurityDescriptor& descriptor);

@@ -76,6 +76,15 @@ class Registry {
     virtual ChangeResult DeleteValue(std::string_view name) = 0;
     // Deletes a key (relative as above) with all its sub-keys, deepest first.
     virtual ChangeResult DeleteKey(std::string_view path) = 0;
+    // Whether the key (relative as above) and all below it can be walked
+    // whole, as its backup and its deletion walk it: refused with the reason
+    // where the store is damaged there (a key met twice, a name no path can
+    // carry) or holds more than any real registry. The running registry
+    // keeps itself whole.
+    virtual ChangeResult CheckKeyTree(std::string_view path) {
+        (void)path;
+        return true;
+    }
 };
 
 enum class RegAccess { Read, ReadWrite };

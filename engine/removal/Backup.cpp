@@ -1,5 +1,6 @@
 #include "engine/removal/Backup.h"
 
+#include "engine/core/RegistryLimits.h"
 #include "engine/core/RegistryRoots.h"
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
@@ -73,23 +74,41 @@ std::string StoredKeyPath(Registry& registry, std::string_view path) {
 
 // The key and all keys below it, each before its sub-keys, as an import
 // needs them. Its own stack: keys can nest deeper than a call stack allows.
+// A tree that no registry Windows wrote holds (too deep, too many keys or
+// bytes, names no path can carry) is not exported: nothing of it is written.
 std::optional<std::vector<RegFileKey>> ExportTree(Registry& registry, std::string_view rootName,
                                                   const std::string& path) {
+    struct Pending {
+        std::string Key;
+        std::size_t Depth;
+    };
     std::vector<RegFileKey> keys;
-    std::vector<std::string> pending{StoredKeyPath(registry, path)};
+    std::size_t bytes = 0;
+    std::vector<Pending> pending{{StoredKeyPath(registry, path), 0}};
     while (!pending.empty()) {
-        std::string key = std::move(pending.back());
+        Pending next = std::move(pending.back());
         pending.pop_back();
         registry.CloseKey();
-        if (!registry.OpenKey(key, false) || !RegFileCanName(key))
+        if (keys.size() == MaxKeysPerFinding || !registry.OpenKey(next.Key, false) ||
+            !RegFileCanName(next.Key))
             return std::nullopt;
         auto values = ReadValues(registry);
         if (!values)
             return std::nullopt;
-        keys.push_back({std::string(rootName) + "\\" + key, std::move(*values)});
+        bytes += rootName.size() + next.Key.size();
+        for (const RegFileValue& value : *values)
+            bytes += value.Name.size() + value.Value.Data.size();
+        if (bytes > MaxBytesPerFinding)
+            return std::nullopt;
+        keys.push_back({std::string(rootName) + "\\" + next.Key, std::move(*values)});
         std::vector<std::string> names = registry.GetKeyNames();
-        for (auto name = names.rbegin(); name != names.rend(); ++name)
-            pending.push_back(JoinKey(key, *name));
+        if (!names.empty() && next.Depth + 1 == MaxKeyDepth)
+            return std::nullopt;
+        for (auto name = names.rbegin(); name != names.rend(); ++name) {
+            if (!KeyNameFitsPath(*name))
+                return std::nullopt;
+            pending.push_back({JoinKey(next.Key, *name), next.Depth + 1});
+        }
     }
     registry.CloseKey();
     return keys;

@@ -180,6 +180,13 @@ class RowRemover {
         }
         if (LeftForStoppedBackup(index))
             return;
+        // A tree that cannot be walked whole is neither saved nor touched.
+        if (ChangeResult whole =
+                isValue ? ChangeResult(true) : registry.CheckKeyTree(finding.ItemPath);
+            !whole) {
+            Record(index, RemovalFate::Survived, false, whole.Failure);
+            return;
+        }
         bool saved = isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
                                                    finding.ValueName)
                              : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);

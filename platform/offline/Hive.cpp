@@ -1,9 +1,11 @@
 #include "platform/offline/Hive.h"
 
 #include "engine/core/LittleEndian.h"
+#include "engine/core/RegistryLimits.h"
 #include "engine/core/Text.h"
 #include "engine/core/UnicodeCase.h"
 #include "engine/core/Utf16.h"
+#include "platform/offline/HiveWalk.h"
 #include "platform/offline/NewEntries.h"
 #include "platform/offline/NtfsSecurity.h"
 #include "platform/offline/OpenFile.h"
@@ -12,11 +14,16 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace quorvex::offline {
 
@@ -112,6 +119,19 @@ OpenedHive OpenWithExactNames(int file, HiveAccess access) {
     return {OpenHiveFile(copy.Get(), access), std::move(exactNames)};
 }
 
+// Every key met once, the data of every value read.
+bool WalksWholeFromRoot(Hive& hive) {
+    return WalkKeyTree(hive, hive.Root(), WalkPurpose::ReadBack,
+                       std::numeric_limits<std::size_t>::max())
+        .Whole();
+}
+
+// The file as written, opened by the same reader as every hive.
+bool ReadsBackWhole(int file) {
+    std::unique_ptr<Hive> written = Hive::Open(ThroughFd(file));
+    return written && WalksWholeFromRoot(*written);
+}
+
 } // namespace
 
 HiveHeader ReadHiveHeader(int file) {
@@ -153,7 +173,10 @@ bool Hive::DropChanges() {
     hive_ = fresh.Handle;
     exactNames_ = std::move(fresh.ExactNames);
     indexes_.clear();
+    readNames_.clear();
     changed_ = false;
+    broken_ = false;
+    walksWhole_.reset();
     return true;
 }
 
@@ -161,7 +184,7 @@ Hive::~Hive() {
     hivex_close(hive_);
 }
 
-std::string Hive::NodeName(hive_node_h node) const {
+std::string Hive::KeyName(hive_node_h node) {
     if (auto exact = exactNames_.find(node); exact != exactNames_.end())
         return exact->second;
     std::unique_ptr<char, Freed> name(hivex_node_name(hive_, node));
@@ -169,25 +192,40 @@ std::string Hive::NodeName(hive_node_h node) const {
         return name.get();
     // A name hivex cannot convert, in a hive opened for reading: the file
     // is as hivex read it.
-    return ReadKeyName(path_, node).value_or("");
+    auto [read, added] = readNames_.try_emplace(node);
+    if (added)
+        read->second = ReadKeyName(path_, node).value_or("");
+    return read->second;
 }
 
-void Hive::ForgetExactNames(hive_node_h node) {
-    if (exactNames_.empty())
-        return;
-    exactNames_.erase(node);
-    std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
-    for (hive_node_h* child = children.get(); child && *child; ++child)
-        ForgetExactNames(*child);
+std::vector<hive_node_h> Hive::Children(hive_node_h node) {
+    std::vector<hive_node_h> children;
+    std::unique_ptr<hive_node_h, Freed> list(hivex_node_children(hive_, node));
+    for (hive_node_h* child = list.get(); child && *child; ++child)
+        children.push_back(*child);
+    return children;
+}
+
+std::size_t Hive::SubKeyCount(hive_node_h node) {
+    return hivex_node_nr_children(hive_, node);
+}
+
+bool Hive::ValuesReadable(hive_node_h node) {
+    std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
+    if (!values)
+        return false;
+    // Not their names: hivex cannot convert some that Windows allows.
+    for (hive_value_h* value = values.get(); *value; ++value)
+        if (!Data(*value))
+            return false;
+    return true;
 }
 
 const Hive::ChildIndex& Hive::IndexOf(hive_node_h node) {
     auto [entry, added] = indexes_.try_emplace(node);
-    if (added) {
-        std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
-        for (hive_node_h* child = children.get(); child && *child; ++child)
-            entry->second.try_emplace(UnicodeUpper(NodeName(*child)), *child);
-    }
+    if (added)
+        for (hive_node_h child : Children(node))
+            entry->second.try_emplace(UnicodeUpper(KeyName(child)), child);
     return entry->second;
 }
 
@@ -197,10 +235,9 @@ hive_node_h Hive::Child(hive_node_h node, std::string_view name) {
         auto found = index.find(UnicodeUpper(name));
         return found == index.end() ? 0 : found->second;
     }
-    std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
-    for (hive_node_h* child = children.get(); child && *child; ++child)
-        if (SameTextUnicode(NodeName(*child), name))
-            return *child;
+    for (hive_node_h child : Children(node))
+        if (SameTextUnicode(KeyName(child), name))
+            return child;
     return 0;
 }
 
@@ -215,9 +252,8 @@ hive_node_h Hive::Find(hive_node_h node, const std::vector<std::string>& parts) 
 
 std::vector<std::string> Hive::ChildNames(hive_node_h node) {
     std::vector<std::string> names;
-    std::unique_ptr<hive_node_h, Freed> children(hivex_node_children(hive_, node));
-    for (hive_node_h* child = children.get(); child && *child; ++child)
-        names.push_back(NodeName(*child));
+    for (hive_node_h child : Children(node))
+        names.push_back(KeyName(child));
     return names;
 }
 
@@ -239,7 +275,12 @@ hive_value_h Hive::Value(hive_node_h node, std::string_view name) {
 std::optional<HiveValueData> Hive::Data(hive_value_h value) {
     HiveValueData data;
     std::size_t size = 0;
-    std::unique_ptr<char, Freed> bytes(hivex_value_value(hive_, value, &data.Type, &size));
+    // hivex stores the type as the 32-bit number it is (C's enum is an
+    // unsigned int there); read as hive_type here it could be a value the
+    // enum does not hold.
+    static_assert(sizeof(hive_type) == sizeof(data.Type));
+    std::unique_ptr<char, Freed> bytes(
+        hivex_value_value(hive_, value, reinterpret_cast<hive_type*>(&data.Type), &size));
     if (!bytes)
         return std::nullopt;
     data.Bytes.assign(bytes.get(), size);
@@ -273,50 +314,103 @@ std::optional<std::uint32_t> DwordOf(const HiveValueData& data) {
     return ReadLe32(data.Bytes, 0);
 }
 
-bool Hive::DeleteKey(hive_node_h node) {
-    if (node == Root())
-        return false;
-    ExactKeyNames exactNames = exactNames_;
-    ForgetExactNames(node);
-    if (hivex_node_delete_child(hive_, node) != 0) {
-        exactNames_ = std::move(exactNames);
+bool Hive::Tried(const std::function<bool()>& change) {
+    const pid_t child = fork();
+    if (child == 0) {
+        // What hivex says as it aborts is no message for the user: the
+        // change is refused with its reason. A fault ends the child by its
+        // signal, with no handler of the program's run on the copy.
+        const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (quiet >= 0)
+            dup2(quiet, STDERR_FILENO);
+        for (int fault : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
+            signal(fault, SIG_DFL);
+        _exit(change() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Names and indexes may name keys that are gone, or cells used anew.
+bool Hive::Changing(bool done) {
+    if (!done) {
+        broken_ = true;
         return false;
     }
-    indexes_.clear(); // they may name keys that are gone
+    indexes_.clear();
+    readNames_.clear();
     changed_ = true;
     return true;
 }
 
-bool Hive::DeleteValue(hive_node_h node, std::string_view name) {
+bool Hive::WalksWhole() {
+    if (!walksWhole_)
+        walksWhole_ = WalksWholeFromRoot(*this);
+    return *walksWhole_;
+}
+
+ChangeResult Hive::DeleteKey(hive_node_h node) {
+    if (node == Root() || access_ != HiveAccess::ReadWrite)
+        return SurvivalReason::AccessDenied;
+    if (!WalksWhole())
+        return SurvivalReason::DamagedHive;
+    const HiveWalk tree = WalkKeyTree(*this, node, WalkPurpose::Change, MaxKeysPerFinding);
+    if (!tree.Whole())
+        return tree.Problem;
+    auto deletion = [&] { return hivex_node_delete_child(hive_, node) == 0; };
+    if (!Tried(deletion))
+        return SurvivalReason::DamagedHive;
+    if (!Changing(deletion()))
+        return SurvivalReason::DamagedHive;
+    for (hive_node_h key : tree.Keys)
+        exactNames_.erase(key);
+    return true;
+}
+
+ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
+    if (access_ != HiveAccess::ReadWrite)
+        return SurvivalReason::AccessDenied;
+    if (!WalksWhole())
+        return SurvivalReason::DamagedHive;
     // hivex replaces a key's values as a whole: set all the others again.
     std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
     if (!values)
-        return false;
+        return SurvivalReason::AccessDenied;
+    std::size_t count = 0;
+    while (values.get()[count])
+        ++count;
+    // Room for all first: hivex writes each type straight into its entry,
+    // and the entries are never copied as hive_type (see Data).
     std::vector<std::string> names;
     std::vector<std::unique_ptr<char, Freed>> data;
     std::vector<hive_set_value> kept;
+    names.reserve(count);
+    data.reserve(count);
+    kept.reserve(count);
     bool found = false;
     for (hive_value_h* value = values.get(); *value; ++value) {
         std::unique_ptr<char, Freed> key(hivex_value_key(hive_, *value));
         if (!key)
-            return false;
+            return SurvivalReason::AccessDenied;
         if (!found && SameTextAscii(key.get(), name)) {
             found = true;
             continue;
         }
-        hive_set_value entry{};
+        hive_set_value& entry = kept.emplace_back();
         data.emplace_back(hivex_value_value(hive_, *value, &entry.t, &entry.len));
         if (!data.back())
-            return false;
-        names.emplace_back(key.get());
+            return SurvivalReason::AccessDenied;
+        entry.key = names.emplace_back(key.get()).data();
         entry.value = data.back().get();
-        kept.push_back(entry);
     }
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        kept[i].key = names[i].data();
-    if (!found || hivex_node_set_values(hive_, node, kept.size(), kept.data(), 0) != 0)
-        return false;
-    changed_ = true;
+    auto change = [&] {
+        return hivex_node_set_values(hive_, node, kept.size(), kept.data(), 0) == 0;
+    };
+    if (!found)
+        return SurvivalReason::AccessDenied;
+    if (!Tried(change) || !Changing(change()))
+        return SurvivalReason::DamagedHive;
     return true;
 }
 
@@ -324,28 +418,33 @@ hive_node_h Hive::AddKey(hive_node_h parent, std::string_view name) {
     const std::u16string units = Utf8ToUtf16(name);
     const bool standIn = HasUnpairedSurrogate(units);
     const std::string given = standIn ? Utf16ToUtf8(StandInName(units)) : std::string(name);
-    hive_node_h child = hivex_node_add_child(hive_, parent, given.c_str());
-    if (child == 0)
+    hive_node_h child = 0;
+    auto change = [&] {
+        child = hivex_node_add_child(hive_, parent, given.c_str());
+        return child != 0;
+    };
+    if (!WalksWhole() || !Tried(change) || !Changing(change()))
         return 0;
     if (!IsAsciiText(name))
         exactNames_[child] = Utf16ToUtf8(units);
-    indexes_.erase(parent);
-    changed_ = true;
     return child;
 }
 
-bool Hive::SetValue(hive_node_h node, std::string_view name, hive_type type,
+bool Hive::SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
                     const std::vector<std::uint8_t>& data) {
     std::string key(name);
     std::vector<std::uint8_t> bytes = data;
-    hive_set_value value{key.data(), type, bytes.size(), reinterpret_cast<char*>(bytes.data())};
-    if (hivex_node_set_value(hive_, node, &value, 0) != 0)
-        return false;
-    changed_ = true;
-    return true;
+    hive_set_value value{key.data(), hive_t_REG_NONE, bytes.size(),
+                         reinterpret_cast<char*>(bytes.data())};
+    // The type as the number it is, never converted to hive_type (see Data).
+    std::memcpy(&value.t, &type, sizeof type);
+    auto change = [&] { return hivex_node_set_value(hive_, node, &value, 0) == 0; };
+    return WalksWhole() && Tried(change) && Changing(change());
 }
 
 bool Hive::Save() {
+    if (broken_)
+        return false;
     // A name of its own beside the hive, made here in the folder the hive was
     // found in (never one the drive already holds, such as a link put
     // there), which hivex then writes through the descriptor.
@@ -380,7 +479,8 @@ bool Hive::Save() {
     // part way would leave half a hive.
     // The exact names go over their stand-ins before the file is in place.
     if (hivex_commit(hive_, ThroughFd(fd).c_str(), 0) != 0 ||
-        (!exactNames_.empty() && !WriteExactNames(fd, exactNames_)) || fsync(fd) != 0 ||
+        (!exactNames_.empty() && !WriteExactNames(fd, exactNames_)) || !ReadsBackWhole(fd) ||
+        fsync(fd) != 0 ||
         renameat(folder_.Get(), fresh->Name.c_str(), folder_.Get(), name_.c_str()) != 0)
         return discard();
     // The rename itself is on the disk once the folder is.

@@ -10,12 +10,14 @@
 // only then renames it over the original. A failure at any point leaves
 // the original as it was; a new file that a killed save left behind is
 // removed when the hive is next opened for changes.
+#include "engine/core/SystemServices.h"
 #include "platform/offline/KeyNameCells.h"
 #include "platform/offline/OpenFile.h"
 
 #include <hivex.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,7 +42,8 @@ struct HiveHeader {
 HiveHeader ReadHiveHeader(int file);
 
 struct HiveValueData {
-    hive_type Type = hive_t_REG_NONE;
+    // As stored: Windows uses types beyond hivex's list (0xFFFF0012).
+    std::uint32_t Type = hive_t_REG_NONE;
     std::string Bytes;
 };
 
@@ -68,6 +71,12 @@ class Hive {
     // The key at the end of the path from node; 0 when a part is missing.
     hive_node_h Find(hive_node_h node, const std::vector<std::string>& parts);
     std::vector<std::string> ChildNames(hive_node_h node);
+    std::vector<hive_node_h> Children(hive_node_h node);
+    std::size_t SubKeyCount(hive_node_h node);
+    // The key's name (WTF-8), exact also where hivex cannot convert it.
+    std::string KeyName(hive_node_h node);
+    // The data of every value of the key can be read.
+    bool ValuesReadable(hive_node_h node);
     std::vector<std::string> ValueNames(hive_node_h node);
     // The value of that name ("" the default value); 0 when there is none.
     hive_value_h Value(hive_node_h node, std::string_view name);
@@ -79,17 +88,25 @@ class Hive {
                                        std::string_view name);
 
     // Changes, kept in memory until Save; false on a hive opened for
-    // reading. A key goes with all it holds; the root stays.
-    bool DeleteKey(hive_node_h node);
-    bool DeleteValue(hive_node_h node, std::string_view name);
+    // reading. Each is tried first in a child process, on its copy of the
+    // hive: hivex aborts the program on some damage, and fails part way
+    // on other damage, leaving the hive half changed. A change that fails
+    // there is not made; one that still fails part way here leaves the
+    // hive broken, and Save refuses it.
+    // A hive that does not walk whole as it was opened (see Save) takes no
+    // change: it could never be saved.
+    // A key goes with all it holds (walked first: WalkKeyTree); the root stays.
+    ChangeResult DeleteKey(hive_node_h node);
+    ChangeResult DeleteValue(hive_node_h node, std::string_view name);
     // The new sub-key; 0 when it cannot be added.
     hive_node_h AddKey(hive_node_h parent, std::string_view name);
     // Adds the value, or replaces the one of that name.
-    bool SetValue(hive_node_h node, std::string_view name, hive_type type,
+    bool SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
                   const std::vector<std::uint8_t>& data);
     bool Changed() const { return changed_; }
-    // False, and the original untouched, when the new file cannot be
-    // written in full or put in its place.
+    // False, and the original untouched, when the hive is broken, when the
+    // new file does not read back whole (every key met once, the data of
+    // every value read), or cannot be written in full or put in its place.
     bool Save();
     // Reads the file again, forgetting every change not saved; false when it
     // can no longer be read (the hive then keeps its changes in memory).
@@ -105,9 +122,13 @@ class Hive {
         : hive_(hive), folder_(std::move(file.Folder)), name_(std::move(file.Name)),
           file_(std::move(file.File)), exactNames_(std::move(exactNames)), path_(std::move(path)),
           access_(access) {}
-    std::string NodeName(hive_node_h node) const;
-    // The keys from node down lose their exact names: they are going.
-    void ForgetExactNames(hive_node_h node);
+    // Runs the change in a child process first (see DeleteKey); false when
+    // it failed or ended the child there, and then it is not made here.
+    bool Tried(const std::function<bool()>& change);
+    // Takes note of a change made here: done, or the hive is broken.
+    bool Changing(bool done);
+    // Walked once, before the first change.
+    bool WalksWhole();
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;
     const ChildIndex& IndexOf(hive_node_h node);
     std::optional<HiveValueData> DataAt(const std::vector<std::string>& keyPath,
@@ -125,7 +146,11 @@ class Hive {
     // Sub-keys by upper-case name, for keys with many of them: the class
     // sweep looks up every class of a key that holds tens of thousands.
     std::unordered_map<hive_node_h, ChildIndex> indexes_;
+    // Names hivex cannot convert, read from the file once per key.
+    std::unordered_map<hive_node_h, std::string> readNames_;
     bool changed_ = false;
+    bool broken_ = false;
+    std::optional<bool> walksWhole_;
 };
 
 } // namespace quorvex::offline

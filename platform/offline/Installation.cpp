@@ -1,6 +1,7 @@
 #include "platform/offline/Installation.h"
 
 #include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 #include "platform/offline/Hibernation.h"
 
 #include <cstdio>
@@ -21,6 +22,8 @@ const char* const UserClassesFiles[] = {
 // starts with the system drive, "C:" until the installation says otherwise.
 const char* const WindowsFolders[] = {"C:\\Windows", "C:\\WINNT"};
 constexpr std::string_view SoftwareHive = "\\System32\\config\\SOFTWARE";
+// The longest path Windows takes, in UTF-16 units ("\\?\\" paths).
+constexpr std::size_t MaxPathUnits = 32767;
 
 class Opener {
   public:
@@ -83,18 +86,26 @@ bool IsWindows7OrLater(const std::string& version) {
     return major > 6 || (major == 6 && minor >= 1);
 }
 
-// %SystemDrive% and %SystemRoot%, the variables profile paths are written with.
-std::string ExpandProfilePath(std::string path, const std::string& drive,
+// %SystemDrive% and %SystemRoot%, the variables profile paths are written
+// with, in one pass over the path.
+std::string ExpandProfilePath(std::string_view path, const std::string& drive,
                               const std::string& windowsDir) {
-    for (auto [name, value] :
-         {std::pair<std::string_view, const std::string&>{"%SystemDrive%", drive},
-          {"%SystemRoot%", windowsDir}}) {
-        const std::string upper = AsciiUpper(name);
-        for (std::size_t at = AsciiUpper(path).find(upper); at != std::string::npos;
-             at = AsciiUpper(path).find(upper, at + value.size()))
-            path.replace(at, name.size(), value);
+    const std::pair<std::string_view, const std::string&> variables[] = {
+        {"%SystemDrive%", drive}, {"%SystemRoot%", windowsDir}};
+    std::string expanded;
+    for (std::size_t at = 0; at < path.size();) {
+        bool replaced = false;
+        for (const auto& [name, value] : variables)
+            if (SameTextAscii(path.substr(at, name.size()), name)) {
+                expanded += value;
+                at += name.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced)
+            expanded += path[at++];
     }
-    return path;
+    return expanded;
 }
 
 // Windows Vista is version 6.0.
@@ -136,6 +147,12 @@ bool OpenProfiles(Installation& installation, Opener& opener, std::vector<std::s
         std::optional<std::string> path = software.Text(key, "ProfileImagePath");
         if (!path)
             continue;
+        if (const std::size_t units = Utf8ToUtf16(*path).size(); units > MaxPathUnits) {
+            warnings.push_back("The profile " + sid + " names a folder of " +
+                               std::to_string(units) +
+                               " characters, longer than any path Windows can use: skipped.");
+            continue;
+        }
         Profile profile;
         profile.Sid = sid;
         profile.Folder = ExpandProfilePath(*path, drive.DriveLetter(), installation.WindowsDir);

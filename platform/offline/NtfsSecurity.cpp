@@ -61,7 +61,8 @@ std::optional<std::string> HandedDownNtfsSecurity(int folder, bool entryIsFolder
     for (AccessEntry ace : parent->Dacl) {
         const bool applies =
             entryIsFolder ? (ace.Flags & handedDown) != 0 : (ace.Flags & AceObjectInherit) != 0;
-        if (!applies)
+        // Only entries the writer writes whole; others are left out.
+        if (!applies || !WritesWhole(ace))
             continue;
         // A folder hands on what it took; for a file the entry ends there.
         std::uint8_t flags = AceInherited;
@@ -73,7 +74,11 @@ std::optional<std::string> HandedDownNtfsSecurity(int folder, bool entryIsFolder
         ace.Flags = flags;
         entry.Dacl.push_back(std::move(ace));
     }
-    return FormatSecurityDescriptor(entry);
+    std::string written = FormatSecurityDescriptor(entry);
+    // Set only what reads back as built: owner and group too.
+    if (ParseSecurityDescriptor(written) != entry)
+        return std::nullopt;
+    return written;
 }
 
 } // namespace quorvex::offline

@@ -1,6 +1,8 @@
 #include "platform/offline/OfflineRegistry.h"
 
+#include "engine/core/RegistryLimits.h"
 #include "engine/core/Text.h"
+#include "platform/offline/HiveWalk.h"
 #include "platform/offline/Utf16.h"
 
 namespace quorvex::offline {
@@ -13,7 +15,7 @@ ChangeResult Refused(bool done) {
     return done ? ChangeResult(true) : ChangeResult(SurvivalReason::AccessDenied);
 }
 
-RegDataType DataTypeOf(hive_type type) {
+RegDataType DataTypeOf(std::uint32_t type) {
     switch (type) {
     case hive_t_REG_SZ:
         return RegDataType::String;
@@ -133,19 +135,31 @@ std::vector<std::string> OfflineRegistry::GetKeyNames() {
 }
 
 ChangeResult OfflineRegistry::DeleteValue(std::string_view name) {
-    return Refused(Writable() && open_ && open_->In->DeleteValue(open_->Node, name));
+    if (!Writable() || !open_)
+        return Refused(false);
+    return open_->In->DeleteValue(open_->Node, name);
 }
 
 ChangeResult OfflineRegistry::DeleteKey(std::string_view path) {
     if (!Writable() || SplitPath(path).empty())
         return Refused(false);
     std::optional<OpenedKey> key = Resolve(path);
-    if (!key || !key->In->DeleteKey(key->Node))
+    if (!key)
         return Refused(false);
+    if (ChangeResult deleted = key->In->DeleteKey(key->Node); !deleted)
+        return deleted;
     // The open key may have gone with it.
     if (open_)
         open_ = Locate(open_->Path);
     return true;
+}
+
+ChangeResult OfflineRegistry::CheckKeyTree(std::string_view path) {
+    std::optional<OpenedKey> key = Resolve(path);
+    if (!key)
+        return true; // nothing there to walk
+    const HiveWalk tree = WalkKeyTree(*key->In, key->Node, WalkPurpose::Change, MaxKeysPerFinding);
+    return tree.Whole() ? ChangeResult(true) : ChangeResult(tree.Problem);
 }
 
 std::vector<std::string> OfflineRegistry::GetValueNames() {
@@ -156,15 +170,12 @@ std::optional<RegValue> OfflineRegistry::ReadValue(std::string_view name) {
     std::optional<HiveValueData> data = Data(name);
     if (!data)
         return std::nullopt;
-    // hivex's type codes are the registry's own.
-    return RegValue{static_cast<std::uint32_t>(data->Type),
-                    std::vector<std::uint8_t>(data->Bytes.begin(), data->Bytes.end())};
+    return RegValue{data->Type, std::vector<std::uint8_t>(data->Bytes.begin(), data->Bytes.end())};
 }
 
 ChangeResult OfflineRegistry::WriteValue(std::string_view name, const RegValue& value) {
-    return Refused(
-        Writable() && open_ &&
-        open_->In->SetValue(open_->Node, name, static_cast<hive_type>(value.Type), value.Data));
+    return Refused(Writable() && open_ &&
+                   open_->In->SetValue(open_->Node, name, value.Type, value.Data));
 }
 
 ChangeResult OfflineRegistry::WriteString(std::string_view name, std::string_view value) {

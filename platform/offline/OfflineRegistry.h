@@ -34,6 +34,7 @@ class OfflineRegistry : public Registry {
     ChangeResult WriteValue(std::string_view name, const RegValue& value) override;
     ChangeResult DeleteValue(std::string_view name) override;
     ChangeResult DeleteKey(std::string_view path) override;
+    ChangeResult CheckKeyTree(std::string_view path) override;
 
   private:
     struct OpenedKey {

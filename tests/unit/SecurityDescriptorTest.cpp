@@ -49,6 +49,8 @@ TEST(SecurityDescriptor, DamagedBytesAreNoDescriptor) {
         {"not self-relative", good.substr(0, 3) + '\x10' + good.substr(4)},
         {"owner beyond the end",
          good.substr(0, 4) + std::string("\xff\x00\x00\x00", 4) + good.substr(8)},
+        // One more than Windows gives: the writer could not write it back.
+        {"owner of 16 sub-authorities", good.substr(0, 21) + '\x10' + good.substr(22)},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ParseSecurityDescriptor(c.Bytes), std::nullopt) << c.What;

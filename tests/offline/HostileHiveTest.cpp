@@ -1,0 +1,160 @@
+// Hives an attacker wrote on the disk of a machine taken over: sub-key
+// lists that lead back up or hold one key twice, names no path can carry,
+// cells that make hivex abort, trees deeper than Windows makes them. A
+// clean ends with its report, names the finding with the reason, and
+// leaves that hive on the disk exactly as it was.
+#include "offline/support/HostileHive.h"
+#include "platform/offline/Hive.h"
+
+#include "offline/support/FixtureInstallation.h"
+#include "offline/support/OfflineRun.h"
+#include "offline/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+namespace quorvex::offline::fixtures {
+namespace {
+
+constexpr std::string_view Damaged = "the hive is damaged here";
+constexpr std::string_view TooLarge = "deeper or larger than any real registry key";
+
+HiveKey Key(std::string name, std::vector<HiveKey> subKeys = {}) {
+    return HiveKey{std::move(name), std::move(subKeys), {}};
+}
+
+// Keys of two halves, one above the other: each level holds "a" and "b".
+HiveKey Doubling(std::size_t levels, std::size_t level = 0) {
+    const std::string n = std::to_string(level);
+    if (level == levels)
+        return Key("end");
+    return Key("L" + n, {Key("a" + n, {Doubling(levels, level + 1)}), Key("b" + n)});
+}
+
+struct HostileCase {
+    const char* Name;
+    HiveKey Cydoor; // HKU\.DEFAULT\Software\Cydoor, a finding
+    std::function<void(HostileHive&)> Attack;
+    std::string_view Reason;
+    // The rest of the hive still reads back whole: the other finding in it
+    // goes, and the hive is saved without it.
+    bool RestWhole;
+};
+
+std::ostream& operator<<(std::ostream& out, const HostileCase& c) {
+    return out << c.Name;
+}
+
+const HostileCase Cases[] = {
+    {"SubKeyListLeadsBackToTheKey", Key("Cydoor", {Key("A"), Key("B")}),
+     [](HostileHive& hive) { hive.PointSubKey("Cydoor", 1, "Cydoor"); }, Damaged, false},
+    {"SubKeyListLeadsBackToTheRoot", Key("Cydoor", {Key("A", {Key("Up")})}),
+     [](HostileHive& hive) { hive.PointSubKey("A", 0, "ROOT"); }, Damaged, false},
+    {"SubKeyWithAnEmptyName", Key("Cydoor", {Key("")}), [](HostileHive&) {}, Damaged, true},
+    {"SubKeyNamedWithABackslash", Key("Cydoor", {Key("a\\b")}), [](HostileHive&) {}, Damaged, true},
+    {"SameSubKeyTwiceInOneList", Key("Cydoor", {Key("A"), Key("B")}),
+     [](HostileHive& hive) { hive.PointSubKey("Cydoor", 1, "A"); }, Damaged, false},
+    {"SameSubKeyTwiceSixteenLevelsDeep", Key("Cydoor", {Doubling(16)}),
+     [](HostileHive& hive) {
+         for (int level = 0; level < 16; ++level)
+             hive.PointSubKey("L" + std::to_string(level), 1, "a" + std::to_string(level));
+     },
+     Damaged, false},
+    {"ClassNameInsideACell", Key("Cydoor", {Key("A")}),
+     [](HostileHive& hive) { hive.ClassNameInsideCell("A"); }, Damaged, true},
+    {"KeyNameOfThreeBytes", Key("Cydoor", {Key("A")}),
+     [](HostileHive& hive) { hive.NameOfThreeBytes("A"); }, Damaged, true},
+    {"ChainDeeperThanWindowsNests", Key("Cydoor", {KeyChain(600)}), [](HostileHive&) {}, TooLarge,
+     false},
+};
+
+class HostileHiveClean : public ::testing::TestWithParam<HostileCase> {
+  protected:
+    void SetUp() override {
+        FixtureInstallation installation(drive, WindowsKind::Xp);
+        installation.Commit();
+        defaultHive = drive + "/" + installation.DefaultHiveFile();
+        HiveKey services{"Cydoor Services", {}, {{"Path", 1, {'x', 0, 0, 0}}}};
+        HostileHive hive(Key("ROOT", {Key("Software", {GetParam().Cydoor, services})}));
+        GetParam().Attack(hive);
+        ASSERT_TRUE(hive.Write(defaultHive));
+    }
+
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    std::string defaultHive;
+};
+
+TEST_P(HostileHiveClean, NamesTheFindingAndLeavesItsKeysAsTheyWere) {
+    const std::string before = FileBytes(defaultHive);
+    OfflineRun run = RunQuorvexOffline({"--clean", "--quiet", drive});
+    EXPECT_EQ(run.ExitCode, 3) << run.Err;
+    EXPECT_NE(run.Err.find("\\software\\Cydoor (Cydoor): " + std::string(GetParam().Reason)),
+              std::string::npos)
+        << run.Err;
+    const std::string other = "Cydoor Services (Cydoor): ";
+    if (GetParam().RestWhole) {
+        EXPECT_EQ(run.Err.find(other), std::string::npos) << run.Err;
+        std::unique_ptr<Hive> hive = Hive::Open(defaultHive);
+        ASSERT_TRUE(hive);
+        EXPECT_EQ(hive->ChildNames(hive->Find(hive->Root(), {"Software"})),
+                  std::vector<std::string>{"Cydoor"});
+    } else {
+        // A hive that does not walk whole could never be saved: the other
+        // finding in it stays too, with that reason.
+        EXPECT_NE(run.Err.find(other + std::string(Damaged)), std::string::npos) << run.Err;
+        EXPECT_TRUE(FileBytes(defaultHive) == before);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileHiveClean, ::testing::ValuesIn(Cases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// Windows uses value types beyond the twelve hivex names: kept as the
+// number they are, in the backup too.
+TEST(HostileValues, AValueOfAnyTypeIsSavedAndRemoved) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    FixtureInstallation installation(drive, WindowsKind::Xp);
+    installation.Commit();
+    HiveKey cydoor{"Cydoor", {}, {{"Odd", 0xFFFF0012, {1, 2, 3, 4, 5}}}};
+    ASSERT_TRUE(WriteHive(drive + "/" + installation.DefaultHiveFile(),
+                          Key("ROOT", {Key("Software", {cydoor})})));
+
+    OfflineRun run = RunQuorvexOffline({"--clean", "--quiet", drive});
+    EXPECT_EQ(run.ExitCode, 1) << run.Err;
+    std::string saved;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(drive))
+        if (entry.path().filename() == "registry.reg")
+            saved = FileBytes(entry.path());
+    std::string expected;
+    for (char c : std::string_view("\"Odd\"=hex(ffff0012):01,02,03,04,05"))
+        expected += {c, '\0'};
+    EXPECT_NE(saved.find(expected), std::string::npos);
+}
+
+// Each replacement of a variable used to upper-case the whole path again.
+TEST(HostileProfiles, AProfilePathLongerThanAnyPathIsSkippedWithItsReason) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    FixtureInstallation installation(drive, WindowsKind::Xp);
+    std::string path;
+    for (int i = 0; i < 20000; ++i)
+        path += "%SystemRoot%";
+    ASSERT_TRUE(installation.Software().SetString(
+        "Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-1-2-3-1000",
+        "ProfileImagePath", path, hive_t_REG_EXPAND_SZ));
+    installation.Commit();
+
+    OfflineRun run = RunQuorvexOffline({"--scan", "--quiet", drive});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_NE(run.Err.find("The profile S-1-5-21-1-2-3-1000 names a folder of 240000 characters, "
+                           "longer than any path Windows can use: skipped."),
+              std::string::npos)
+        << run.Err;
+}
+
+} // namespace
+} // namespace quorvex::offline::fixtures

@@ -1,0 +1,88 @@
+#include "offline/support/HostileHive.h"
+
+#include <fstream>
+#include <stdexcept>
+
+namespace quorvex::offline::fixtures {
+
+namespace {
+
+// The layout of HiveImage.cpp: offsets the hive keeps count from the first
+// bin, at 0x1000 in the file.
+constexpr std::size_t FirstBin = 0x1000;
+constexpr std::size_t FlagsAt = 0x06;
+constexpr std::uint8_t NameInSingleBytes = 0x20;
+constexpr std::size_t SubKeyListAt = 0x20;
+constexpr std::size_t ClassNameAt = 0x34;
+constexpr std::size_t NameLengthAt = 0x4C;
+constexpr std::size_t ClassLengthAt = 0x4E;
+constexpr std::size_t NameAt = 0x50;
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
+}
+
+void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        b[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+std::uint32_t FromFirstBin(std::size_t fileOffset) {
+    return static_cast<std::uint32_t>(fileOffset - FirstBin);
+}
+
+} // namespace
+
+std::size_t HostileHive::KeyCell(std::string_view name) const {
+    for (std::size_t cell = FirstBin + 0x20; cell + NameAt <= image_.size();) {
+        const auto size = static_cast<std::int32_t>(Get32(image_, cell));
+        if (size >= 0)
+            break; // the free rest of the bin
+        const std::size_t length = image_[cell + NameLengthAt] | image_[cell + NameLengthAt + 1]
+                                                                     << 8;
+        if (image_[cell + 4] == 'n' && image_[cell + 5] == 'k' && length == name.size() &&
+            std::equal(name.begin(), name.end(),
+                       image_.begin() + static_cast<std::ptrdiff_t>(cell + NameAt)))
+            return cell;
+        cell += static_cast<std::size_t>(-size);
+    }
+    throw std::runtime_error("fixture: no key " + std::string(name));
+}
+
+HostileHive& HostileHive::PointSubKey(std::string_view parent, std::size_t index,
+                                      std::string_view target) {
+    const std::size_t list = FirstBin + Get32(image_, KeyCell(parent) + SubKeyListAt);
+    Put32(image_, list + 0x08 + 8 * index, FromFirstBin(KeyCell(target)));
+    return *this;
+}
+
+HostileHive& HostileHive::ClassNameInsideCell(std::string_view key) {
+    const std::size_t cell = KeyCell(key);
+    Put32(image_, cell + ClassNameAt, FromFirstBin(cell + 8));
+    image_[cell + ClassLengthAt] = 4;
+    image_[cell + ClassLengthAt + 1] = 0;
+    return *this;
+}
+
+HostileHive& HostileHive::NameOfThreeBytes(std::string_view key) {
+    const std::size_t cell = KeyCell(key);
+    image_[cell + FlagsAt] &= static_cast<std::uint8_t>(~NameInSingleBytes);
+    image_[cell + NameLengthAt] = 3;
+    return *this;
+}
+
+bool HostileHive::Write(const std::string& path) const {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(image_.data()),
+               static_cast<std::streamsize>(image_.size()));
+    return static_cast<bool>(file);
+}
+
+HiveKey KeyChain(std::size_t depth) {
+    HiveKey top{"Deep" + std::to_string(depth - 1), {}, {}};
+    for (std::size_t level = depth - 1; level-- > 0;)
+        top = HiveKey{"Deep" + std::to_string(level), {std::move(top)}, {}};
+    return top;
+}
+
+} // namespace quorvex::offline::fixtures

@@ -1,0 +1,42 @@
+#pragma once
+// Hives no Windows writes, as a hostile disk holds them: a hive from the
+// fixtures' writer (HiveImage.h) with cells pointed where an attacker
+// points them. Keys are found by name, so each name in such a fixture is
+// its own.
+#include "offline/support/HiveImage.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvex::offline::fixtures {
+
+class HostileHive {
+  public:
+    explicit HostileHive(const HiveKey& root) : image_(HiveBytes(root)) {}
+
+    // The entry at index (in upper-case name order) of parent's sub-key
+    // list leads to target instead: back up the tree, or to a sibling
+    // already listed.
+    HostileHive& PointSubKey(std::string_view parent, std::size_t index, std::string_view target);
+    // The key's class name lies inside the key's own cell, not at a cell
+    // of its own.
+    HostileHive& ClassNameInsideCell(std::string_view key);
+
+    // The key's name read as UTF-16 of three bytes: half a unit too many.
+    HostileHive& NameOfThreeBytes(std::string_view key);
+
+    bool Write(const std::string& path) const;
+
+  private:
+    // The file offset of the key cell of that name; throws when none.
+    std::size_t KeyCell(std::string_view name) const;
+
+    std::vector<std::uint8_t> image_;
+};
+
+// A chain of keys, each the only sub-key of the one above: "Deep0\Deep1\...".
+HiveKey KeyChain(std::size_t depth);
+
+} // namespace quorvex::offline::fixtures
