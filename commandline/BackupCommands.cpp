@@ -9,7 +9,10 @@
 namespace quorvex {
 
 int ListBackupsTo(SystemServices& system, Console& console) {
-    std::vector<BackupSummary> backups = ListBackups(system);
+    std::vector<std::string> passedOver;
+    std::vector<BackupSummary> backups = ListBackups(system, &passedOver);
+    for (const std::string& folder : passedOver)
+        console.Err("Passed over " + folder + ".\r\n");
     if (backups.empty())
         console.Out("No backups in " + BackupRoot(system) + "\r\n");
     for (const BackupSummary& backup : backups)

@@ -269,13 +269,27 @@ std::string RestoredText(const std::string& folder, const RestoreResult& result)
     return "Restored from " + folder + ": " + std::to_string(result.Restored) + " put back.";
 }
 
-std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
-                                                     const std::string& folder) {
+namespace {
+
+// The manifest's bytes, read through the held folder; nullopt when there
+// are none to read, or more than any removal writes (tooLarge).
+std::optional<std::string> ManifestBytes(FileServices& files, const std::string& folder,
+                                         bool& tooLarge) {
     HeldFolderResult held = files.HoldFolder(folder);
     if (!held.Folder)
         return std::nullopt;
     HeldFileReading manifest = held.Folder->Read(ManifestName, MaxManifestBytes);
-    return manifest.Bytes ? ParseManifest(*manifest.Bytes) : std::nullopt;
+    tooLarge = manifest.TooLarge;
+    return manifest.Bytes;
+}
+
+} // namespace
+
+std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
+                                                     const std::string& folder) {
+    bool tooLarge = false;
+    auto bytes = ManifestBytes(files, folder, tooLarge);
+    return bytes ? ParseManifest(*bytes) : std::nullopt;
 }
 
 std::vector<std::string> BackupFolders(FileServices& files) {
@@ -293,15 +307,21 @@ std::vector<std::string> BackupFolders(FileServices& files) {
     return folders;
 }
 
-std::vector<BackupSummary> ListBackups(FileServices& files) {
+std::vector<BackupSummary> ListBackups(FileServices& files, std::vector<std::string>* passedOver) {
     std::vector<BackupSummary> backups;
-    for (const std::string& folder : BackupFolders(files))
+    for (const std::string& folder : BackupFolders(files)) {
+        bool tooLarge = false;
+        auto bytes = ManifestBytes(files, folder, tooLarge);
+        if (tooLarge && passedOver)
+            passedOver->push_back(folder + ": its manifest.txt is larger than any removal writes, "
+                                           "so it was not read");
         // The registry files kept beside the items are no items of their own.
-        if (auto entries = ReadManifest(files, folder))
+        if (auto entries = bytes ? ParseManifest(*bytes) : std::nullopt)
             backups.push_back({folder, ExtractFileName(folder),
                                static_cast<int>(std::count_if(
                                    entries->begin(), entries->end(),
                                    [](const BackupEntry& e) { return e.Kind != "hive"; }))});
+    }
     return backups;
 }
 

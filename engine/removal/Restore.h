@@ -39,7 +39,10 @@ struct BackupSummary {
 // nothing: a removal writes it before the first item goes.
 std::vector<std::string> BackupFolders(FileServices& files);
 // Every backup under the backup root that can be read, oldest first.
-std::vector<BackupSummary> ListBackups(FileServices& files);
+// Those whose manifest is larger than any removal writes are not read:
+// each is named in passedOver, when given.
+std::vector<BackupSummary> ListBackups(FileServices& files,
+                                       std::vector<std::string>* passedOver = nullptr);
 // What a backup's manifest lists, read without trusting it: for showing only.
 std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
                                                      const std::string& folder);

@@ -487,6 +487,26 @@ TEST_F(BackupSecurity, APutBackFileInUseIsNoLongerDeletedAtRestart) {
     }
 }
 
+// A manifest larger than any removal writes is named and never read whole:
+// the list passes it over, a restore refuses it.
+TEST_F(BackupSecurity, AManifestLargerThanAnyRemovalWritesIsNotRead) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    fakes::FakeNode* manifest = sys.Files.Find(backup + "\\manifest.txt");
+    manifest->Content += std::string(17u << 20, '#');
+
+    EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
+    EXPECT_EQ(err,
+              "Passed over " + backup +
+                  ": its manifest.txt is larger than any removal writes, so it was not read.\r\n");
+    EXPECT_EQ(Run({"--restore", backup}), ExitFailure);
+    EXPECT_EQ(err,
+              "The backup " + backup +
+                  " is not restored: its manifest.txt is larger than any removal writes, so it "
+                  "was not read. Nothing was changed.\r\n");
+    EXPECT_EQ(sys.Files.Find(Tsad), nullptr);
+}
+
 // An item others could change keeps no such right inside the backup, and
 // gets back what it had when it is put back.
 TEST_F(BackupSecurity, AnItemIsPrivateInTheBackupAndGetsItsPermissionsBack) {
