@@ -210,10 +210,11 @@ HeldFileReading Win32HeldFolder::Read(std::string_view name, std::size_t limit) 
 }
 
 ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
-                                     std::string_view targetName) {
+                                     std::string_view targetName, std::string_view descriptor) {
     const std::wstring wide = Utf8ToWide(name);
-    FileHandle item =
-        OpenInFolder(Innermost(), wide, {DELETE | FILE_READ_ATTRIBUTES, ShareAll, OpenForBackup});
+    const DWORD permit = descriptor.empty() ? 0 : WRITE_DAC | WRITE_OWNER;
+    FileHandle item = OpenInFolder(
+        Innermost(), wide, {DELETE | FILE_READ_ATTRIBUTES | permit, ShareAll, OpenForBackup});
     if (!item)
         return LastReason();
     const DWORD attributes = CheckedAttributes(item.Get(), ChildPath(longPaths_.back(), wide));
