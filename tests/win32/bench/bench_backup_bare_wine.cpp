@@ -4,6 +4,8 @@
 //   bench_backup_bare_wine.exe files N ROOT   moves ROOT\<n>\a\b\c\d\tsad.dll
 //                                             (n < N) into one folder and back
 //                                             by path, then N flushed lines
+//   bench_backup_bare_wine.exe calls N ROOT   the same files through each
+//                                             service call a removal makes
 //   bench_backup_bare_wine.exe keys add|remove N
 #include "bench/ClassSweepTiming.h"
 
@@ -88,6 +90,39 @@ int BareFiles(int count, const std::string& root) {
     return 0;
 }
 
+// What each call a removal and a restore make per file item costs through
+// the services, on the same files.
+int ServiceCalls(int count, const std::string& root) {
+    Win32SystemServices system;
+    winetree::MakeFolder(BareFolder);
+    const std::string records = BareFolder + "\\records.txt";
+    system.ReplaceWholeFile(records, "");
+    auto time = [count](const char* what, auto call) {
+        auto start = std::chrono::steady_clock::now();
+        for (int n = 0; n < count; ++n)
+            call(n);
+        std::printf("  %-40s %.2f ms a call\n", what, 1000 * bench::SecondsSince(start) / count);
+    };
+    auto kept = [](int n) { return BareFolder + "\\items\\" + std::to_string(n); };
+    time("FileExists", [&](int n) { system.FileExists(PlantedFile(root, n)); });
+    time("FindFirst", [&](int n) {
+        FindData found;
+        system.FindFirst(PlantedFile(root, n), found);
+    });
+    time("CreateFolder (items\\N)", [&](int n) { system.CreateFolder(kept(n)); });
+    time("AppendToFile (one line)", [&](int) { system.AppendToFile(records, "a line\r\n"); });
+    time("ReplaceWholeFile (one line)", [&](int) { system.ReplaceWholeFile(records, "a line"); });
+    time("MovePath away",
+         [&](int n) { system.MovePath(PlantedFile(root, n), kept(n) + "\\tsad.dll"); });
+    time("HoldFolder (the origin's folder)", [&](int n) {
+        system.HoldFolder(PlantedFile(root, n).substr(0, PlantedFile(root, n).rfind('\\')));
+    });
+    time("MovePath back",
+         [&](int n) { system.MovePath(kept(n) + "\\tsad.dll", PlantedFile(root, n)); });
+    system.DeleteTree(BareFolder);
+    return 0;
+}
+
 // Every class a known module's in-process server: one key finding each.
 void AddKnownClasses(SystemServices& system, std::uint32_t count) {
     auto reg = system.CreateRegistry(RegAccess::ReadWrite);
@@ -108,6 +143,8 @@ int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (what == "files" && argc == 4)
         return BareFiles(std::atoi(argv[2]), argv[3]);
+    if (what == "calls" && argc == 4)
+        return ServiceCalls(std::atoi(argv[2]), argv[3]);
     if (what == "keys" && argc == 4) {
         Win32SystemServices system;
         const auto count = static_cast<std::uint32_t>(std::atoi(argv[3]));
