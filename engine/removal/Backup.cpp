@@ -94,6 +94,12 @@ std::optional<std::vector<RegFileKey>> ExportTree(Registry& registry, std::strin
     return keys;
 }
 
+// The manifest up to the end of its last whole line.
+std::string_view WholeManifestLines(std::string_view text) {
+    const std::size_t end = text.rfind("\r\n");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 2);
+}
+
 std::vector<std::string_view> SplitTabs(std::string_view line) {
     std::vector<std::string_view> fields;
     std::size_t start = 0;
@@ -319,11 +325,6 @@ std::string FormatManifest(const std::string& restoreCommand,
 
 std::string ManifestLine(const BackupEntry& e) {
     return e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName + "\r\n";
-}
-
-std::string_view WholeManifestLines(std::string_view text) {
-    const std::size_t end = text.rfind("\r\n");
-    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 2);
 }
 
 std::string TornRecordNote(const std::optional<std::string>& manifest,

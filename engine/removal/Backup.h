@@ -90,8 +90,6 @@ std::string FormatManifest(const std::string& restoreCommand,
                            const std::vector<BackupEntry>& entries);
 std::string ManifestLine(const BackupEntry& entry);
 std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text);
-// The manifest up to the end of its last whole line.
-std::string_view WholeManifestLines(std::string_view text);
 // What a restore tells when either file ends in a record cut short; empty
 // when both end whole.
 std::string TornRecordNote(const std::optional<std::string>& manifest,
