@@ -7,7 +7,9 @@
 namespace quorvex {
 
 // The file itself is opened, never what a link at its name leads to, and
-// only a plain file takes the bytes.
+// only a plain file takes the bytes. Measured, Wine 8: a host link to a file
+// reads as a plain file, so there it passes; only administrators can put
+// one in a backup folder.
 ChangeResult Win32SystemServices::AppendToFile(std::string_view path, std::string_view bytes) {
     win32::FileHandle file(CreateFileW(
         win32::ToLongPath(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
