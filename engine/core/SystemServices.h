@@ -288,6 +288,11 @@ class FileServices : public FileLookup {
     // path is replaced, never written through; a folder on the way that is
     // a link refuses the write (see LinkedFolderOnWay).
     virtual ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) = 0;
+    // Adds the bytes at the end of an existing file (never a link) and
+    // flushes them: a file that grows by records. Stopped at any moment, the
+    // file holds what it held and perhaps the first part of the bytes, which
+    // its reader must recognise as cut short.
+    virtual ChangeResult AppendToFile(std::string_view path, std::string_view bytes) = 0;
     // The first folder on the way to path, below the drive root, that is a
     // link or other reparse point, where a file written for the user would
     // be led anywhere; empty when there is none.

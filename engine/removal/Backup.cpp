@@ -6,6 +6,7 @@
 #include "engine/core/Text.h"
 
 #include <cstdio>
+#include <tuple>
 
 namespace quorvex {
 
@@ -112,6 +113,12 @@ std::optional<std::vector<RegFileKey>> ExportTree(Registry& registry, std::strin
     }
     registry.CloseKey();
     return keys;
+}
+
+// The manifest up to the end of its last whole line.
+std::string_view WholeManifestLines(std::string_view text) {
+    const std::size_t end = text.rfind("\r\n");
+    return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 2);
 }
 
 std::vector<std::string_view> SplitTabs(std::string_view line) {
@@ -301,17 +308,35 @@ void Backup::DropLast() {
 
 bool Backup::Add(BackupEntry entry) {
     entries_.push_back(std::move(entry));
-    if (WriteFiles())
+    if (AppendRecords(entries_.back()))
         return true;
     entries_.pop_back();
-    WriteFiles();
+    WriteFiles(); // without what was appended in part, where the disk still allows
     return false;
 }
 
-// Each file is replaced whole, never rewritten in place: stopped at any
-// moment, the backup parses and lists every item that has left its place.
-// The registry file goes first, so that the manifest never lists a key or
-// value that it lacks. A failure stops the backup: nothing more is taken.
+// An item is a record added at the end of each file and flushed there, so
+// that its cost does not grow with the items before it; stopped at any
+// moment, a record cut short is the last one, which reading leaves out. The
+// registry file goes first, so that the manifest never lists a key or value
+// that it lacks. A failure stops the backup: nothing more is taken.
+bool Backup::AppendRecords(const BackupEntry& entry) {
+    ChangeResult written = true;
+    if (!entry.Registry.empty())
+        written = system_.AppendToFile(folder_ + "\\" + std::string(RegistryFileName),
+                                       EncodeRegFileKeys(FormatRegFileKeys(entry.Registry)));
+    if (written)
+        written =
+            system_.AppendToFile(folder_ + "\\" + std::string(ManifestName), ManifestLine(entry));
+    if (!written)
+        Stop(written.Failure);
+    return static_cast<bool>(written);
+}
+
+// Each file is replaced whole, never rewritten in place: when the backup is
+// made, and when an item is taken back (rarely: it resisted its removal).
+// Stopped at any moment, the backup parses and lists every item that has
+// left its place. A failure stops the backup: nothing more is taken.
 bool Backup::WriteFiles() {
     std::vector<RegFileKey> keys;
     for (const BackupEntry& entry : entries_)
@@ -334,12 +359,30 @@ std::string FormatManifest(const std::string& restoreCommand,
     text += "To put it all back: " + restoreCommand + "\r\n\r\n";
     text += std::string(ColumnsLine) + std::string(PermissionsColumn) + "\r\n";
     for (const BackupEntry& e : entries)
-        text += e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName +
-                "\t" + HexText(e.Permissions) + "\r\n";
+        text += ManifestLine(e);
     return text;
 }
 
+std::string ManifestLine(const BackupEntry& e) {
+    return e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName + "\t" +
+           HexText(e.Permissions) + "\r\n";
+}
+
+std::string TornRecordNote(const std::optional<std::string>& manifest,
+                           const std::optional<std::string>& registryFile) {
+    std::string note;
+    for (const auto& [name, bytes, whole] :
+         {std::tuple{ManifestName, &manifest, &WholeManifestLines},
+          std::tuple{RegistryFileName, &registryFile, &WholeRegFileKeys}})
+        if (*bytes && whole(**bytes).size() != (*bytes)->size())
+            note += (note.empty() ? "" : "\r\n") + std::string(name) +
+                    " ends in a record cut short (the removal was stopped while writing it); "
+                    "that record is left out.";
+    return note;
+}
+
 std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
+    text = WholeManifestLines(text);
     if (text.starts_with(Utf8Bom))
         text.remove_prefix(Utf8Bom.size());
     const std::string withPermissionsLine =
@@ -359,8 +402,6 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
     std::vector<BackupEntry> entries;
     while (!text.empty()) {
         std::size_t end = text.find("\r\n");
-        if (end == std::string_view::npos)
-            return std::nullopt;
         auto fields = SplitTabs(text.substr(0, end));
         text.remove_prefix(end + 2);
         // A line without permissions (an older backup's, or one written by

@@ -3,7 +3,8 @@
 // ("Quorvex\Backup\<yyyy-mm-dd hh.mm.ss>") into which files and folders are
 // moved, "registry.reg" with every key and value removed, and "manifest.txt"
 // listing each item, where it came from and how it was saved. Both files are
-// written, flushed and put in place before the item they name goes.
+// made whole with the backup; each item's record is appended and flushed to
+// both before the item it names goes.
 #include "engine/core/BackupLocation.h"
 #include "engine/core/SystemServices.h"
 #include "engine/removal/RegFile.h"
@@ -74,6 +75,7 @@ class Backup {
     std::string PermissionsOf(const std::string& path);
     void MakePrivate(const std::string& stored);
     bool Add(BackupEntry entry);
+    bool AppendRecords(const BackupEntry& entry);
     bool WriteFiles();
     bool CreateItemFolder(const std::string& itemFolder);
     std::string NextItemFolder();
@@ -88,9 +90,15 @@ class Backup {
     std::optional<SurvivalReason> stopped_;
 };
 
-// The manifest's text and back.
+// The manifest's text and back. Its last line, cut short by a removal
+// stopped while appending it, is left out.
 std::string FormatManifest(const std::string& restoreCommand,
                            const std::vector<BackupEntry>& entries);
+std::string ManifestLine(const BackupEntry& entry);
 std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text);
+// What a restore tells when either file ends in a record cut short; empty
+// when both end whole.
+std::string TornRecordNote(const std::optional<std::string>& manifest,
+                           const std::optional<std::string>& registryFile);
 
 } // namespace quorvex

@@ -210,8 +210,11 @@ bool RegFileCanName(std::string_view name) {
 }
 
 std::string FormatRegFile(const std::vector<RegFileKey>& keys) {
-    std::string text(Header);
-    text += "\r\n\r\n";
+    return std::string(Header) + "\r\n\r\n" + FormatRegFileKeys(keys);
+}
+
+std::string FormatRegFileKeys(const std::vector<RegFileKey>& keys) {
+    std::string text;
     for (const RegFileKey& key : keys) {
         text += "[" + key.Path + "]\r\n";
         for (const RegFileValue& value : key.Values)
@@ -260,10 +263,30 @@ std::optional<std::vector<RegFileKey>> ParseRegFile(std::string_view text) {
 }
 
 std::string EncodeRegFile(std::string_view text) {
-    return "\xFF\xFE" + Utf16ToBytes(Utf8ToUtf16(text));
+    return "\xFF\xFE" + EncodeRegFileKeys(text);
+}
+
+std::string EncodeRegFileKeys(std::string_view text) {
+    return Utf16ToBytes(Utf8ToUtf16(text));
+}
+
+// The header and every key end with an empty line; the characters start at
+// even offsets, after the byte-order mark.
+std::string_view WholeRegFileKeys(std::string_view bytes) {
+    constexpr std::string_view EmptyLine("\r\0\n\0\r\0\n\0", 8);
+    for (std::size_t end = bytes.size(); end >= EmptyLine.size();) {
+        const std::size_t found = bytes.rfind(EmptyLine, end - EmptyLine.size());
+        if (found == std::string_view::npos)
+            break;
+        if (found % 2 == 0)
+            return bytes.substr(0, found + EmptyLine.size());
+        end = found + EmptyLine.size() - 1;
+    }
+    return bytes;
 }
 
 std::optional<std::string> DecodeRegFile(std::string_view bytes) {
+    bytes = WholeRegFileKeys(bytes);
     if (!bytes.starts_with("\xFF\xFE"))
         return std::nullopt;
     return Utf16ToUtf8(BytesToUtf16(bytes.substr(2)));

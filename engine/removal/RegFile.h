@@ -26,14 +26,21 @@ struct RegFileKey {
 // The file's text (UTF-8 here; the file itself is UTF-16LE after a byte-order
 // mark, as regedit writes it), CR LF line ends.
 std::string FormatRegFile(const std::vector<RegFileKey>& keys);
+// The keys alone, as appended to a file that has its header.
+std::string FormatRegFileKeys(const std::vector<RegFileKey>& keys);
 // nullopt when the text is not such a file or a line cannot be read.
 std::optional<std::vector<RegFileKey>> ParseRegFile(std::string_view text);
 
 // A name or text that the format cannot carry (a line break in it).
 bool RegFileCanName(std::string_view name);
 
-// The file's bytes and back.
+// The file's bytes and back; a key appended only in part is left out.
 std::string EncodeRegFile(std::string_view text);
 std::optional<std::string> DecodeRegFile(std::string_view bytes);
+// The bytes of keys appended to a file: no byte-order mark.
+std::string EncodeRegFileKeys(std::string_view text);
+// The file up to the end of its last whole key: a key appended only in part
+// (a kill, a full disk) is cut away.
+std::string_view WholeRegFileKeys(std::string_view bytes);
 
 } // namespace quorvex

@@ -234,6 +234,8 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
     if (!entries || !keys)
         return result;
     result.Readable = true;
+    if (std::string torn = TornRecordNote(manifest.Bytes, regFile.Bytes); !torn.empty())
+        result.Note += (result.Note.empty() ? "" : "\r\n") + torn;
     KeptFolders kept(backup);
     if (std::string problem = kept.HoldAll(*entries, user); !problem.empty()) {
         result.Refusal = RestoreRefusal(folder, problem);

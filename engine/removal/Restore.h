@@ -14,7 +14,7 @@ namespace quorvex {
 
 struct RestoreResult {
     std::string Refusal;   // why the backup cannot be trusted; nothing was read
-    std::string Note;      // the drive keeps no Windows permissions
+    std::string Note;      // the drive keeps no Windows permissions; a record cut short
     bool Readable = false; // the folder holds a backup that could be read
     int Restored = 0;
     std::vector<std::string> Skipped; // "C:\x\tsad.dll: exists"

@@ -81,6 +81,8 @@ class MountedDrive {
     // Writes a new file beside path, flushes it, renames it over path and
     // flushes the folder.
     Outcome ReplaceWholeFile(std::string_view path, std::string_view bytes);
+    // Adds the bytes at the end of a plain file and flushes them.
+    Outcome AppendToFile(std::string_view path, std::string_view bytes);
     // A rename within the drive to a path that does not exist yet; a link
     // is refused (ELOOP), never moved.
     Outcome Move(std::string_view from, std::string_view to);

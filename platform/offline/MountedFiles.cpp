@@ -127,4 +127,20 @@ Outcome MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view b
     return fsync(folder) == 0 ? Outcome() : Errno::Now();
 }
 
+Outcome MountedDrive::AppendToFile(std::string_view path, std::string_view bytes) {
+    OrErrno<Target> target = LocateTarget(path);
+    if (!target)
+        return Errno{target.Error()};
+    UniqueFd file(openat(target->Folder.Get(), target->Name.c_str(),
+                         O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+    if (!file)
+        return Errno::Now();
+    struct stat status;
+    if (fstat(file.Get(), &status) != 0)
+        return Errno::Now();
+    if (!S_ISREG(status.st_mode))
+        return NotRegular(status);
+    return WriteAllFlushed(file.Get(), bytes);
+}
+
 } // namespace quorvex::offline

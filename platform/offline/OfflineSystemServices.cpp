@@ -102,6 +102,10 @@ ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
     return Result(installation_.Drive->ReplaceWholeFile(path, bytes));
 }
 
+ChangeResult OfflineSystemServices::AppendToFile(std::string_view path, std::string_view bytes) {
+    return Result(installation_.Drive->AppendToFile(path, bytes));
+}
+
 ChangeResult OfflineSystemServices::CreatePrivateFolder(std::string_view path,
                                                         std::string_view descriptor) {
     return Result(installation_.Drive->CreatePrivateFolder(path, std::string(descriptor)));

@@ -57,6 +57,7 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
+    ChangeResult AppendToFile(std::string_view path, std::string_view bytes) override;
     std::string LinkedFolderOnWay(std::string_view path) override;
     ChangeResult CreateFolder(std::string_view path) override;
     ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;

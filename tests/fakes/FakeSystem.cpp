@@ -160,6 +160,19 @@ ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_vie
     return true;
 }
 
+ChangeResult FakeSystem::AppendToFile(std::string_view path, std::string_view bytes) {
+    FakeNode* file = Files.Find(path);
+    if (!Writable(path) || !file || (file->Attributes & (AttrDirectory | AttrReparsePoint)))
+        return false;
+    // A full disk takes the first half of the bytes: a record cut short.
+    if (DiskFull()) {
+        file->Content += bytes.substr(0, bytes.size() / 2);
+        return SurvivalReason::DiskFull;
+    }
+    file->Content += bytes;
+    return true;
+}
+
 ChangeResult FakeSystem::CreatePrivateFolder(std::string_view path, std::string_view descriptor) {
     std::size_t slash = path.rfind('\\');
     if (Files.Find(path) || slash == std::string_view::npos ||

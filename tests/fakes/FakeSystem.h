@@ -48,10 +48,11 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     std::map<std::string, std::string> WrittenFiles;
     std::vector<std::string> UnwritableFolders;
     // Writes of a file's bytes (WriteReportFile, WriteBinaryFile,
-    // ReplaceWholeFile, CopyFileVerified), counted from 1 in the order they
-    // come. From the FailWritesFrom-th on (0: never) each fails as on a full
-    // disk: a file written in place is left empty, a file replaced whole
-    // keeps what it held, a copy is not made. Folders are still made.
+    // ReplaceWholeFile, AppendToFile, CopyFileVerified), counted from 1 in
+    // the order they come. From the FailWritesFrom-th on (0: never) each
+    // fails as on a full disk: a file written in place is left empty, a file
+    // replaced whole keeps what it held, an append adds the first half of its
+    // bytes, a copy is not made. Folders are still made.
     int FileWrites = 0;
     int FailWritesFrom = 0;
     int FailWritesTo = 0; // the last write that fails (0: every one after FailWritesFrom)
@@ -115,6 +116,7 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
+    ChangeResult AppendToFile(std::string_view path, std::string_view bytes) override;
     // A folder of Files with AttrReparsePoint is a link.
     std::string LinkedFolderOnWay(std::string_view path) override;
     ChangeResult CreateFolder(std::string_view path) override;

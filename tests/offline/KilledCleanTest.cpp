@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 
@@ -98,14 +99,25 @@ TEST(KilledClean, WhateverLeftItsPlaceIsListedAndPutBack) {
     }
 }
 
-// How often a whole clean makes each of these calls, by name; empty where
-// strace cannot trace here.
-std::map<std::string, int> CallsOfAClean(const std::string& drive, const std::string& calls,
-                                         const std::string& trace) {
+const std::string FlushesAndRenames = "fsync,rename,renameat,renameat2";
+
+// quorvex-offline with this option, killed at its point-th call of this name.
+void KillAt(const std::string& option, const std::string& drive, const std::string& call,
+            int point) {
+    Shell("strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
+          ":signal=KILL:when=" + std::to_string(point) + " " QUORVEX_OFFLINE_PROGRAM " " + option +
+          " '" + drive + "' >/dev/null 2>&1");
+}
+
+// How often a whole run of quorvex-offline with this option (--clean,
+// --restore) makes each of these calls, by name; empty where strace cannot
+// trace here.
+std::map<std::string, int> CallsOfARun(const std::string& option, const std::string& drive,
+                                       const std::string& calls, const std::string& trace) {
     std::map<std::string, int> counts;
     if (!Shell("strace -f -qq -e trace=" + calls + " -o '" + trace +
-               "' " QUORVEX_OFFLINE_PROGRAM " --clean '" + drive + "' >/dev/null 2>&1; test -s '" +
-               trace + "'"))
+               "' " QUORVEX_OFFLINE_PROGRAM " " + option + " '" + drive +
+               "' >/dev/null 2>&1; test -s '" + trace + "'"))
         return counts;
     std::ifstream lines(trace);
     // "PID name(arguments) = result", the PID padded with spaces.
@@ -129,6 +141,22 @@ std::map<std::string, std::string> WithoutUnnamedFolders(std::map<std::string, s
     return state;
 }
 
+// Every way the drive differs from the planted one, backups and hives'
+// bytes aside; empty when all is back.
+std::string DifferencesFromPlanted(const std::string& drive,
+                                   const std::map<std::string, std::string>& planted) {
+    const auto now = WithoutUnnamedFolders(FolderState(drive));
+    std::string wrong;
+    if (RegistryState(now) != RegistryState(planted))
+        wrong += "registry not restored\n";
+    auto withoutHives = [](std::map<std::string, std::string> state) {
+        std::erase_if(state, [](const auto& entry) { return entry.second.starts_with("regf"); });
+        return state;
+    };
+    return wrong +
+           Changes(withoutHives(WithoutBackups(planted)), withoutHives(WithoutBackups(now)));
+}
+
 // What a killed clean left, after --list-backups and --restore: every way
 // the drive differs from the planted one, empty when all is back.
 std::string KilledCleanRestored(const std::string& drive,
@@ -144,39 +172,38 @@ std::string KilledCleanRestored(const std::string& drive,
         wrong += "not listed (" + std::to_string(list.ExitCode) + "): " + list.Out + list.Err;
     if (changed && restore.ExitCode == 2)
         wrong += "restore refused: " + restore.Err;
-    const auto restored = WithoutUnnamedFolders(FolderState(drive));
-    if (RegistryState(restored) != RegistryState(planted))
-        wrong += "registry not restored\n";
-    auto withoutHives = [](std::map<std::string, std::string> state) {
-        std::erase_if(state, [](const auto& entry) { return entry.second.starts_with("regf"); });
-        return state;
-    };
-    wrong += Changes(withoutHives(WithoutBackups(planted)), withoutHives(WithoutBackups(restored)));
-    return wrong;
+    return wrong + DifferencesFromPlanted(drive, planted);
+}
+
+// The planted Windows 10 installation on a new NTFS image, unmounted for
+// copying; its state in planted. Not mounted where ntfs-3g cannot be used.
+std::unique_ptr<NtfsImage> PlantedNtfs(const std::string& folder,
+                                       std::map<std::string, std::string>& planted) {
+    auto image = std::make_unique<NtfsImage>(folder + "/planted");
+    if (!image->Mounted())
+        return image;
+    const std::string outside = folder + "/outside";
+    FillOutside(outside);
+    FixtureInstallation installation(image->Root(), WindowsKind::Windows10);
+    PlantWindows10(installation, outside);
+    installation.Commit();
+    planted = FolderState(image->Root());
+    image->Unmount();
+    return image;
 }
 
 TEST(KilledClean, OnNtfsKilledAtEveryTenthFlushAndRenameRestoresCompletely) {
     TempFolder folder;
-    NtfsImage planted(folder.Path() + "/planted");
-    if (!planted.Mounted())
-        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
     std::map<std::string, std::string> plantedState;
-    {
-        const std::string outside = folder.Path() + "/outside";
-        FillOutside(outside);
-        FixtureInstallation installation(planted.Root(), WindowsKind::Windows10);
-        PlantWindows10(installation, outside);
-        installation.Commit();
-        plantedState = FolderState(planted.Root());
-    }
-    planted.Unmount();
+    const auto planted = PlantedNtfs(folder.Path(), plantedState);
+    if (plantedState.empty())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
 
-    const std::string calls = "fsync,rename,renameat,renameat2";
     std::map<std::string, int> counts;
     {
-        NtfsImage whole(folder.Path() + "/drive", planted);
+        NtfsImage whole(folder.Path() + "/drive", *planted);
         ASSERT_TRUE(whole.Mounted());
-        counts = CallsOfAClean(whole.Root(), calls, folder.Path() + "/trace");
+        counts = CallsOfARun("--clean", whole.Root(), FlushesAndRenames, folder.Path() + "/trace");
     }
     if (counts.empty())
         GTEST_SKIP() << "strace is missing or may not trace here";
@@ -186,11 +213,9 @@ TEST(KilledClean, OnNtfsKilledAtEveryTenthFlushAndRenameRestoresCompletely) {
     int runs = 0;
     for (const auto& [call, count] : counts) {
         for (int point = 1; point <= count; point += 10) {
-            NtfsImage drive(folder.Path() + "/drive", planted);
+            NtfsImage drive(folder.Path() + "/drive", *planted);
             ASSERT_TRUE(drive.Mounted());
-            Shell("strace -f -qq -o /dev/null -e trace=" + call + " -e inject=" + call +
-                  ":signal=KILL:when=" + std::to_string(point) +
-                  " " QUORVEX_OFFLINE_PROGRAM " --clean '" + drive.Root() + "' >/dev/null 2>&1");
+            KillAt("--clean", drive.Root(), call, point);
             EXPECT_EQ(KilledCleanRestored(drive.Root(), plantedState), "")
                 << "killed at " << call << " " << point << " of " << count;
             ++runs;
@@ -198,6 +223,44 @@ TEST(KilledClean, OnNtfsKilledAtEveryTenthFlushAndRenameRestoresCompletely) {
     }
     std::printf("%d killed cleans in %.1f s\n", runs,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+}
+
+// A restore killed at every third flush and rename of a whole restore of a
+// clean's backup: run again, it puts back everything the first did not.
+TEST(KilledClean, OnNtfsAKilledRestoreRunAgainRestoresCompletely) {
+    TempFolder folder;
+    std::map<std::string, std::string> plantedState;
+    const auto planted = PlantedNtfs(folder.Path(), plantedState);
+    if (plantedState.empty())
+        GTEST_SKIP() << "no NTFS image could be made and mounted with ntfs-3g here";
+    NtfsImage cleaned(folder.Path() + "/cleaned", *planted);
+    ASSERT_TRUE(cleaned.Mounted());
+    RunQuorvexOffline({"--clean", cleaned.Root()});
+    ASSERT_NE(DifferencesFromPlanted(cleaned.Root(), plantedState), "");
+    cleaned.Unmount();
+
+    std::map<std::string, int> counts;
+    {
+        NtfsImage whole(folder.Path() + "/drive", cleaned);
+        ASSERT_TRUE(whole.Mounted());
+        counts =
+            CallsOfARun("--restore", whole.Root(), FlushesAndRenames, folder.Path() + "/trace");
+    }
+    if (counts.empty())
+        GTEST_SKIP() << "strace is missing or may not trace here";
+    EXPECT_GT(counts["fsync"] + counts["rename"] + counts["renameat"] + counts["renameat2"], 0);
+
+    for (const auto& [call, count] : counts)
+        for (int point = 1; point <= count; point += 3) {
+            NtfsImage drive(folder.Path() + "/drive", cleaned);
+            ASSERT_TRUE(drive.Mounted());
+            KillAt("--restore", drive.Root(), call, point);
+            OfflineRun again = RunQuorvexOffline({"--restore", drive.Root()});
+            EXPECT_NE(again.ExitCode, 2)
+                << "killed at " << call << " " << point << ": " << again.Err;
+            EXPECT_EQ(DifferencesFromPlanted(drive.Root(), plantedState), "")
+                << "killed at " << call << " " << point << " of " << count;
+        }
 }
 
 } // namespace

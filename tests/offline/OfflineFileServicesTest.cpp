@@ -38,6 +38,35 @@ TEST(OfflineFileServices, ACopyLeavesAFileAlreadyThereAsItWas) {
     EXPECT_EQ(fixtures::FileBytes(folder.Path() + "/ProgramData/new.dll"), "spyware");
 }
 
+// A record is added at the end of a plain file that exists, never through a
+// link (to a file outside, which a host link may lead to), and no file is
+// made for it.
+TEST(OfflineFileServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    const std::string outside = folder.Path() + "/outside.txt";
+    std::ofstream(outside) << "not the backup's";
+    {
+        FixtureInstallation fixture(drive, WindowsKind::Windows10);
+        fixture.File("ProgramData/b/manifest.txt", "head\r\n");
+        fixture.Link("ProgramData/b/registry.reg", outside);
+        fixture.Folder("ProgramData/b/items");
+        fixture.Commit();
+    }
+    OpenedInstallation opened = OpenInstallation(drive, HiveAccess::ReadWrite);
+    ASSERT_TRUE(opened.Found);
+    OfflineSystemServices system(*opened.Found);
+
+    EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "one\r\n"));
+    EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "two\r\n"));
+    EXPECT_EQ(fixtures::FileBytes(drive + "/ProgramData/b/manifest.txt"), "head\r\none\r\ntwo\r\n");
+    for (const char* refused : {"registry.reg", "items", "missing.txt"})
+        EXPECT_FALSE(system.AppendToFile(std::string("C:\\ProgramData\\b\\") + refused, "x"))
+            << refused;
+    EXPECT_EQ(fixtures::FileBytes(outside), "not the backup's");
+    EXPECT_FALSE(std::filesystem::exists(drive + "/ProgramData/b/missing.txt"));
+}
+
 // A link holds nothing to save and nothing to put back: one planted where a
 // stored item should be would otherwise be moved to the item's origin, and
 // lead there to whatever its maker chose.

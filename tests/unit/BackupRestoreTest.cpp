@@ -111,8 +111,16 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
                   {"HKEY_CURRENT_USER\\Software\\Run", {{"Cydoor", sz(u"cd_load.exe")}}},
               }));
 
+    // Appended item by item, the files hold what a backup written whole
+    // holds, as older versions wrote it: those restore alike.
+    EXPECT_EQ(sys.Files.Find(folder + "\\manifest.txt")->Content,
+              FormatManifest(QuorvexRemovalTexts().RestoreCommand(folder), Manifest(folder)));
+    EXPECT_EQ(sys.Files.Find(folder + "\\registry.reg")->Content,
+              EncodeRegFile(FormatRegFile(RegistryFile(folder))));
+
     RestoreResult restored = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(restored.Readable);
+    EXPECT_EQ(restored.Note, "");
     EXPECT_EQ(restored.Restored, 4 + 7) << "four files and folders, seven values";
     EXPECT_EQ(restored.Skipped, Lines{});
     EXPECT_EQ(DriveC(), files);
@@ -391,6 +399,45 @@ TEST_F(Backups, CommandLineWithoutABackupToUse) {
         EXPECT_EQ(Run(c.Args), c.Exit) << c.Args.back();
         EXPECT_EQ(out, c.Out) << c.Args.back();
         EXPECT_EQ(err, c.Err) << c.Args.back();
+    }
+}
+
+// A removal stopped while appending an item's record leaves that record cut
+// short at the end of its file: wherever the cut falls, reading leaves the
+// record out, notes it, and keeps every whole record before it.
+TEST(BackupRecords, ARecordCutShortAtTheEndIsLeftOutWithANote) {
+    const std::vector<BackupEntry> entries{
+        {"file", "moved", "items\\1\\tsad.dll", "C:\\a\\tsad.dll", "", {}},
+        {"value", "exported", "registry.reg", "HKEY_CURRENT_USER\\Software\\Run", "Cydoor", {}}};
+    const std::string manifest = FormatManifest("quorvex.exe --restore", entries);
+    const std::string lastLine = ManifestLine(entries.back());
+    const std::vector<RegFileKey> keys{
+        {"HKEY_LOCAL_MACHINE\\Software\\TimeSink", {{"Count", RegValue{4, {42, 0, 0, 0}}}}},
+        {"HKEY_CURRENT_USER\\Software\\Run", {{"Cydoor", RegValue{4, {7, 0, 0, 0}}}}}};
+    const std::string regFile = EncodeRegFile(FormatRegFile(keys));
+    const std::size_t lastKey = EncodeRegFileKeys(FormatRegFileKeys({keys.back()})).size();
+
+    for (std::size_t cut = manifest.size() - lastLine.size(); cut <= manifest.size(); ++cut) {
+        const std::string text = manifest.substr(0, cut);
+        const bool whole = cut == manifest.size();
+        auto read = ParseManifest(text);
+        ASSERT_TRUE(read) << cut;
+        EXPECT_EQ(read->size(), whole ? 2u : 1u) << cut;
+        EXPECT_EQ(read->front().Origin, "C:\\a\\tsad.dll") << cut;
+        const bool noted =
+            TornRecordNote(text, regFile).starts_with("manifest.txt ends in a record cut short");
+        EXPECT_EQ(noted, !whole && cut != manifest.size() - lastLine.size()) << cut;
+    }
+    for (std::size_t cut = regFile.size() - lastKey; cut <= regFile.size(); ++cut) {
+        const std::string bytes = regFile.substr(0, cut);
+        const bool whole = cut == regFile.size();
+        auto text = DecodeRegFile(bytes);
+        auto read = text ? ParseRegFile(*text) : std::nullopt;
+        ASSERT_TRUE(read) << cut;
+        EXPECT_EQ(*read, whole ? keys : std::vector<RegFileKey>{keys.front()}) << cut;
+        const bool noted =
+            TornRecordNote(manifest, bytes).starts_with("registry.reg ends in a record cut short");
+        EXPECT_EQ(noted, !whole && cut != regFile.size() - lastKey) << cut;
     }
 }
 

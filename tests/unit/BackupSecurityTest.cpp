@@ -257,13 +257,14 @@ TEST_F(BackupSecurity, APrivateBackupPutsBackOnlyWhatARemovalTook) {
 
 // The disk fills after the backup took the first two items: the removal
 // stops at the third, leaves it and all after it, and says why; the backup
-// still lists what left, and gives it back.
+// still lists what left, and gives it back. The third item's record, cut
+// short, is left out and noted.
 TEST_F(BackupSecurity, AFullDiskStopsTheRemovalAtTheFirstItemItCannotSave) {
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
-    // Two files for the empty backup, two for each of the first two items:
-    // the seventh write fails.
-    sys.FailWritesFrom = 2 + 2 * 2 + 1;
+    // Two files for the empty backup, one record for each of the first two
+    // files: the fifth write fails.
+    sys.FailWritesFrom = 2 + 2 + 1;
 
     RemoveAll();
     EXPECT_EQ(ItemsLeft(state.LastRemoval), 3);
@@ -293,6 +294,7 @@ TEST_F(BackupSecurity, AFullDiskStopsTheRemovalAtTheFirstItemItCannotSave) {
 
     sys.FailWritesFrom = 0;
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << message;
+    EXPECT_NE(out.find("manifest.txt ends in a record cut short"), std::string::npos) << out;
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
 }
@@ -627,9 +629,9 @@ TEST_F(BackupSecurity, AFullDiskWhileAFileInUseIsCopiedStopsTheBackup) {
     sys.Files.Find(Tsad)->Locked = true;
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
-    // The empty backup's two files, the in-use file's line and its taking
-    // back (two each): the copy is the seventh write.
-    sys.FailWritesFrom = 2 + 2 + 2 + 1;
+    // The empty backup's two files, the in-use file's record, the two files
+    // written whole again when it is taken back: the copy is the sixth write.
+    sys.FailWritesFrom = 2 + 1 + 2 + 1;
 
     RemoveAll();
 
@@ -646,10 +648,11 @@ TEST_F(BackupSecurity, AFullDiskWhileAFileInUseIsCopiedStopsTheBackup) {
 // A line that cannot be written is taken back, from both files: the
 // manifest and the registry file never list different items.
 TEST_F(BackupSecurity, ALineThatCannotBeWrittenIsTakenBackFromBothFiles) {
-    // Files first, then the key: the key's registry file is the ninth write,
-    // its manifest the tenth, and only that one fails.
-    sys.FailWritesFrom = 10;
-    sys.FailWritesTo = 10;
+    // Files first, then the key: after the empty backup's two files and the
+    // three files' records, the key's record in the registry file is the
+    // sixth write, in the manifest the seventh, and only that one fails.
+    sys.FailWritesFrom = 7;
+    sys.FailWritesTo = 7;
 
     RemoveAll();
 

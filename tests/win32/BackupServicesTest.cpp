@@ -61,6 +61,22 @@ TEST_F(BackupServices, ALinkIsNeverMoved) {
     EXPECT_EQ(FileContent(folder_ / "Target\\keep.txt"), "keep");
 }
 
+// A record is added at the end of a plain file that exists: never to a
+// folder or a folder link, and no file is made for it.
+TEST_F(BackupServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
+    ASSERT_TRUE(services_.ReplaceWholeFile(folder_ / "manifest.txt", "head\r\n"));
+    EXPECT_TRUE(services_.AppendToFile(folder_ / "manifest.txt", "one\r\n"));
+    EXPECT_TRUE(services_.AppendToFile(folder_ / "manifest.txt", "two\r\n"));
+    EXPECT_EQ(FileContent(folder_ / "manifest.txt"), "head\r\none\r\ntwo\r\n");
+
+    ASSERT_TRUE(MakeFolder(folder_ / "Target"));
+    ASSERT_TRUE(MakeFolderLink(folder_ / "Link", folder_ / "Target"));
+    for (const char* refused : {"missing.txt", "Target", "Link"})
+        EXPECT_FALSE(services_.AppendToFile(folder_ / refused, "line\r\n")) << refused;
+    EXPECT_FALSE(Exists(folder_ / "missing.txt"));
+    EXPECT_TRUE(IsFolderLink(folder_ / "Link"));
+}
+
 TEST_F(BackupServices, AFileHeldOpenForReadingIsCopiedAndGoesAtRestart) {
     const std::string held = folder_ / "amcis.dll";
     ASSERT_TRUE(MakeFile(held, FILE_ATTRIBUTE_SYSTEM, "module"));

@@ -1,0 +1,31 @@
+// Records added at the end of the backup's files.
+#include "platform/win32/ChangeFailure.h"
+#include "platform/win32/Handles.h"
+#include "platform/win32/LongPath.h"
+#include "platform/win32/Win32SystemServices.h"
+
+namespace quorvex {
+
+// The file itself is opened, never what a link at its name leads to, and
+// only a plain file takes the bytes. Measured, Wine 8: a host link to a file
+// reads as a plain file, so there it passes; only administrators can put
+// one in a backup folder.
+ChangeResult Win32SystemServices::AppendToFile(std::string_view path, std::string_view bytes) {
+    win32::FileHandle file(CreateFileW(
+        win32::ToLongPath(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
+        nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file || !GetFileInformationByHandle(file.Get(), &info))
+        return win32::LastReason();
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+        return SurvivalReason::AccessDenied;
+    LARGE_INTEGER end{};
+    DWORD written = 0;
+    if (!SetFilePointerEx(file.Get(), end, nullptr, FILE_END) ||
+        !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size() || !FlushFileBuffers(file.Get()))
+        return win32::LastReason();
+    return true;
+}
+
+} // namespace quorvex
