@@ -8,9 +8,7 @@
 
 namespace quorvex::win32 {
 
-namespace {
-
-bool ReadFromStart(HANDLE file, std::string& bytes) {
+bool ReadAllFromStart(HANDLE file, std::string& bytes) {
     LARGE_INTEGER start{};
     if (!SetFilePointerEx(file, start, nullptr, FILE_BEGIN))
         return false;
@@ -24,12 +22,10 @@ bool ReadFromStart(HANDLE file, std::string& bytes) {
     }
 }
 
-} // namespace
-
 DWORD CopyIntoFolder(HANDLE source, HANDLE folder, std::wstring_view name, FileHandle& copy) {
     std::string bytes;
     BY_HANDLE_FILE_INFORMATION info;
-    if (!ReadFromStart(source, bytes) || !GetFileInformationByHandle(source, &info))
+    if (!ReadAllFromStart(source, bytes) || !GetFileInformationByHandle(source, &info))
         return GetLastError();
     FileHandle made =
         OpenInFolder(folder, name, {GENERIC_READ | GENERIC_WRITE | DELETE, 0, OpenFileOnly, true});
@@ -41,7 +37,7 @@ DWORD CopyIntoFolder(HANDLE source, HANDLE folder, std::wstring_view name, FileH
     const bool same =
         WriteFile(made.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
         written == bytes.size() && FlushFileBuffers(made.Get()) &&
-        ReadFromStart(made.Get(), back) && back == bytes && ReadFromStart(source, again) &&
+        ReadAllFromStart(made.Get(), back) && back == bytes && ReadAllFromStart(source, again) &&
         again == bytes;
     const DWORD error = same ? ERROR_SUCCESS : ERROR_WRITE_FAULT;
     if (same)
@@ -51,6 +47,17 @@ DWORD CopyIntoFolder(HANDLE source, HANDLE folder, std::wstring_view name, FileH
     if (same)
         copy = std::move(made);
     return error;
+}
+
+DWORD CopyBetweenFolders(HANDLE fromFolder, std::wstring_view name, HANDLE toFolder,
+                         std::wstring_view targetName, FileHandle& copy) {
+    // Read by hand: CopyFile refuses files that another program opened
+    // without sharing them for writing, though they can be read.
+    const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    FileHandle source = OpenInFolder(fromFolder, name, {GENERIC_READ, shareAll, OpenFileOnly});
+    if (!source)
+        return GetLastError();
+    return CopyIntoFolder(source.Get(), toFolder, targetName, copy);
 }
 
 } // namespace quorvex::win32

@@ -4,6 +4,7 @@
 // what is copied, and the copy lands where it was meant to.
 #include "platform/win32/Handles.h"
 
+#include <string>
 #include <string_view>
 
 namespace quorvex::win32 {
@@ -15,5 +16,12 @@ namespace quorvex::win32 {
 // DELETE), so that a caller whose next step fails can take it back
 // (DeleteWhenClosed); any other answer leaves nothing behind.
 DWORD CopyIntoFolder(HANDLE source, HANDLE folder, std::wstring_view name, FileHandle& copy);
+
+// The same for the file name in fromFolder, opened there for reading.
+DWORD CopyBetweenFolders(HANDLE fromFolder, std::wstring_view name, HANDLE toFolder,
+                         std::wstring_view targetName, FileHandle& copy);
+
+// Every byte of an open file, read from its start.
+bool ReadAllFromStart(HANDLE file, std::string& bytes);
 
 } // namespace quorvex::win32

@@ -49,6 +49,12 @@ bool WriteAllFlushed(HANDLE file, std::string_view bytes) {
            written == bytes.size() && FlushFileBuffers(file);
 }
 
+// A copy that differs from its source was not saved; any other failure is
+// the system's.
+SurvivalReason CopyFailure(DWORD error) {
+    return error == ERROR_WRITE_FAULT ? SurvivalReason::NotSaved : win32::ReasonOf(error);
+}
+
 } // namespace
 
 ChangeResult Win32SystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
@@ -135,8 +141,9 @@ ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_vi
         return Refusal(targetWay);
     // The item itself, checked and moved through one handle.
     win32::FileHandle item(CreateFileW(
-        source.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, ShareAll, nullptr,
-        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        source.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+        ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
+        nullptr));
     if (!item)
         return LastReason();
     const DWORD attributes = win32::CheckedAttributes(item.Get(), source);
@@ -157,15 +164,11 @@ ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_vi
         return SurvivalReason::NotSaved; // a tree moves only within its volume
     // Copied into the held target folder, then the original deleted through
     // its handle; a failure takes the copy back through the copy's.
-    win32::FileHandle reading = win32::OpenInFolder(sourceWay.Innermost(), win32::LeafOf(source),
-                                                    {GENERIC_READ, ShareAll, win32::OpenFileOnly});
-    if (!reading)
-        return LastReason();
     win32::FileHandle copy;
-    if (DWORD copied = win32::CopyIntoFolder(reading.Get(), targetWay.Innermost(),
-                                             win32::LeafOf(target), copy))
-        return copied == ERROR_WRITE_FAULT ? SurvivalReason::NotSaved : win32::ReasonOf(copied);
-    reading.Reset();
+    if (DWORD copied =
+            win32::CopyBetweenFolders(sourceWay.Innermost(), win32::LeafOf(source),
+                                      targetWay.Innermost(), win32::LeafOf(target), copy))
+        return CopyFailure(copied);
     if (attributes & FILE_ATTRIBUTE_READONLY)
         win32::SetAttributesOf(item.Get(), attributes & ~FILE_ATTRIBUTE_READONLY);
     const DWORD deleted = win32::DeleteWhenClosed(item.Get());
@@ -185,16 +188,11 @@ ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::s
     win32::HeldFolders targetWay(win32::ParentOf(target));
     if (!targetWay)
         return Refusal(targetWay);
-    // Read by hand: CopyFile refuses files that another program opened
-    // without sharing them for writing, though they can be read.
-    win32::FileHandle reading = win32::OpenInFolder(sourceWay.Innermost(), win32::LeafOf(source),
-                                                    {GENERIC_READ, ShareAll, win32::OpenFileOnly});
-    if (!reading)
-        return LastReason();
     win32::FileHandle copy;
-    if (DWORD copied = win32::CopyIntoFolder(reading.Get(), targetWay.Innermost(),
-                                             win32::LeafOf(target), copy))
-        return copied == ERROR_WRITE_FAULT ? SurvivalReason::NotSaved : win32::ReasonOf(copied);
+    if (DWORD copied =
+            win32::CopyBetweenFolders(sourceWay.Innermost(), win32::LeafOf(source),
+                                      targetWay.Innermost(), win32::LeafOf(target), copy))
+        return CopyFailure(copied);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/OpenInFolder.h"
+#include "platform/win32/SecurityReadings.h"
 #include "platform/win32/WideText.h"
 
 #include <cstdint>
@@ -33,24 +34,9 @@ FileHandle Duplicate(HANDLE handle) {
 
 // The owner, group and access list, read through the open handle.
 SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
-    SecurityReading reading;
-    reading.Directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    reading.ReparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    reading.Status = SecurityReading::State::Unreadable;
-    if (reading.ReparsePoint)
-        return reading; // what a link leads to is not read
-    constexpr SECURITY_INFORMATION wanted =
-        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    DWORD needed = 0;
-    GetKernelObjectSecurity(item, wanted, nullptr, 0, &needed);
-    if (needed == 0)
-        return reading;
-    std::vector<std::uint64_t> buffer(needed / 8 + 1);
-    if (!GetKernelObjectSecurity(item, wanted, buffer.data(), needed, &needed))
-        return reading;
-    reading.Status = SecurityReading::State::Known;
-    reading.Descriptor.assign(reinterpret_cast<const char*>(buffer.data()), needed);
-    return reading;
+    return ReadingOf(attributes, [item](void* buffer, DWORD size, DWORD* needed) {
+        return GetKernelObjectSecurity(item, DescriptorParts, buffer, size, needed);
+    });
 }
 
 // The owner where this user may give it, and the access list as it was.
@@ -70,25 +56,12 @@ FileIdentity IdentityOf(HANDLE item) {
             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
 
-bool ReadAll(HANDLE file, std::string& bytes) {
-    std::vector<char> buffer(65536);
-    for (DWORD read = 0;; bytes.append(buffer.data(), read)) {
-        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
-            return false;
-        if (read == 0)
-            return true;
-    }
-}
-
 // A file on another volume: copied into the target folder, then the
 // original deleted through its handle.
 DWORD CopyThenDelete(HANDLE folder, std::wstring_view name, HANDLE item, HANDLE target,
                      std::wstring_view targetName) {
-    FileHandle source = OpenInFolder(folder, name, {GENERIC_READ, ShareAll, OpenFileOnly});
-    if (!source)
-        return GetLastError();
     FileHandle copy;
-    if (DWORD copied = CopyIntoFolder(source.Get(), target, targetName, copy))
+    if (DWORD copied = CopyBetweenFolders(folder, name, target, targetName, copy))
         return copied;
     const DWORD deleted = DeleteWhenClosed(item);
     if (deleted != ERROR_SUCCESS)
@@ -204,7 +177,7 @@ HeldFileReading Win32HeldFolder::Read(std::string_view name, std::size_t limit) 
         return reading;
     reading.TooLarge = static_cast<std::uint64_t>(size.QuadPart) > limit;
     std::string bytes;
-    if (!reading.TooLarge && ReadAll(file.Get(), bytes) && bytes.size() <= limit)
+    if (!reading.TooLarge && ReadAllFromStart(file.Get(), bytes) && bytes.size() <= limit)
         reading.Bytes = std::move(bytes);
     return reading;
 }

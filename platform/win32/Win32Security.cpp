@@ -13,6 +13,7 @@
 #include "platform/win32/Handles.h"
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
+#include "platform/win32/SecurityReadings.h"
 #include "platform/win32/Win32SystemServices.h"
 
 #include <cstring>
@@ -87,23 +88,9 @@ SecurityReading Win32SystemServices::ReadSecurity(std::string_view path) {
                              : SecurityReading::State::Unreadable;
         return reading;
     }
-    reading.Directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    reading.ReparsePoint = (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-    reading.Status = SecurityReading::State::Unreadable;
-    if (reading.ReparsePoint)
-        return reading; // what a link leads to is not read
-    constexpr SECURITY_INFORMATION wanted =
-        OWNER_SECURITY_INFORMATION | GROUP_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION;
-    DWORD needed = 0;
-    GetFileSecurityW(full.c_str(), wanted, nullptr, 0, &needed);
-    if (needed == 0)
-        return reading;
-    std::vector<std::uint64_t> buffer(needed / 8 + 1);
-    if (!GetFileSecurityW(full.c_str(), wanted, buffer.data(), needed, &needed))
-        return reading;
-    reading.Status = SecurityReading::State::Known;
-    reading.Descriptor.assign(reinterpret_cast<const char*>(buffer.data()), needed);
-    return reading;
+    return win32::ReadingOf(attributes, [&full](void* buffer, DWORD size, DWORD* needed) {
+        return GetFileSecurityW(full.c_str(), win32::DescriptorParts, buffer, size, needed);
+    });
 }
 
 std::string Win32SystemServices::RunningUserSid() {
