@@ -41,9 +41,15 @@ tr -d '\r' <"$DRIVE_C/window-question.txt" | head -1 |
     fail "unexpected question: $(cat "$DRIVE_C/window-question.txt")"
 drive answer "Quorvex 3.3" ok 'C:\window-restored.txt'
 tr -d '\r' <"$DRIVE_C/window-restored.txt" >"$WORK/restored.txt"
+# amcis.dll was in use: copied, and left to go at the next start. Still in
+# its place, it is nothing to put back, and its deletion is taken back.
 grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ put back\.$' "$WORK/restored.txt" &&
-    grep -qix 'Skipped C:\\windows\\system32\\amcis.dll: exists' "$WORK/restored.txt" ||
+    ! grep -qi 'amcis.dll' "$WORK/restored.txt" ||
     fail "unexpected message: $(cat "$WORK/restored.txt")"
+if "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
+    /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | grep -qi 'amcis.dll'; then
+    fail "amcis.dll is still to be deleted at the next start after the put back"
+fi
 "$WINE" "$HELPERS/PlantTraces.exe" snapshot | tr -d '\r' >"$WORK/restored.snapshot"
 diff -u "$WORK/planted.snapshot" "$WORK/restored.snapshot" >&2 ||
     fail "the restored traces differ from the planted ones (- planted, + restored)"

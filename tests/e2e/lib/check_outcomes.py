@@ -30,9 +30,11 @@ def host_path(drive_c, path):
 def manifest(folder):
     with open(os.path.join(folder, "manifest.txt"), encoding="utf-8-sig", newline="") as f:
         lines = f.read().split("\r\n")
-    entries = lines[lines.index("kind\tsaved\tstored as\torigin\tvalue") + 1:]
+    # The columns; newer backups add each item's permissions at the end.
+    columns = next(i for i, line in enumerate(lines)
+                   if line.startswith("kind\tsaved\tstored as\torigin\tvalue"))
     return [dict(zip(("kind", "how", "stored", "origin", "value"), line.split("\t")))
-            for line in entries if line]
+            for line in lines[columns + 1:] if line]
 
 
 def reg_sections(folder):
