@@ -151,6 +151,7 @@ class MountedDrive {
     // in their mounted names.
     std::string OpenChainPath(std::size_t count) const;
     bool RemoveFolderTree(int parent, const std::string& name);
+    Outcome WriteOpened(std::string_view path, int flags, std::string_view bytes);
     // A folder made under a name of its own, given the descriptor (nullopt:
     // what parent hands down), then renamed to name.
     Outcome MakeFolder(int parent, const std::string& name,

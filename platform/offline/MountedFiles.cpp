@@ -92,11 +92,16 @@ Outcome MountedDrive::MakeFolder(int parent, const std::string& name,
 }
 
 Outcome MountedDrive::WriteFile(std::string_view path, std::string_view bytes) {
+    return WriteOpened(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, bytes);
+}
+
+// Opened at path with these flags (never through a link), checked to be a
+// plain file, written and flushed.
+Outcome MountedDrive::WriteOpened(std::string_view path, int flags, std::string_view bytes) {
     OrErrno<Target> target = LocateTarget(path);
     if (!target)
         return Errno{target.Error()};
-    UniqueFd file(openat(target->Folder.Get(), target->Name.c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
+    UniqueFd file(openat(target->Folder.Get(), target->Name.c_str(), flags, 0644));
     if (!file)
         return Errno::Now();
     struct stat status;
@@ -128,19 +133,7 @@ Outcome MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view b
 }
 
 Outcome MountedDrive::AppendToFile(std::string_view path, std::string_view bytes) {
-    OrErrno<Target> target = LocateTarget(path);
-    if (!target)
-        return Errno{target.Error()};
-    UniqueFd file(openat(target->Folder.Get(), target->Name.c_str(),
-                         O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
-    if (!file)
-        return Errno::Now();
-    struct stat status;
-    if (fstat(file.Get(), &status) != 0)
-        return Errno::Now();
-    if (!S_ISREG(status.st_mode))
-        return NotRegular(status);
-    return WriteAllFlushed(file.Get(), bytes);
+    return WriteOpened(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, bytes);
 }
 
 } // namespace quorvex::offline
