@@ -4,7 +4,6 @@
 #include "commandline/ConsoleReporter.h"
 #include "commandline/HeadlessRun.h"
 #include "commandline/QuorvexTexts.h"
-#include "engine/core/OutputFiles.h"
 #include "engine/removal/DirectRemoval.h"
 #include "engine/scan/ScanSequence.h"
 
@@ -66,11 +65,6 @@ namespace {
 
 const ProgramVoice Voice{"quorvex.exe", "\r\n", "quorvex: ", "", "Quorvex failed: ", UsageText};
 
-// Why a file of the run was not written; empty when it was.
-std::string Failure(const ChangeResult& written, FileServices& files, const std::string& path) {
-    return written ? std::string() : OutputFailureMessage(files, path);
-}
-
 int ScanAndClean(const CommandLine& line, SystemServices& system, Console& console) {
     HeadlessConsole output(console, line.Quiet, line.JsonFile,
                            [&system] { return system.TickCount(); });
@@ -86,13 +80,14 @@ int ScanAndClean(const CommandLine& line, SystemServices& system, Console& conso
         RemoveEveryFinding(removal);
     }
     auto writeReport = [&system](const std::string& path, std::string_view text) {
-        return Failure(system.WriteReportFile(path, text), system, path);
+        return system.WriteReportFile(path, text);
     };
     auto writeJson = [&system](const std::string& path, std::string_view bytes) {
-        return Failure(system.WriteBinaryFile(path, bytes), system, path);
+        return system.WriteBinaryFile(path, bytes);
     };
     return EndScan({state, report.ReportText(), started, line.Clean}, line, output, system,
-                   writeReport, writeJson);
+                   writeReport, writeJson,
+                   [&system](const std::string& file) { return system.LinkedFolderOnWay(file); });
 }
 
 } // namespace

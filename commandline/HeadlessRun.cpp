@@ -53,9 +53,9 @@ int GuardedRun(const ProgramVoice& voice, Console& console, const std::function<
     }
 }
 
-std::optional<int>
-RefuseLinkedOutputs(const SharedOptions& options, const ProgramVoice& voice, Console& console,
-                    const std::function<std::string(const std::string& file)>& linkedFolderOnWay) {
+std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const ProgramVoice& voice,
+                                       Console& console,
+                                       const LinkedFolderLookup& linkedFolderOnWay) {
     for (const std::optional<std::string>& file : {options.ReportFile, options.JsonFile}) {
         if (!file || *file == HeadlessConsole::StandardOutput)
             continue;
@@ -69,21 +69,23 @@ RefuseLinkedOutputs(const SharedOptions& options, const ProgramVoice& voice, Con
 }
 
 int EndScan(const FinishedScan& scan, const SharedOptions& options, HeadlessConsole& output,
-            ClockServices& clock, const OutputWriter& writeReport, const OutputWriter& writeJson) {
+            ClockServices& clock, const OutputWriter& writeReport, const OutputWriter& writeJson,
+            const LinkedFolderLookup& linkedFolderOnWay) {
     output.ClearStatus();
     int code = ScanExitCode(scan.State, scan.Clean);
-    if (options.ReportFile) {
-        if (const std::string failure = writeReport(*options.ReportFile, scan.Report);
-            !failure.empty()) {
-            output.Error(failure + "\r\n");
-            code = ExitFailure;
-        }
-    }
+    auto told = [&](const std::string& file, const ChangeResult& written) {
+        if (written)
+            return;
+        output.Error(OutputFailureMessage(file, linkedFolderOnWay(file), written) + "\r\n");
+        code = ExitFailure;
+    };
+    if (options.ReportFile)
+        told(*options.ReportFile, writeReport(*options.ReportFile, scan.Report));
     if (options.JsonFile) {
         const RunFacts facts{clock.ComputerName(), scan.Started, clock.CurrentUtcTime(), code,
                              scan.Clean};
-        if (!output.WriteJson(FindingsJson(scan.State, facts, scan.Installation), writeJson))
-            code = ExitFailure;
+        told(*options.JsonFile,
+             output.WriteJson(FindingsJson(scan.State, facts, scan.Installation), writeJson));
     }
     return code;
 }

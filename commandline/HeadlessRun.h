@@ -43,15 +43,17 @@ std::optional<int> AnswerHelpOrVersion(const SharedOptions& options, const Progr
 // standard error.
 int GuardedRun(const ProgramVoice& voice, Console& console, const std::function<int()>& run);
 
+// The folder link on the way to a file, empty when there is none.
+using LinkedFolderLookup = std::function<std::string(const std::string& file)>;
+
 // Before a scan: a file it is to write that lies behind a folder link stops
 // the run, with one message on standard error and exit code 2.
-// linkedFolderOnWay names such a link on a file's way, empty when there is none.
-std::optional<int>
-RefuseLinkedOutputs(const SharedOptions& options, const ProgramVoice& voice, Console& console,
-                    const std::function<std::string(const std::string& file)>& linkedFolderOnWay);
+std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const ProgramVoice& voice,
+                                       Console& console,
+                                       const LinkedFolderLookup& linkedFolderOnWay);
 
-// Writes bytes to the file at path; why it did not, empty when it did.
-using OutputWriter = std::function<std::string(const std::string& path, std::string_view bytes)>;
+// Writes bytes to the file at path: done, or why not.
+using OutputWriter = std::function<ChangeResult(const std::string& path, std::string_view bytes)>;
 
 // What a scan, and the removal after it, hand to the end of the run.
 struct FinishedScan {
@@ -66,9 +68,11 @@ struct FinishedScan {
 // written when asked (the JSON with the exit code). The exit code: 0 nothing
 // found; 1 found (with clean: and all removed); 2 the removal stopped before
 // anything went, as the backup could not be kept safely, or a file was not
-// written (said on standard error); 3 found, and something is still there.
+// written (said on standard error, with the link on its way where one
+// stopped it); 3 found, and something is still there.
 // The clock gives the JSON the machine's name and the time the run finished.
 int EndScan(const FinishedScan& scan, const SharedOptions& options, HeadlessConsole& output,
-            ClockServices& clock, const OutputWriter& writeReport, const OutputWriter& writeJson);
+            ClockServices& clock, const OutputWriter& writeReport, const OutputWriter& writeJson,
+            const LinkedFolderLookup& linkedFolderOnWay);
 
 } // namespace quorvex

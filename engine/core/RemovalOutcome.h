@@ -2,6 +2,7 @@
 // What one removal did with each checked finding: whether it is gone, was
 // saved in the backup first, waits for the next start of Windows, or is still
 // there and why. The window, the command line and its JSON read the same.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,23 @@ enum class SurvivalReason {
     Other,
 };
 
+// The system's own code for a failure, as the call that failed gave it: a
+// Windows error or an errno (the two number their codes apart).
+struct SystemError {
+    enum class Kind : std::uint8_t { None, Win32, Errno };
+    Kind From = Kind::None;
+    std::uint32_t Value = 0;
+    static SystemError Win32(std::uint32_t error) { return {Kind::Win32, error}; }
+    static SystemError Errno(int error) { return {Kind::Errno, static_cast<std::uint32_t>(error)}; }
+    bool operator==(const SystemError&) const = default;
+};
+
 struct FindingOutcome {
     int Finding = 0; // index into SpywareTable
     RemovalFate Fate = RemovalFate::Survived;
     bool Saved = false; // a copy is in the backup folder
     SurvivalReason Reason = SurvivalReason::None;
+    SystemError Code = {}; // where the system gave one
 };
 
 struct RemovalReport {
@@ -49,7 +62,13 @@ struct RemovalReport {
 // "in use", "in use, in a folder other users can change: ...",
 // "access denied", "path too long for this system",
 // "link that the system cannot remove", "could not be saved",
-// "could not be saved: the disk is full", "not removed".
-const char* SurvivalReasonText(SurvivalReason reason);
+// "could not be saved: the disk is full", "not removed". A reason the list
+// has no words for says the system's code where there is one: "not
+// removed: error 1234", "not removed: error 28 (No space left on device)".
+std::string SurvivalReasonText(SurvivalReason reason, SystemError code = {});
+
+// "error 1234"; an errno with the system's words for it: "error 28 (No
+// space left on device)". Empty without a code.
+std::string SystemErrorText(SystemError code);
 
 } // namespace quorvex

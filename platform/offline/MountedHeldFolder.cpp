@@ -135,29 +135,30 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
                                        std::string_view targetName, std::string_view descriptor) {
     OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
     if (!name)
-        return ReasonOf(name.Error());
+        return FailureOf(name.Error());
     struct stat status;
     if (fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return ReasonOf(errno);
+        return FailureOf(errno);
     // A link is never moved, neither into a backup nor back out of one.
     if (S_ISLNK(status.st_mode))
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     const int into = static_cast<MountedHeldFolder&>(target).Innermost();
     if (OrErrno<std::string> taken = EntryName(into, std::string(targetName)); taken)
-        return SurvivalReason::Other; // something of that name is there: nothing replaced
+        return ChangeResult::Failed(
+            SurvivalReason::Other); // something of that name is there: nothing replaced
     if (!descriptor.empty()) {
         UniqueFd entry(
             openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened;
         // The entry given its permissions is the one checked, and the one moved.
         if (!entry || fstat(entry.Get(), &opened) != 0 || opened.st_ino != status.st_ino)
-            return SurvivalReason::Other;
+            return ChangeResult::Failed(SurvivalReason::Other);
         WriteNtfsSecurity(entry.Get(), std::string(descriptor));
     }
     Outcome moved =
         MountedDrive::RenameNoReplace(Innermost(), *name, into, std::string(targetName));
     drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved
-    return moved ? ChangeResult(true) : ChangeResult(ReasonOf(moved.Error()));
+    return ResultOf(moved);
 }
 
 } // namespace quorvex::offline

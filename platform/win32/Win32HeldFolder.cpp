@@ -189,13 +189,13 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     FileHandle item = OpenInFolder(
         Innermost(), wide, {DELETE | FILE_READ_ATTRIBUTES | permit, ShareAll, OpenForBackup});
     if (!item)
-        return LastReason();
+        return LastFailure();
     const DWORD attributes = CheckedAttributes(item.Get(), ChildPath(longPaths_.back(), wide));
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastReason();
+        return LastFailure();
     // Measured: Wine renames what a host link leads to, not the link.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     if (!descriptor.empty())
         GiveDescriptor(item.Get(), descriptor);
     const HANDLE into = static_cast<Win32HeldFolder&>(target).Innermost();
@@ -204,8 +204,9 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     if (error == ERROR_NOT_SAME_DEVICE && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         error = CopyThenDelete(Innermost(), wide, item.Get(), into, newName);
     else if (error == ERROR_NOT_SAME_DEVICE)
-        return SurvivalReason::NotSaved; // a tree moves only within its volume
-    return error == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(ReasonOf(error));
+        return ChangeResult::Failed(
+            SurvivalReason::NotSaved); // a tree moves only within its volume
+    return ResultOfError(error);
 }
 
 } // namespace quorvex::win32

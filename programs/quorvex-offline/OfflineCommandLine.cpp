@@ -3,7 +3,6 @@
 #include "commandline/BackupCommands.h"
 #include "commandline/HeadlessRun.h"
 #include "engine/core/BackupLocation.h"
-#include "engine/core/OutputFiles.h"
 #include "platform/offline/HostOutputFile.h"
 #include "platform/offline/OfflineSystemServices.h"
 #include "programs/quorvex-offline/OfflineScan.h"
@@ -76,13 +75,8 @@ int Restore(const OfflineCommandLine& line, Installation& installation, Console&
 }
 
 // The report and the JSON go to files on this machine, not on the drive.
-// Why one was not written; empty when it was.
-std::string WriteLocalFile(const std::string& path, std::string_view bytes) {
-    const HostOutput output = WriteHostFile(path, bytes);
-    if (output.Written)
-        return {};
-    return output.LinkedFolder.empty() ? "Cannot create file " + path
-                                       : LinkedFolderMessage(path, output.LinkedFolder);
+ChangeResult WriteLocalFile(const std::string& path, std::string_view bytes) {
+    return WriteHostFile(path, bytes);
 }
 
 // What the JSON tells of the installation and of the profiles whose hives
@@ -114,7 +108,7 @@ int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Cons
     if (line.JsonFile)
         described = Described(line, installation, result);
     return EndScan({result.State, result.Report, started, clean, described ? &*described : nullptr},
-                   line, output, system, WriteLocalFile, WriteLocalFile);
+                   line, output, system, WriteLocalFile, WriteLocalFile, LinkedFolderOnHostPath);
 }
 
 } // namespace

@@ -93,13 +93,13 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     FakeNode* to = static_cast<FakeHeldFolder&>(target).nodes_.back();
     FakeNode* entry = folder->Find(name);
     if (!entry)
-        return SurvivalReason::Other;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (entry->Attributes & AttrReparsePoint)
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     if (entry->Locked || entry->Holds > 0)
-        return SurvivalReason::InUse;
+        return ChangeResult::Failed(SurvivalReason::InUse);
     if (to->Find(targetName))
-        return SurvivalReason::Other; // nothing is replaced
+        return ChangeResult::Failed(SurvivalReason::Other); // nothing is replaced
     auto it = std::find_if(folder->Children.begin(), folder->Children.end(),
                            [&](const std::unique_ptr<FakeNode>& c) { return c.get() == entry; });
     if (!descriptor.empty())
@@ -108,7 +108,7 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     folder->Children.erase(it);
     moved->Name = std::string(targetName);
     to->Children.push_back(std::move(moved));
-    return true;
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex::fakes

@@ -91,14 +91,14 @@ TEST(OfflineFileServices, ALinkIsMovedNeitherIntoABackupNorOutOfIt) {
     EXPECT_EQ(system
                   .MovePath("C:\\ProgramData\\Quorvex\\Backup\\b\\items\\1\\tsad.dll",
                             "C:\\Windows\\System32\\tsad.dll")
-                  .Failure,
+                  .Reason(),
               SurvivalReason::LinkNotRemovable);
     EXPECT_FALSE(fs::is_symlink(drive + "/Windows/System32/tsad.dll"));
     EXPECT_TRUE(fs::is_symlink(drive + "/" + stored));
     EXPECT_EQ(system
                   .MovePath("C:\\Windows\\cd_clint.dll",
                             "C:\\ProgramData\\Quorvex\\Backup\\b\\items\\2\\cd_clint.dll")
-                  .Failure,
+                  .Reason(),
               SurvivalReason::LinkNotRemovable);
     EXPECT_TRUE(fs::is_symlink(drive + "/Windows/cd_clint.dll"));
     EXPECT_TRUE(fs::is_empty(drive + "/ProgramData/Quorvex/Backup/b/items/2"));

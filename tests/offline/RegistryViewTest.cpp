@@ -198,8 +198,9 @@ TEST(OfflineRegistry, DeletionsFollowTheViewAndReachTheHivesWhenSaved) {
         EXPECT_FALSE(user->ValueExists("Run"));
         user->SetRoot(CR);
         EXPECT_TRUE(user->DeleteKey("CLSID\\{User32}"));
-        EXPECT_TRUE(
-            CommitChangedHives(*opened.Found, [](const std::string&) { return true; }).empty());
+        EXPECT_TRUE(CommitChangedHives(*opened.Found, [](const std::string&) {
+                        return ChangeResult::Done();
+                    }).empty());
     }
     auto software = Hive::Open(folder.Path() + "/" + fixture.SoftwareHiveFile());
     ASSERT_TRUE(software);
@@ -234,13 +235,21 @@ TEST(OfflineRegistry, AHiveWhoseFileIsNotKeptIsNotWritten) {
     ASSERT_TRUE(reg->DeleteKey(".DEFAULT\\Software\\DefaultKey"));
 
     std::vector<std::string> offered;
-    EXPECT_EQ(CommitChangedHives(*opened.Found,
-                                 [&](const std::string& file) {
-                                     offered.push_back(file);
-                                     return false;
-                                 }),
-              (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
-                                        "C:\\Windows\\System32\\config\\DEFAULT"}));
+    const ChangeResult notKept =
+        ChangeResult::Failed(SurvivalReason::DiskFull, SystemError::Errno(ENOSPC));
+    const std::vector<UnsavedHive> unsaved =
+        CommitChangedHives(*opened.Found, [&](const std::string& file) {
+            offered.push_back(file);
+            return notKept;
+        });
+    std::vector<std::string> unsavedPaths;
+    for (const UnsavedHive& hive : unsaved) {
+        unsavedPaths.push_back(hive.WindowsPath);
+        EXPECT_EQ(hive.Why.Reason(), SurvivalReason::DiskFull) << hive.WindowsPath;
+        EXPECT_EQ(hive.Why.Code(), SystemError::Errno(ENOSPC)) << hive.WindowsPath;
+    }
+    EXPECT_EQ(unsavedPaths, (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
+                                                      "C:\\Windows\\System32\\config\\DEFAULT"}));
     EXPECT_EQ(offered, (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
                                                  "C:\\Windows\\System32\\config\\DEFAULT"}));
     EXPECT_EQ(fixtures::FolderState(folder.Path()), before);
@@ -271,8 +280,9 @@ TEST(OfflineRegistry, KeysAndValuesArePutBackWhereTheViewLeads) {
         EXPECT_EQ(reg->ReadInteger("counter"), 7u);
         EXPECT_EQ(reg->ReadValue(""),
                   (RegValue{hive_t_REG_SZ, {'t', 0, 'e', 0, 'x', 0, 't', 0, 0, 0}}));
-        EXPECT_TRUE(
-            CommitChangedHives(*opened.Found, [](const std::string&) { return true; }).empty());
+        EXPECT_TRUE(CommitChangedHives(*opened.Found, [](const std::string&) {
+                        return ChangeResult::Done();
+                    }).empty());
     }
     auto software = Hive::Open(folder.Path() + "/" + fixture.SoftwareHiveFile());
     ASSERT_TRUE(software);

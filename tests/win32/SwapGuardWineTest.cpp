@@ -132,7 +132,7 @@ TEST_F(SwapGuardWine, AStoredItemThatIsALinkIsNeverMovedBack) {
     ASSERT_TRUE(MakeFolder(outside));
     ASSERT_TRUE(MakeFile(outside + "\\kept.txt"));
     ASSERT_NE(MakeFolderLink(backup_ + "\\cache", outside), nullptr);
-    EXPECT_EQ(services_.MovePath(backup_ + "\\cache", stuff_ + "\\cache").Failure,
+    EXPECT_EQ(services_.MovePath(backup_ + "\\cache", stuff_ + "\\cache").Reason(),
               SurvivalReason::LinkNotRemovable);
     EXPECT_FALSE(Exists(stuff_ + "\\cache"));
     EXPECT_TRUE(Exists(outside + "\\kept.txt"));
@@ -166,8 +166,9 @@ TEST_F(SwapGuardWine, AFindingMadeALinkIsRemovedAsALinkOrLeft) {
     // Measured, Wine 8: deleting a host link deletes what it leads to, and
     // one to a file reads as a plain file (no link to see), so under Wine
     // only a folder link can be shown left alone.
-    if (UnderWine())
-        EXPECT_EQ(folder.Failure, SurvivalReason::LinkNotRemovable);
+    if (UnderWine()) {
+        EXPECT_EQ(folder.Reason(), SurvivalReason::LinkNotRemovable);
+    }
 }
 
 // A kept backup swapped for another from a second process the moment it is
