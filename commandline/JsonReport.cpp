@@ -57,7 +57,7 @@ Json Finding(const spyware& entry, const FindingOutcome* outcome, const FindingP
         finding["outcome"] = FateName(outcome->Fate);
         finding["saved"] = outcome->Saved;
         if (outcome->Fate == RemovalFate::Survived)
-            finding["reason"] = SurvivalReasonText(outcome->Reason);
+            finding["reason"] = SurvivalReasonText(outcome->Reason, outcome->Code);
     }
     return finding;
 }

@@ -377,7 +377,7 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
     // hivex replaces a key's values as a whole: set all the others again.
     std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
     if (!values)
-        return ChangeResult::Failed(SurvivalReason::AccessDenied);
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
     std::size_t count = 0;
     while (values.get()[count])
         ++count;
@@ -393,7 +393,7 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
     for (hive_value_h* value = values.get(); *value; ++value) {
         std::unique_ptr<char, Freed> key(hivex_value_key(hive_, *value));
         if (!key)
-            return ChangeResult::Failed(SurvivalReason::AccessDenied);
+            return ChangeResult::Failed(SurvivalReason::DamagedHive);
         if (!found && SameTextAscii(key.get(), name)) {
             found = true;
             continue;
@@ -401,7 +401,7 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
         hive_set_value& entry = kept.emplace_back();
         data.emplace_back(hivex_value_value(hive_, *value, &entry.t, &entry.len));
         if (!data.back())
-            return ChangeResult::Failed(SurvivalReason::AccessDenied);
+            return ChangeResult::Failed(SurvivalReason::DamagedHive);
         entry.key = names.emplace_back(key.get()).data();
         entry.value = data.back().get();
     }
@@ -409,7 +409,7 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
         return hivex_node_set_values(hive_, node, kept.size(), kept.data(), 0) == 0;
     };
     if (!found)
-        return ChangeResult::Failed(SurvivalReason::AccessDenied);
+        return ChangeResult::Failed(SurvivalReason::Other); // no such value
     if (!Tried(change) || !Changing(change()))
         return ChangeResult::Failed(SurvivalReason::DamagedHive);
     return ChangeResult::Done();

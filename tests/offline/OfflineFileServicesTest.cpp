@@ -32,7 +32,8 @@ TEST(OfflineFileServices, ACopyLeavesAFileAlreadyThereAsItWas) {
     ASSERT_TRUE(opened.Found);
     OfflineSystemServices system(*opened.Found);
 
-    EXPECT_FALSE(system.CopyFileVerified("C:\\Windows\\tsad.dll", "C:\\ProgramData\\kept.dll"));
+    EXPECT_EQ(system.CopyFileVerified("C:\\Windows\\tsad.dll", "C:\\ProgramData\\kept.dll").Text(),
+              "not removed: error 17 (File exists)");
     EXPECT_EQ(fixtures::FileBytes(folder.Path() + "/ProgramData/kept.dll"), "the user's");
     EXPECT_TRUE(system.CopyFileVerified("C:\\Windows\\tsad.dll", "C:\\ProgramData\\new.dll"));
     EXPECT_EQ(fixtures::FileBytes(folder.Path() + "/ProgramData/new.dll"), "spyware");
@@ -60,9 +61,17 @@ TEST(OfflineFileServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
     EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "one\r\n"));
     EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "two\r\n"));
     EXPECT_EQ(fixtures::FileBytes(drive + "/ProgramData/b/manifest.txt"), "head\r\none\r\ntwo\r\n");
-    for (const char* refused : {"registry.reg", "items", "missing.txt"})
-        EXPECT_FALSE(system.AppendToFile(std::string("C:\\ProgramData\\b\\") + refused, "x"))
-            << refused;
+    const struct {
+        const char* Name;
+        const char* Why;
+    } refused[] = {
+        {"registry.reg", "not removed: error 40 (Too many levels of symbolic links)"},
+        {"items", "not removed: error 21 (Is a directory)"},
+        {"missing.txt", "not removed: error 2 (No such file or directory)"},
+    };
+    for (const auto& file : refused)
+        EXPECT_EQ(system.AppendToFile(std::string("C:\\ProgramData\\b\\") + file.Name, "x").Text(),
+                  file.Why);
     EXPECT_EQ(fixtures::FileBytes(outside), "not the backup's");
     EXPECT_FALSE(std::filesystem::exists(drive + "/ProgramData/b/missing.txt"));
 }

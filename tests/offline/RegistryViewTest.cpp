@@ -167,8 +167,9 @@ TEST(OfflineRegistry, ReadsValuesAsTheRegistryHoldsThem) {
     EXPECT_TRUE(reg->ValueExists("EXPAND"));
     EXPECT_FALSE(reg->ValueExists("Expanded"));
     EXPECT_EQ(reg->GetKeyNames(), (std::vector<std::string>{"A", "b", "c"}));
-    EXPECT_FALSE(reg->WriteString("New", "x")) << "this object only reads";
-    EXPECT_FALSE(reg->OpenKey("Created", true));
+    EXPECT_EQ(reg->WriteString("New", "x").Reason(), SurvivalReason::AccessDenied)
+        << "this object only reads";
+    EXPECT_EQ(reg->OpenKey("Created", true).Reason(), SurvivalReason::AccessDenied);
     EXPECT_FALSE(reg->ValueExists("Expand")) << "a failed open leaves no key open";
 }
 
@@ -189,7 +190,8 @@ TEST(OfflineRegistry, DeletionsFollowTheViewAndReachTheHivesWhenSaved) {
         machine->SetRoot(CR);
         ASSERT_TRUE(machine->OpenKey("CLSID", false));
         EXPECT_TRUE(machine->DeleteKey("{32}"));
-        EXPECT_FALSE(machine->DeleteKey("")) << "never the open key by an empty path";
+        EXPECT_EQ(machine->DeleteKey("").Reason(), SurvivalReason::AccessDenied)
+            << "never the open key by an empty path";
         system.ViewProfile(0);
         auto user = system.CreateRegistry(RegAccess::ReadWrite);
         user->SetRoot(CU);
@@ -296,9 +298,10 @@ TEST(OfflineRegistry, KeysAndValuesArePutBackWhereTheViewLeads) {
     OfflineSystemServices system(*reading.Found);
     auto reg = system.CreateRegistry(RegAccess::ReadWrite);
     reg->SetRoot(LM);
-    EXPECT_FALSE(reg->OpenKey("Software\\Other", true)) << "a hive opened for reading";
+    EXPECT_EQ(reg->OpenKey("Software\\Other", true).Reason(), SurvivalReason::Other)
+        << "a hive opened for reading";
     ASSERT_TRUE(reg->OpenKey("Software\\Aureate\\Advertising\\Demographics", false));
-    EXPECT_FALSE(reg->WriteString("", "changed"));
+    EXPECT_EQ(reg->WriteString("", "changed").Reason(), SurvivalReason::AccessDenied);
 }
 
 TEST(OfflineRegistry, NothingIsDeletedFromHivesOpenedForReading) {
@@ -311,7 +314,7 @@ TEST(OfflineRegistry, NothingIsDeletedFromHivesOpenedForReading) {
     for (RegAccess access : {RegAccess::Read, RegAccess::ReadWrite}) {
         auto reg = system.CreateRegistry(access);
         reg->SetRoot(LM);
-        EXPECT_FALSE(reg->DeleteKey("Software\\Marker32"));
+        EXPECT_EQ(reg->DeleteKey("Software\\Marker32").Reason(), SurvivalReason::AccessDenied);
         EXPECT_TRUE(reg->KeyExists("Software\\Marker32"));
     }
 }

@@ -6,6 +6,8 @@
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 
+#include <cerrno>
+
 namespace quorvex {
 namespace {
 
