@@ -18,8 +18,10 @@ class ChangeResult {
     SurvivalReason Reason() const { return reason_; }
     SystemError Code() const { return code_; }
     explicit operator bool() const { return reason_ == SurvivalReason::None; }
-    // The reason as the removal reports it (SurvivalReasonText).
-    std::string Text() const { return SurvivalReasonText(reason_, code_); }
+    // The reason as the removal reports it (SurvivalReasonText); empty when done.
+    std::string Text() const {
+        return reason_ == SurvivalReason::None ? std::string() : SurvivalReasonText(reason_, code_);
+    }
 
   private:
     ChangeResult(SurvivalReason reason, SystemError code) : reason_(reason), code_(code) {}

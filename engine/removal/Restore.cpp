@@ -52,7 +52,9 @@ class KeptFolders {
         HeldFolder* parent = &backup_;
         std::string inside;
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            inside += (inside.empty() ? "" : "\\") + std::string(parts[i]);
+            if (!inside.empty())
+                inside += '\\';
+            inside += parts[i];
             auto& slot = held_[AsciiUpper(inside)];
             if (!slot) {
                 HeldFolderResult held = parent->Hold(parts[i]);

@@ -100,7 +100,9 @@ std::string FakeSystem::LinkedFolderOnWay(std::string_view path) {
     std::string folder;
     const std::vector<std::string_view> names = SplitPath(path);
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        folder += (i > 0 ? "\\" : "") + std::string(names[i]);
+        if (i > 0)
+            folder += '\\';
+        folder += names[i];
         const FakeNode* node = i > 0 ? Files.Find(folder) : nullptr; // below the drive root
         if (node && (node->Attributes & AttrReparsePoint))
             return folder;

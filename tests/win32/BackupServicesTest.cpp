@@ -76,8 +76,17 @@ TEST_F(BackupServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
 
     ASSERT_TRUE(MakeFolder(folder_ / "Target"));
     ASSERT_TRUE(MakeFolderLink(folder_ / "Link", folder_ / "Target"));
-    for (const char* refused : {"missing.txt", "Target", "Link"})
-        EXPECT_FALSE(services_.AppendToFile(folder_ / refused, "line\r\n")) << refused;
+    const struct {
+        const char* Name;
+        const char* Why;
+    } refused[] = {
+        {"missing.txt", "not removed: error 2"},
+        {"Target", "access denied"},
+        {"Link", "access denied"},
+    };
+    for (const auto& file : refused)
+        EXPECT_EQ(services_.AppendToFile(folder_ / file.Name, "line\r\n").Text(), file.Why)
+            << file.Name;
     EXPECT_FALSE(Exists(folder_ / "missing.txt"));
     EXPECT_TRUE(IsFolderLink(folder_ / "Link"));
 }
@@ -96,7 +105,8 @@ TEST_F(BackupServices, AFileHeldOpenForReadingIsCopiedAndGoesAtRestart) {
     EXPECT_TRUE(services_.CopyFileVerified(held, folder_ / "Saved\\amcis.dll"));
     EXPECT_EQ(FileContent(folder_ / "Saved\\amcis.dll"), "module");
     EXPECT_TRUE(RawAttributes(folder_ / "Saved\\amcis.dll") & FILE_ATTRIBUTE_SYSTEM);
-    EXPECT_FALSE(services_.CopyFileVerified(held, folder_ / "Saved\\amcis.dll"))
+    EXPECT_EQ(services_.CopyFileVerified(held, folder_ / "Saved\\amcis.dll").Text(),
+              "not removed: error 183")
         << "a copy never replaces";
 
     EXPECT_TRUE(services_.DeleteAtRestart(held));

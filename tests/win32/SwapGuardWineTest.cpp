@@ -93,9 +93,9 @@ TEST_F(SwapGuardWine, AFolderLinkOnTheWayRefusesTheWriteAndTheFolder) {
     EXPECT_EQ(services_.LinkedFolderOnWay(linked + "\\x.txt"), linked);
     EXPECT_EQ(services_.LinkedFolderOnWay(linked + "\\deeper\\x.txt"), linked);
     EXPECT_EQ(services_.LinkedFolderOnWay(stuff_ + "\\x.txt"), "");
-    EXPECT_FALSE(services_.WriteReportFile(linked + "\\x.txt", "scan log\r\n"));
-    EXPECT_FALSE(services_.WriteBinaryFile(linked + "\\x.json", "{}"));
-    EXPECT_FALSE(services_.CreateFolder(linked + "\\made\\deeper"));
+    EXPECT_EQ(services_.WriteReportFile(linked + "\\x.txt", "scan log\r\n").Text(), "not removed");
+    EXPECT_EQ(services_.WriteBinaryFile(linked + "\\x.json", "{}").Text(), "not removed");
+    EXPECT_EQ(services_.CreateFolder(linked + "\\made\\deeper").Text(), "not removed");
     EXPECT_FALSE(Exists(windows + "\\x.txt"));
     EXPECT_FALSE(Exists(windows + "\\x.json"));
     EXPECT_FALSE(Exists(windows + "\\made"));
