@@ -64,11 +64,11 @@ struct RemovalReport {
 // "link that the system cannot remove", "could not be saved",
 // "could not be saved: the disk is full", "not removed". A reason the list
 // has no words for says the system's code where there is one: "not
-// removed: error 1234", "not removed: error 28 (No space left on device)".
+// removed: error 1234", "not removed: error 5 (Input/output error)".
 std::string SurvivalReasonText(SurvivalReason reason, SystemError code = {});
 
-// "error 1234"; an errno with the system's words for it: "error 28 (No
-// space left on device)". Empty without a code.
+// "error 1234"; an errno with the system's words for it: "error 5
+// (Input/output error)". Empty without a code.
 std::string SystemErrorText(SystemError code);
 
 } // namespace quorvex
