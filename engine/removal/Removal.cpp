@@ -109,7 +109,7 @@ class RowRemover {
         outcomes_.push_back({index, fate, saved, reason, code});
     }
 
-    // Survived with the failure's reason and code; done is removed.
+    // With the result's reason and the system's code.
     void Record(int index, RemovalFate fate, bool saved, const ChangeResult& failure) {
         Record(index, fate, saved, failure.Reason(), failure.Code());
     }
