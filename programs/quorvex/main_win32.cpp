@@ -1,10 +1,10 @@
 // Program entry on Windows. Without arguments: the main window with its
 // legend and progress windows, and the message loop until it closes. With
 // arguments: one scan without a window, reported on the console.
-#include "commandline/CommandLine.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "programs/quorvex/Application.h"
+#include "programs/quorvex/CommandLine.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
 

@@ -5,7 +5,7 @@
 // fake system.
 #include "RegFilePrinting.h"
 #include "RemovalFixture.h"
-#include "commandline/CommandLine.h"
+#include "programs/quorvex/CommandLine.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/Restore.h"
 

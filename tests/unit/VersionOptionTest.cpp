@@ -1,6 +1,6 @@
 // quorvex.exe --version: one line with the build's version on standard
 // output, exit code 0, and no scan.
-#include "commandline/CommandLine.h"
+#include "programs/quorvex/CommandLine.h"
 #include "commandline/Version.h"
 #include "fakes/FakeSystem.h"
 
