@@ -71,7 +71,7 @@ struct BootDriveFixture {
 struct WindowBootDriveFixture : BootDriveFixture, fakes::ScanPageControls {
     ScanContext shown{state, sys, sys, sys, sys, Reporter(state, sys)};
 
-    WindowBootDriveFixture() { gau1.SetPosition(0); }
+    WindowBootDriveFixture() { ScanProgress.SetPosition(0); }
 };
 
 } // namespace quorvex::fixtures

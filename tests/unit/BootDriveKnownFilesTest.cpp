@@ -156,7 +156,7 @@ TEST(KnownFiles, AStopAfterFolderKEndsTheExaminationAfterFolderKPlusOne) {
         EXPECT_EQ(f.state.FoundFileList.size(), static_cast<std::size_t>(2 * (k + 1)));
         EXPECT_EQ(f.state.FoundFileList.back(), "C:\\F" + std::to_string(k + 1) + "\\tsad.dll");
         EXPECT_EQ(f.sys.ProcessMessagesCalls, k);
-        EXPECT_EQ(f.gau1.Position(), k + 1);
+        EXPECT_EQ(f.ScanProgress.Position(), k + 1);
         EXPECT_EQ(f.state.FolderList.size(), 5u);
     }
 }

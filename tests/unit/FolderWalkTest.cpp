@@ -93,7 +93,7 @@ TEST(FolderWalk, ProgressStepsAfterEachListingsFirstEntryThenOncePerFolderExamin
     f.sys.Files.AddFolder("C:\\A\\B");
     f.sys.Files.AddFile("C:\\file.txt");
     f.sys.Files.AddFile("C:\\A\\B\\file.txt");
-    GaugeRecorder gauge(f.gau1, f.label2, f.state.FolderList);
+    GaugeRecorder gauge(f.ScanProgress, f.StageCaption, f.state.FolderList);
     ScanBootDrive(f.shown);
 
     std::vector<std::tuple<int, int, std::string, std::size_t>> seen;
@@ -115,7 +115,7 @@ TEST(FolderWalk, ProgressIsFullFromTheFortiethListingAndThenCountsTheFolders) {
     WindowBootDriveFixture f;
     for (int i = 0; i < 50; ++i)
         f.sys.Files.AddFolder("C:\\F" + std::to_string(i));
-    GaugeRecorder gauge(f.gau1, f.label2, f.state.FolderList);
+    GaugeRecorder gauge(f.ScanProgress, f.StageCaption, f.state.FolderList);
     malfunction(f.shown);
 
     std::vector<int> expected;
@@ -128,7 +128,7 @@ TEST(FolderWalk, ProgressIsFullFromTheFortiethListingAndThenCountsTheFolders) {
     std::vector<int> positions = gauge.Positions();
     positions.erase(positions.begin()); // the maximum of 40
     EXPECT_EQ(positions, expected);
-    EXPECT_EQ(f.gau1.Max(), 50);
+    EXPECT_EQ(f.ScanProgress.Max(), 50);
 }
 
 // Drive C: as one chain of folders C:\d\d...\d, with tsad.dll and a folder

@@ -69,8 +69,8 @@ TEST(RegistryStage, BarFillsTo29StaysThereAndIsResetAtTheEnd) {
     RegistryFixture f;
     fakes::ScanPageControls window;
     ScanContext shown{f.state, f.sys, f.sys, f.sys, f.sys, window.Reporter(f.state, f.sys)};
-    window.gau1.SetPosition(100); // where the memory stage leaves it
-    PositionRecorder recorder(window.gau1);
+    window.ScanProgress.SetPosition(100); // where the memory stage leaves it
+    PositionRecorder recorder(window.ScanProgress);
     ScanRegistry(shown);
     std::vector<int> expected = {0, 0};
     for (int i = 1; i <= 29; ++i)
