@@ -11,7 +11,7 @@
 namespace quorvex::fakes {
 
 struct ScanPageControls {
-    ui::RichLog log{nullptr, "LogView"};
+    ui::RichLog LogView{nullptr, "LogView"};
     ui::ShadowLabel StageCaption{nullptr, "StageCaption"};
     ui::Gauge ScanProgress{nullptr, "ScanProgress"};
     ui::Label HoldOnLabel{nullptr, "HoldOnLabel"};
@@ -24,7 +24,7 @@ struct ScanPageControls {
     ProgressForm removalProgress;
 
     ScanLogPageControls Page() {
-        return {log,          StageCaption,       ScanProgress,  HoldOnLabel,     VerdictLabel,
+        return {LogView,      StageCaption,       ScanProgress,  HoldOnLabel,     VerdictLabel,
                 VerdictImage, ScanContinueButton, AllDoneButton, SaveReportButton};
     }
 

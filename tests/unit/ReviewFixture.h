@@ -47,7 +47,7 @@ struct ReviewFixture : ::testing::Test {
     fakes::FakeSystem sys;
     ProgramState state;
     fakes::ScanPageControls window;
-    ui::RichLog& scanLog = window.log;
+    ui::RichLog& scanLog = window.LogView;
     ui::Form& mainWindow = window.mainWindow;
     ProgressForm& removalProgress = window.removalProgress;
     WindowReporter& reporter = window.Reporter(state, sys);

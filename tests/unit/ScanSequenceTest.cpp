@@ -1,6 +1,7 @@
 #include "engine/scan/ScanSummary.h"
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
+#include "fakes/RecordingReporter.h"
 #include "window/main/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -137,16 +138,14 @@ struct UserIdCase {
 class SummaryUserId : public ::testing::TestWithParam<UserIdCase> {};
 
 TEST_P(SummaryUserId, PrintsEveryKeptByteAsTwoUpperCaseHexDigits) {
-    fakes::FakeSystem sys;
     ProgramState state;
-    MainForm form(state, sys, sys);
-    state.PlayAlarmSound = false;
+    fakes::RecordingReporter report;
     state.SpywareCount = 1;
     for (int i = 0; i < GetParam().size; ++i)
         state.UserIdData[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xA0 + i);
     state.UserIdSize = GetParam().size;
-    WriteScanSummary(state, form.Reporter);
-    Lines lines = fakes::StyledLines(form.LogView);
+    WriteScanSummary(state, report);
+    Lines lines = fakes::StyledLines(report);
     if (GetParam().line)
         EXPECT_EQ(lines.back(), std::string("<0>") + GetParam().line);
     else
