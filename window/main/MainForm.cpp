@@ -27,38 +27,32 @@ MainForm::MainForm(ProgramState& state, SystemServices& system, DesktopServices&
     LayOutInformationPage();
     LayOutSettingsPage();
     ConnectBackupsPages();
-    OnCloseQuery = [this] { return FormCloseQuery(); };
-    OnClose = [this] { FormClose(); };
-    FormCreate();
+    OnCloseQuery = [this] { return OnCloseAsked(); };
+    OnClose = [this] { SaveSettings(); };
+    StartUp();
 }
 
 MainForm::~MainForm() {
-    FormDestroy();
+    ForgetScanLists();
 }
 
-void MainForm::FormCreate() {
+void MainForm::StartUp() {
     ScaleToScreen(*this, Desktop.ScreenWidth());
-    State.CacheFolderList.clear();
-    State.FolderList.clear();
-    State.FoundFileList.clear();
+    ForgetScanLists();
     WizardPages.SetActivePageIndex(PageStart);
     LoadSettings();
 }
 
-bool MainForm::FormCloseQuery() {
-    // A running known-file examination sees this after its next folder.
-    State.StopRequested = true;
-    return true;
-}
-
-void MainForm::FormClose() {
-    SaveSettings();
-}
-
-void MainForm::FormDestroy() {
+void MainForm::ForgetScanLists() {
     State.CacheFolderList.clear();
     State.FolderList.clear();
     State.FoundFileList.clear();
+}
+
+bool MainForm::OnCloseAsked() {
+    // A running known-file examination sees this after its next folder.
+    State.StopRequested = true;
+    return true;
 }
 
 ScanContext MainForm::MakeScanContext() {

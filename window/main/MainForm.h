@@ -37,10 +37,8 @@ class MainForm : public ui::Form {
     ~MainForm() override;
 
     // What the window does when its controls are used.
-    void FormCreate();
-    bool FormCloseQuery();
-    void FormClose();
-    void FormDestroy();
+    // Asked to close: a running scan stops, and the window closes.
+    bool OnCloseAsked();
     void OnScanClicked();
     void OnScanContinueClicked();
     void OnResultsContinueClicked();
@@ -177,6 +175,10 @@ class MainForm : public ui::Form {
                             {RemovalProgress, *this}};
 
   private:
+    // Scaled to the screen, on the start page, with the stored settings.
+    void StartUp();
+    // The folders and files the last scan listed, dropped.
+    void ForgetScanLists();
     void WebLink(ui::Control& link);
     void LayOutBanner();
     void LayOutStartPage();
