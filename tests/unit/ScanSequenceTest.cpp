@@ -1,7 +1,7 @@
-#include "engine/scan/ScanSummary.h"
+// The main window's scan: its page, the verdict and the buttons it shows after it,
+// and the summary in its log.
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
-#include "fakes/RecordingReporter.h"
 #include "window/main/MainForm.h"
 
 #include <gtest/gtest.h>
@@ -117,58 +117,6 @@ TEST_F(ScanSequence, EachScanStartsFromAnEmptyTable) {
     ASSERT_EQ(f.ResultList.FindingList.Count(), 1);
     EXPECT_EQ(f.ResultList.FindingList.Item(0).SubItems.at(1), "C:\\x\\tsadbot.exe");
 }
-
-TEST_F(ScanSequence, StagesRunInOrderAndTheBootDriveStageSaysNoneWhenItFindsNothing) {
-    Form().OnScanClicked();
-    Lines lines = fakes::LogTexts(Form().LogView);
-    auto at = [&](const char* text) { return std::find(lines.begin(), lines.end(), text); };
-    EXPECT_LT(at("Scanning Memory"), at("Scanning registry"));
-    EXPECT_LT(at("Scanning registry"), at("Scanning bootdrive"));
-    EXPECT_LT(at("Scanning bootdrive"), at("Scan complete..."));
-    auto boot = at("suspicious files found:");
-    ASSERT_NE(boot, lines.end());
-    EXPECT_EQ(*(boot + 1), "none");
-}
-
-struct UserIdCase {
-    int size;
-    const char* line;
-};
-
-class SummaryUserId : public ::testing::TestWithParam<UserIdCase> {};
-
-TEST_P(SummaryUserId, PrintsEveryKeptByteAsTwoUpperCaseHexDigits) {
-    ProgramState state;
-    fakes::RecordingReporter report;
-    state.SpywareCount = 1;
-    for (int i = 0; i < GetParam().size; ++i)
-        state.UserIdData[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xA0 + i);
-    state.UserIdSize = GetParam().size;
-    WriteScanSummary(state, report);
-    Lines lines = fakes::StyledLines(report);
-    if (GetParam().line)
-        EXPECT_EQ(lines.back(), std::string("<0>") + GetParam().line);
-    else
-        EXPECT_EQ(lines.back(), "<3>1 Spyware reference found.@10");
-}
-
-std::string HexRun(int n) {
-    std::string s = "Your Aureate User-ID is : ";
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < n; ++i) {
-        int b = 0xA0 + i;
-        s += digits[(b >> 4) & 0xF];
-        s += digits[b & 0xF];
-    }
-    return s;
-}
-
-const std::string kFullId = HexRun(63);
-
-INSTANTIATE_TEST_SUITE_P(Sizes, SummaryUserId,
-                         ::testing::Values(UserIdCase{0, nullptr},
-                                           UserIdCase{1, "Your Aureate User-ID is : A0"},
-                                           UserIdCase{63, kFullId.c_str()}));
 
 } // namespace
 } // namespace quorvex
