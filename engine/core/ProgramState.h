@@ -31,10 +31,10 @@ struct ProgramState {
     bool StopRequested = false;
 
     // Off and empty until the settings are loaded.
-    bool markallbydefault = false;
-    bool showlist = false;
-    bool playalarmsnd = false;
-    std::string soundfile;
+    bool CheckAllByDefault = false;
+    bool ReviewBeforeRemoval = false;
+    bool PlayAlarmSound = false;
+    std::string AlarmSoundFile;
 
     // What the last removal of this run did with each checked finding.
     RemovalReport LastRemoval;

@@ -42,8 +42,8 @@ struct ChangeResult {
     explicit operator bool() const { return Failure == SurvivalReason::None; }
 };
 
-// One registry access object, in the manner of a class library's registry
-// class: a root, at most one open key, operations on that key.
+// One registry access object: a root, at most one open key, operations on
+// that key.
 // Paths use "\" and are relative to the open key when one is open,
 // otherwise to the root. Names compare without regard to letter case.
 class Registry {
@@ -368,7 +368,7 @@ class DesktopServices {
     virtual void ProcessMessages() = 0;
     // A modal error message with one OK button, captioned "Error".
     virtual void ShowErrorMessage(std::string_view text) = 0;
-    // The class library's standard error box, which the settings and the
+    // The application's own error box, which the settings and the
     // report show when the registry or a file fails: on the desktop it is
     // captioned with the application's title; elsewhere it is the error
     // message above.

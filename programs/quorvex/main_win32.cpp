@@ -17,10 +17,10 @@ int RunWindow(quorvex::Win32SystemServices& system) {
     InitCommonControlsEx(&controls);
 
     quorvex::ProgramState state;
-    quorvex::TForm1 form(state, system, system);
+    quorvex::MainForm form(state, system, system);
     ui::win32::NativeForm window(form);
-    ui::win32::NativeForm legend(form.Form3, window.Handle());
-    ui::win32::NativeForm progress(form.Form4, window.Handle());
+    ui::win32::NativeForm legend(form.Legend, window.Handle());
+    ui::win32::NativeForm progress(form.RemovalProgress, window.Handle());
     system.SetOwnerWindow(window.Handle());
     form.Show();
     return ui::win32::NativeForm::RunMessageLoop();

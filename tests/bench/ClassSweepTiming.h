@@ -99,7 +99,7 @@ inline SweepRound TimeClassSweep(SystemServices& system, const std::string& syst
     auto start = std::chrono::steady_clock::now();
     SweepClassRegistrations(stage);
     round.SweepSeconds = SecondsSince(start);
-    round.HitLines = page.log.Lines().size();
+    round.HitLines = page.LogView.Lines().size();
     round.Findings = state.SpywareCount;
 
     start = std::chrono::steady_clock::now();

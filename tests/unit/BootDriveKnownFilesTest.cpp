@@ -7,7 +7,6 @@ namespace quorvex {
 namespace {
 
 using fixtures::BootDriveFixture;
-using fixtures::WindowBootDriveFixture;
 using Strings = std::vector<std::string>;
 
 struct EntryCase {
@@ -138,36 +137,36 @@ TEST(KnownFiles, FolderByFolderInListOrderAndTableOrderWithinAFolder) {
                                  "AureateFile:C:\\A\\aDimage.dll"}));
 }
 
-// Closing the window while messages are let through after folder k: folder
-// k+1 is still examined in full, nothing after it.
+// The user asks to stop while the run goes on after folder k: folder k+1 is
+// still examined in full, nothing after it.
 TEST(KnownFiles, AStopAfterFolderKEndsTheExaminationAfterFolderKPlusOne) {
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
-        WindowBootDriveFixture f;
+        BootDriveFixture f;
         for (int i = 1; i <= 5; ++i) {
             f.sys.Files.AddFile("C:\\F" + std::to_string(i) + "\\tsad.dll");
             f.sys.Files.AddFile("C:\\F" + std::to_string(i) + "\\CD_LOAD.EXE");
         }
-        f.sys.OnProcessMessages = [&] {
-            if (f.sys.ProcessMessagesCalls == k)
-                f.state.StopRequested = true;
-        };
-        ScanBootDrive(f.shown);
+        f.report.OnStopRequested = [&] { return f.report.StopQuestions > k; };
+        ScanBootDrive(f.ctx);
         EXPECT_EQ(f.state.FoundFileList.size(), static_cast<std::size_t>(2 * (k + 1)));
         EXPECT_EQ(f.state.FoundFileList.back(), "C:\\F" + std::to_string(k + 1) + "\\tsad.dll");
-        EXPECT_EQ(f.sys.ProcessMessagesCalls, k);
-        EXPECT_EQ(f.gau1.Position(), k + 1);
+        EXPECT_EQ(f.report.StopQuestions, k + 1) << "k times on, then the stop";
+        EXPECT_EQ(f.report.BarPosition, k + 1);
         EXPECT_EQ(f.state.FolderList.size(), 5u);
     }
 }
 
-TEST(KnownFiles, MessagesAreLetThroughOncePerFolderAndNotDuringTheWalk) {
-    WindowBootDriveFixture f;
+TEST(KnownFiles, TheStopIsAskedOncePerFolderAndNotDuringTheWalk) {
+    BootDriveFixture f;
     for (int i = 0; i < 7; ++i)
         f.sys.Files.AddFolder("C:\\F" + std::to_string(i) + "\\Sub");
     std::vector<std::size_t> foldersSeen;
-    f.sys.OnProcessMessages = [&] { foldersSeen.push_back(f.state.FolderList.size()); };
-    malfunction(f.shown);
+    f.report.OnStopRequested = [&] {
+        foldersSeen.push_back(f.state.FolderList.size());
+        return false;
+    };
+    malfunction(f.ctx);
     EXPECT_EQ(foldersSeen, std::vector<std::size_t>(14, 14));
 }
 

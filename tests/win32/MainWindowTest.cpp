@@ -25,7 +25,7 @@ using testing::PumpMessages;
 struct MainWindow : ::testing::Test {
     Win32SystemServices system;
     ProgramState state;
-    TForm1 form{state, system, system};
+    MainForm form{state, system, system};
     ui::win32::NativeForm window{form};
 
     void SetUp() override {
@@ -105,7 +105,7 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
     SendMessageW(scan, BM_CLICK, 0, 0); // returns when the scan has ended
     PumpMessages();
 
-    EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageScanLog);
+    EXPECT_EQ(form.WizardPages.ActivePageIndex(), PageScanLog);
     EXPECT_FALSE(IsWindowVisible(scan));
 
     HWND log = nullptr;
@@ -137,7 +137,7 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
 TEST_F(MainWindow, TheSettingsPageTabsThroughItsInputsOnly) {
     SendMessageW(Child(L"Configuration"), BM_CLICK, 0, 0);
     PumpMessages();
-    ASSERT_EQ(form.PageControl1.ActivePageIndex(), PageSettings);
+    ASSERT_EQ(form.WizardPages.ActivePageIndex(), PageSettings);
     const HWND order[] = {Child(L"Mark all references by default"),
                           Child(L"Show list of all references found and let you decide what to "
                                 L"remove"),
@@ -175,7 +175,7 @@ TEST_F(MainWindow, APageButtonClicksWithoutTakingTheFocus) {
         SendMessageW(configuration, WM_MOUSEMOVE, MK_LBUTTON, c.ReleasedAt);
         SendMessageW(configuration, WM_LBUTTONUP, 0, c.ReleasedAt);
         PumpMessages();
-        EXPECT_EQ(form.PageControl1.ActivePageIndex(), c.PageAfter) << c.Name;
+        EXPECT_EQ(form.WizardPages.ActivePageIndex(), c.PageAfter) << c.Name;
         EXPECT_FALSE(SendMessageW(configuration, BM_GETSTATE, 0, 0) & BST_PUSHED) << c.Name;
     }
 }
@@ -195,8 +195,8 @@ TEST_F(MainWindow, APageButtonIsFlatUntilTheMouseIsOverIt) {
 }
 
 TEST_F(MainWindow, TheLegendStandsOnAWindowColouredLoweredPanel) {
-    ui::win32::NativeForm legend(form.Form3, window.Handle());
-    form.SpeedButton11Click();
+    ui::win32::NativeForm legend(form.Legend, window.Handle());
+    form.OnLegendClicked();
     PumpMessages();
     HWND l = legend.Handle();
     ASSERT_TRUE(IsWindowVisible(l));

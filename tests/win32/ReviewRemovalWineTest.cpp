@@ -39,7 +39,7 @@ class RemovalUnderWine : public ::testing::Test {
         DeleteTestKeys();
         ASSERT_TRUE(root_.Made()) << root_.Path();
         state_.ResetSpywareTable();
-        state_.markallbydefault = true;
+        state_.CheckAllByDefault = true;
         main_.SetBounds(0, 0, 575, 250);
         mainWindow_ = std::make_unique<ui::win32::NativeForm>(main_);
         progressWindow_ = std::make_unique<ui::win32::NativeForm>(form4_, mainWindow_->Handle());
@@ -76,11 +76,11 @@ class RemovalUnderWine : public ::testing::Test {
     RecordingServices system_;
     ProgramState state_;
     fakes::ScanPageControls scanPage_;
-    ui::Form main_{"Form1"};
-    ui::PageControl pages_{&main_, "PageControl1"};
-    ui::TabSheet& sheet_ = pages_.AddPage("TabSheet6");
+    ui::Form main_{"MainForm"};
+    ui::PageControl pages_{&main_, "WizardPages"};
+    ui::TabSheet& sheet_ = pages_.AddPage("ResultListSheet");
     ResultListPage page_{sheet_, state_};
-    TForm4 form4_;
+    ProgressForm form4_;
     WindowReporter reporter_{state_, system_, scanPage_.Page(), {form4_, main_}};
     std::unique_ptr<ui::win32::NativeForm> mainWindow_;
     std::unique_ptr<ui::win32::NativeForm> progressWindow_;

@@ -32,7 +32,7 @@ int main() {
     fakes::FakeDesktop desktop; // no alarm, no message box: the figures are the scan's own
 
     ProgramState state;
-    TForm1 form(state, system, desktop);
+    MainForm form(state, system, desktop);
     state.SystemDir = system.SystemDirectory();
     state.WindowsDir = system.WindowsDirectory();
     state.ResetSpywareTable();
@@ -52,8 +52,8 @@ int main() {
     std::printf("stages together   %7.3f s\n", memory + registry + bootDrive + closing);
 
     ProgramState again;
-    TForm1 whole(again, system, desktop);
-    const double wholeScan = Timed([&] { whole.SpeedButton1Click(); });
+    MainForm whole(again, system, desktop);
+    const double wholeScan = Timed([&] { whole.OnScanClicked(); });
     std::printf("whole scan        %7.3f s  (\"Scan my system\" in one piece, %d findings)\n",
                 wholeScan, again.SpywareCount);
 }
