@@ -13,7 +13,7 @@ namespace {
 // 0 nothing found; 1 found (with clean: and all removed); 2 the removal
 // stopped before anything went; 3 found, and something is still there.
 int ScanExitCode(const ProgramState& state, bool clean) {
-    if (state.SpywareCount == 0)
+    if (state.FindingCount == 0)
         return ExitNothingFound;
     if (!state.LastRemoval.Refusal.empty())
         return ExitFailure; // nothing was removed: the backup could not be kept safely

@@ -28,7 +28,7 @@ enum class SurvivalReason {
 };
 
 struct FindingOutcome {
-    int Finding = 0; // index into SpywareTable
+    int FindingIndex = 0; // index into Findings
     RemovalFate Fate = RemovalFate::Survived;
     bool Saved = false; // a copy is in the backup folder
     SurvivalReason Reason = SurvivalReason::None;

@@ -79,7 +79,7 @@ class RunningWindows : public HeadlessProgram {
         ConsoleReporter report(output, scan.State);
         ScanContext context{scan.State, system_, system_, system_, system_, report};
         ScanSystem(context, {RegistryPart{}});
-        if (clean && scan.State.SpywareCount > 0) {
+        if (clean && scan.State.FindingCount > 0) {
             RemovalContext removal{
                 scan.State, system_, system_, system_, system_, QuorvexRemovalTexts(), report};
             RemoveEveryFinding(removal);

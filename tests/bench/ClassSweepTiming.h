@@ -100,7 +100,7 @@ inline SweepRound TimeClassSweep(SystemServices& system, const std::string& syst
     SweepClassRegistrations(stage);
     round.SweepSeconds = SecondsSince(start);
     round.HitLines = page.LogView.Lines().size();
-    round.Findings = state.SpywareCount;
+    round.Findings = state.FindingCount;
 
     start = std::chrono::steady_clock::now();
     round.Classes = BareClassReads(system);

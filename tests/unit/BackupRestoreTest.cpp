@@ -66,8 +66,8 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     EXPECT_EQ(state.LastRemoval.BackupFolder, FirstBackup);
     ASSERT_EQ(state.LastRemoval.Outcomes.size(), 6u);
     for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
-        EXPECT_EQ(o.Fate, RemovalFate::Removed) << o.Finding;
-        EXPECT_TRUE(o.Saved) << o.Finding;
+        EXPECT_EQ(o.Fate, RemovalFate::Removed) << o.FindingIndex;
+        EXPECT_TRUE(o.Saved) << o.FindingIndex;
     }
     for (const char* gone : {"C:\\WINDOWS\\SYSTEM\\tsad.dll", HomeDll,
                              "C:\\WINDOWS\\SYSTEM\\advert.dll", "C:\\Program Files\\Cydoor\\Cache"})

@@ -26,9 +26,8 @@ struct BootDriveFixture {
                 out.push_back(line.substr(3));
         return out;
     }
-    std::vector<spyware> Findings() const {
-        return {state.SpywareTable.begin() + 1,
-                state.SpywareTable.begin() + 1 + state.SpywareCount};
+    std::vector<Finding> Findings() const {
+        return {state.Findings.begin() + 1, state.Findings.begin() + 1 + state.FindingCount};
     }
 };
 

@@ -24,7 +24,7 @@ TEST_P(KnownFileEntry, IsReportedAsALookupByEachKnownNameWouldReturnIt) {
     BootDriveFixture f;
     f.sys.Files.AddFolder("C:\\A");
     f.sys.Files.AddFile(std::string("C:\\A\\") + c.Name, c.Attributes).AlternateName = c.ShortName;
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.Hits(), c.Expected);
     EXPECT_EQ(f.state.FoundFileList.size(), c.Expected.size());
 }
@@ -98,7 +98,7 @@ TEST(KnownFiles, EveryRowIsFoundWithItsFamilyAndLabel) {
     // Listed last row first, so that only the table can put them in order.
     for (int i = 29; i >= 0; --i)
         f.sys.Files.AddFile(std::string("C:\\A\\") + names[i]);
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
 
     Strings expected;
     for (int i = 0; i < 30; ++i) {
@@ -109,8 +109,8 @@ TEST(KnownFiles, EveryRowIsFoundWithItsFamilyAndLabel) {
         expected.push_back(std::string(label) + "C:\\A\\" + names[i]);
     }
     EXPECT_EQ(f.Hits(), expected);
-    ASSERT_EQ(f.state.SpywareCount, 30);
-    const std::vector<spyware> findings = f.Findings();
+    ASSERT_EQ(f.state.FindingCount, 30);
+    const std::vector<Finding> findings = f.Findings();
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(findings[i].Kind, KindFile);
         EXPECT_EQ(findings[i].Family, i < 3    ? "Cydoor"
@@ -130,7 +130,7 @@ TEST(KnownFiles, FolderByFolderInListOrderAndTableOrderWithinAFolder) {
         f.sys.Files.AddFile(std::string("C:\\A\\") + name);
     f.sys.Files.AddFile("C:\\A\\B\\tfde.dll");
     f.sys.Files.AddFile("C:\\tsad.dll"); // the root is no folder of the list
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.Hits(), (Strings{"AureateFile:C:\\A\\B\\tfde.dll", "Cydoor file:C:\\A\\CD_LOAD.EXE",
                                  "CometCursor file:C:\\A\\COMET.DLL",
                                  "Conducent/Timesink file:C:\\A\\tsad.dll",
@@ -166,7 +166,7 @@ TEST(KnownFiles, TheStopIsAskedOncePerFolderAndNotDuringTheWalk) {
         foldersSeen.push_back(f.state.FolderList.size());
         return false;
     };
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(foldersSeen, std::vector<std::size_t>(14, 14));
 }
 

@@ -19,7 +19,7 @@ TEST(FolderWalk, DepthFirstEachFolderAfterItsSubFoldersInListingOrder) {
     f.sys.Files.AddFile("C:\\root.txt");
     f.sys.Files.AddFolder("C:\\A\\Deep\\Deeper");
     f.sys.Files.AddFolder("C:\\A\\Deep\\B");
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.state.FolderList, (Strings{"C:\\Z\\Y", "C:\\Z\\B", "C:\\Z", "C:\\A\\Deep\\Deeper",
                                            "C:\\A\\Deep\\B", "C:\\A\\Deep", "C:\\A"}));
 }
@@ -29,11 +29,11 @@ TEST(FolderWalk, StartsFromTheDriveOfTheWindowsDirectoryAndTakesAPathWithABacksl
     f.sys.WindowsDir = "D:\\WINNT";
     f.sys.Files.AddFolder("C:\\OnC");
     f.sys.Files.AddFolder("D:\\WINNT\\SYSTEM32");
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.state.FolderList, (Strings{"D:\\WINNT\\SYSTEM32", "D:\\WINNT"}));
 
     f.state.FolderList.clear();
-    VerzGroesse(f.ctx, "D:\\WINNT\\");
+    WalkFolderTree(f.ctx, "D:\\WINNT\\");
     EXPECT_EQ(f.state.FolderList, (Strings{"D:\\WINNT\\SYSTEM32"}));
 }
 
@@ -126,7 +126,7 @@ TEST(FolderWalk, ProgressStepsPastTheFortiethListingAndThenCountsTheFolders) {
         f.sys.Files.AddFolder("C:\\F" + std::to_string(i));
     std::vector<ProgressEvent> seen;
     RecordProgress(f, seen);
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
 
     std::vector<std::pair<int, int>> expected{{40, 0}}; // the maximum for the walk
     for (int p = 1; p <= 51; ++p)
@@ -187,7 +187,7 @@ class DeepChain : public fakes::FakeSystem {
 // On a thread with a small stack: a walk that recursed once per level would
 // overflow it long before the bottom.
 void* WalkOnSmallStack(void* context) {
-    malfunction(*static_cast<ScanContext*>(context));
+    WalkBootDrive(*static_cast<ScanContext*>(context));
     return nullptr;
 }
 

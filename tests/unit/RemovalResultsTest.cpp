@@ -278,8 +278,8 @@ TEST_F(RemovalResults, WithoutABackupFolderNothingIsRemoved) {
     EXPECT_EQ(RegistryTree(), keys);
     ASSERT_EQ(state.LastRemoval.Outcomes.size(), 4u);
     for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
-        EXPECT_EQ(o.Fate, RemovalFate::Survived) << o.Finding;
-        EXPECT_EQ(o.Reason, SurvivalReason::NotSaved) << o.Finding;
+        EXPECT_EQ(o.Fate, RemovalFate::Survived) << o.FindingIndex;
+        EXPECT_EQ(o.Reason, SurvivalReason::NotSaved) << o.FindingIndex;
     }
     EXPECT_EQ(state.LastRemoval.BackupFolder, "");
     // One message says why, before anything was touched.
@@ -335,7 +335,7 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
         ASSERT_EQ(state.LastRemoval.Outcomes.size(), 4u) << when;
         int removed = 0;
         for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
-            const spyware& finding = state.SpywareTable[static_cast<std::size_t>(o.Finding)];
+            const Finding& finding = state.Findings[static_cast<std::size_t>(o.FindingIndex)];
             const std::string what = when + ": " + finding.ItemPath + " " + finding.ValueName;
             if (o.Fate == RemovalFate::Removed) {
                 ++removed;
@@ -522,7 +522,7 @@ TEST_F(RemovalResults, AFileThatWentWithItsFolderIsSaved) {
         RemoveAll(typeDescending);
         for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
             EXPECT_EQ(o.Fate, RemovalFate::Removed) << typeDescending;
-            EXPECT_TRUE(o.Saved) << typeDescending << " " << o.Finding;
+            EXPECT_TRUE(o.Saved) << typeDescending << " " << o.FindingIndex;
         }
     }
 }

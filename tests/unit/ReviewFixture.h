@@ -62,7 +62,7 @@ struct ReviewFixture : ::testing::Test {
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state, reporter, family, kind, root, path, value));
+        ASSERT_TRUE(AddFinding(state, reporter, family, kind, root, path, value));
     }
 
     // Type letters and contents of the rows, in display order.

@@ -33,7 +33,7 @@ TEST(RegistryStage, EmptyRegistryGivesTheOpeningAndNone) {
 TEST(RegistryStage, ARunOverOnePartNamesItAndCountsItsOwnFindings) {
     RegistryFixture f;
     f.reg.Create(RegRoot::CurrentUser, "Software\\Aureate");
-    f.state.SpywareCount = 5; // findings of earlier runs
+    f.state.FindingCount = 5; // findings of earlier runs
     ScanRegistry(f.ctx, "User profile alice");
     EXPECT_EQ(fakes::StyledLines(f.report), (Lines{
                                                 "<2>",
@@ -117,8 +117,8 @@ TEST(RegistryStage, StepCountsOfEachHalf) {
 
 TEST(RegistryStage, CountsOnlyItsOwnFindings) {
     RegistryFixture f;
-    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
-    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsad.dll", "");
+    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsad.dll", "");
     f.reg.Create(LM, "SOFTWARE\\Cydoor");
     f.reg.Create(LM, "SOFTWARE\\Comet");
     f.reg.Create(RegRoot::ClassesRoot, "Stub.CIEstub");
@@ -135,7 +135,7 @@ TEST(RegistryStage, CountsOnlyItsOwnFindings) {
 
 TEST(RegistryStage, EarlierFindingsAloneGiveNone) {
     RegistryFixture f;
-    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
     f.Run();
     EXPECT_EQ(f.StageLines(), Lines{"<0>none"});
 }

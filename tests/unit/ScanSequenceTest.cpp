@@ -109,10 +109,10 @@ TEST_F(ScanSequence, EachScanStartsFromAnEmptyTable) {
     state.PlayAlarmSound = false;
     MainForm& f = Form();
     f.OnScanClicked();
-    ASSERT_EQ(state.SpywareCount, 2);
+    ASSERT_EQ(state.FindingCount, 2);
     f.OnScanClicked();
-    EXPECT_EQ(state.SpywareCount, 1);
-    EXPECT_EQ(state.SpywareTable[2].Kind, KindEmpty);
+    EXPECT_EQ(state.FindingCount, 1);
+    EXPECT_EQ(state.Findings[2].Kind, KindEmpty);
     f.OnScanContinueClicked();
     ASSERT_EQ(f.ResultList.FindingList.Count(), 1);
     EXPECT_EQ(f.ResultList.FindingList.Item(0).SubItems.at(1), "C:\\x\\tsadbot.exe");

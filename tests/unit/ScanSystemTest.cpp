@@ -41,7 +41,7 @@ class SummaryUserId : public ::testing::TestWithParam<UserIdCase> {};
 TEST_P(SummaryUserId, PrintsEveryKeptByteAsTwoUpperCaseHexDigits) {
     ProgramState state;
     fakes::RecordingReporter report;
-    state.SpywareCount = 1;
+    state.FindingCount = 1;
     for (int i = 0; i < GetParam().size; ++i)
         state.UserIdData[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xA0 + i);
     state.UserIdSize = GetParam().size;

@@ -78,7 +78,7 @@ struct ResultListWindow : ::testing::Test {
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state, report, family, kind, root, path, value));
+        ASSERT_TRUE(AddFinding(state, report, family, kind, root, path, value));
     }
 
     int RowsInWindow() const {

@@ -122,7 +122,7 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
     EXPECT_NE(text.find(L"Scan-Result:"), std::wstring::npos);
 
     // A fresh scratch prefix holds no trace of the four families.
-    EXPECT_EQ(state.SpywareCount, 0);
+    EXPECT_EQ(state.FindingCount, 0);
     EXPECT_NE(text.find(L"references found on your system. :)"), std::wstring::npos);
     HWND verdict = ChildWithText(window.Handle(), L"No Spyware references found.");
     ASSERT_NE(verdict, nullptr);

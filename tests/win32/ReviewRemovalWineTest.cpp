@@ -63,7 +63,7 @@ class RemovalUnderWine : public ::testing::Test {
     }
     void Add(std::uint8_t family, std::uint8_t kind, std::string rootKey, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state_, reporter_, family, kind, rootKey, path, value));
+        ASSERT_TRUE(AddFinding(state_, reporter_, family, kind, rootKey, path, value));
     }
     void RemoveAll() {
         page_.FillResultList();

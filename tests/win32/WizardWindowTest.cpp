@@ -131,7 +131,7 @@ TEST(Wizard, WalksThroughEveryPageByItsButtons) {
 
     Press(w, L"Scan my system");
     EXPECT_EQ(p.Page(), PageScanLog);
-    EXPECT_EQ(p.state.SpywareCount, 2);
+    EXPECT_EQ(p.state.FindingCount, 2);
     Photograph(w, "scan-log-page");
     Press(w, L"Continue");
     EXPECT_EQ(p.Page(), PageResults);

@@ -44,7 +44,7 @@ void ResultListPage::FillResultList() {
     FindingList.BeginUpdate();
     FindingList.Clear();
     for (int index = 1; index <= MaxFindings; ++index) {
-        const spyware& finding = state_.SpywareTable[static_cast<std::size_t>(index)];
+        const Finding& finding = state_.Findings[static_cast<std::size_t>(index)];
         if (finding.Kind > 4) // an empty slot ends the findings
             break;
         AddResultItem(finding.Kind, index, ContentOf(finding), finding.Family);
