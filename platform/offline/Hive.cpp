@@ -267,6 +267,14 @@ std::vector<std::string> Hive::ValueNames(hive_node_h node) {
     return names;
 }
 
+bool Hive::ValueNamesReadable(hive_node_h node) {
+    std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
+    for (hive_value_h* value = values.get(); value && *value; ++value)
+        if (!std::unique_ptr<char, Freed>(hivex_value_key(hive_, *value)))
+            return false;
+    return true; // a list that cannot be read is the export's to refuse
+}
+
 hive_value_h Hive::Value(hive_node_h node, std::string_view name) {
     // hivex compares value names without regard to ASCII case, as we do.
     return hivex_node_get_value(hive_, node, std::string(name).c_str());

@@ -78,6 +78,9 @@ class Hive {
     // The data of every value of the key can be read.
     bool ValuesReadable(hive_node_h node);
     std::vector<std::string> ValueNames(hive_node_h node);
+    // hivex converts the name of every value of the key (ValueNames gives
+    // "" for one it cannot, which is no name of that value).
+    bool ValueNamesReadable(hive_node_h node);
     // The value of that name ("" the default value); 0 when there is none.
     hive_value_h Value(hive_node_h node, std::string_view name);
     std::optional<HiveValueData> Data(hive_value_h value);

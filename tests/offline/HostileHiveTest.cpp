@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view Damaged = "the hive is damaged here";
 constexpr std::string_view TooLarge = "deeper or larger than any real registry key";
+constexpr std::string_view NotCarried = "a name in it that a backup cannot keep or put back";
 
 HiveKey Key(std::string name, std::vector<HiveKey> subKeys = {}) {
     return HiveKey{std::move(name), std::move(subKeys), {}};
@@ -54,6 +55,9 @@ const HostileCase Cases[] = {
      [](HostileHive& hive) { hive.PointSubKey("A", 0, "ROOT"); }, Damaged, false},
     {"SubKeyWithAnEmptyName", Key("Cydoor", {Key("")}), [](HostileHive&) {}, Damaged, true},
     {"SubKeyNamedWithABackslash", Key("Cydoor", {Key("a\\b")}), [](HostileHive&) {}, Damaged, true},
+    // Windows allows it; the backup's "[...]" line has no escape for it.
+    {"SubKeyNamedWithALineBreak", Key("Cydoor", {Key("a\r\nb")}), [](HostileHive&) {}, NotCarried,
+     true},
     {"SameSubKeyTwiceInOneList", Key("Cydoor", {Key("A"), Key("B")}),
      [](HostileHive& hive) { hive.PointSubKey("Cydoor", 1, "A"); }, Damaged, false},
     {"SameSubKeyTwiceSixteenLevelsDeep", Key("Cydoor", {Doubling(16)}),
@@ -133,6 +137,27 @@ TEST(HostileValues, AValueOfAnyTypeIsSavedAndRemoved) {
     for (char c : std::string_view("\"Odd\"=hex(ffff0012):01,02,03,04,05"))
         expected += {c, '\0'};
     EXPECT_NE(saved.find(expected), std::string::npos);
+}
+
+// A value's name may hold line breaks: the backup escapes them, and the
+// restore gives the name back exactly.
+TEST(HostileValues, AValueNamedWithLineBreaksIsSavedAndPutBack) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    FixtureInstallation installation(drive, WindowsKind::Xp);
+    installation.Commit();
+    const std::string hivePath = drive + "/" + installation.DefaultHiveFile();
+    HiveKey cydoor{"Cydoor", {}, {{"two\r\nlines\n", 4, {1, 0, 0, 0}}}};
+    ASSERT_TRUE(WriteHive(hivePath, Key("ROOT", {Key("Software", {cydoor})})));
+
+    OfflineRun clean = RunQuorvexOffline({"--clean", "--quiet", drive});
+    EXPECT_EQ(clean.ExitCode, 1) << clean.Err;
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
+    std::unique_ptr<Hive> hive = Hive::Open(hivePath);
+    ASSERT_TRUE(hive);
+    EXPECT_EQ(hive->ValueNames(hive->Find(hive->Root(), {"Software", "Cydoor"})),
+              std::vector<std::string>{"two\r\nlines\n"});
 }
 
 // Each replacement of a variable used to upper-case the whole path again.
