@@ -58,6 +58,11 @@ const HostileCase Cases[] = {
     // Windows allows it; the backup's "[...]" line has no escape for it.
     {"SubKeyNamedWithALineBreak", Key("Cydoor", {Key("a\r\nb")}), [](HostileHive&) {}, NotCarried,
      true},
+    // Nothing could put the value back under its name; the hive, saved
+    // without the other finding, still reads back whole with it.
+    {"ValueNamedWithALoneSurrogate",
+     HiveKey{"Cydoor", {HiveKey{"A", {}, {{"Lo", 4, {1, 0, 0, 0}}}}}, {}},
+     [](HostileHive& hive) { hive.ValueNameOfLoneSurrogate("Lo"); }, NotCarried, true},
     {"SameSubKeyTwiceInOneList", Key("Cydoor", {Key("A"), Key("B")}),
      [](HostileHive& hive) { hive.PointSubKey("Cydoor", 1, "A"); }, Damaged, false},
     {"SameSubKeyTwiceSixteenLevelsDeep", Key("Cydoor", {Doubling(16)}),

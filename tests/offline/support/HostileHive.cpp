@@ -17,6 +17,9 @@ constexpr std::size_t ClassNameAt = 0x34;
 constexpr std::size_t NameLengthAt = 0x4C;
 constexpr std::size_t ClassLengthAt = 0x4E;
 constexpr std::size_t NameAt = 0x50;
+constexpr std::size_t ValueNameLengthAt = 0x06;
+constexpr std::size_t ValueFlagsAt = 0x14;
+constexpr std::size_t ValueNameAt = 0x18;
 
 std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at] | b[at + 1] << 8 | b[at + 2] << 16 | b[at + 3] << 24);
@@ -33,20 +36,23 @@ std::uint32_t FromFirstBin(std::size_t fileOffset) {
 
 } // namespace
 
-std::size_t HostileHive::KeyCell(std::string_view name) const {
-    for (std::size_t cell = FirstBin + 0x20; cell + NameAt <= image_.size();) {
+std::size_t HostileHive::Cell(std::string_view kind, std::string_view name) const {
+    const bool key = kind == "nk";
+    const std::size_t lengthAt = key ? NameLengthAt : ValueNameLengthAt;
+    const std::size_t nameAt = key ? NameAt : ValueNameAt;
+    for (std::size_t cell = FirstBin + 0x20; cell + nameAt <= image_.size();) {
         const auto size = static_cast<std::int32_t>(Get32(image_, cell));
         if (size >= 0)
             break; // the free rest of the bin
-        const std::size_t length = image_[cell + NameLengthAt] | image_[cell + NameLengthAt + 1]
-                                                                     << 8;
-        if (image_[cell + 4] == 'n' && image_[cell + 5] == 'k' && length == name.size() &&
+        const std::size_t length = image_[cell + lengthAt] | image_[cell + lengthAt + 1] << 8;
+        if (image_[cell + 4] == kind[0] && image_[cell + 5] == kind[1] && length == name.size() &&
+            cell + nameAt + length <= image_.size() &&
             std::equal(name.begin(), name.end(),
-                       image_.begin() + static_cast<std::ptrdiff_t>(cell + NameAt)))
+                       image_.begin() + static_cast<std::ptrdiff_t>(cell + nameAt)))
             return cell;
         cell += static_cast<std::size_t>(-size);
     }
-    throw std::runtime_error("fixture: no key " + std::string(name));
+    throw std::runtime_error("fixture: no " + std::string(kind) + " " + std::string(name));
 }
 
 HostileHive& HostileHive::PointSubKey(std::string_view parent, std::size_t index,
@@ -68,6 +74,16 @@ HostileHive& HostileHive::NameOfThreeBytes(std::string_view key) {
     const std::size_t cell = KeyCell(key);
     image_[cell + FlagsAt] &= static_cast<std::uint8_t>(~NameInSingleBytes);
     image_[cell + NameLengthAt] = 3;
+    return *this;
+}
+
+HostileHive& HostileHive::ValueNameOfLoneSurrogate(std::string_view value) {
+    if (value.size() != 2)
+        throw std::runtime_error("fixture: a name of two letters is one UTF-16 unit");
+    const std::size_t cell = Cell("vk", value);
+    image_[cell + ValueFlagsAt] = 0; // the name in UTF-16LE
+    image_[cell + ValueNameAt] = 0x00;
+    image_[cell + ValueNameAt + 1] = 0xD8;
     return *this;
 }
 

@@ -27,11 +27,17 @@ class HostileHive {
     // The key's name read as UTF-16 of three bytes: half a unit too many.
     HostileHive& NameOfThreeBytes(std::string_view key);
 
+    // The value's name of two letters read as one UTF-16 unit, an unpaired
+    // surrogate: Windows allows it, hivex cannot convert it.
+    HostileHive& ValueNameOfLoneSurrogate(std::string_view value);
+
     bool Write(const std::string& path) const;
 
   private:
     // The file offset of the key cell of that name; throws when none.
-    std::size_t KeyCell(std::string_view name) const;
+    std::size_t KeyCell(std::string_view name) const { return Cell("nk", name); }
+    // The file offset of the cell of that kind ("nk", "vk") and name.
+    std::size_t Cell(std::string_view kind, std::string_view name) const;
 
     std::vector<std::uint8_t> image_;
 };
