@@ -5,6 +5,7 @@
 // leaves that hive on the disk exactly as it was.
 #include "offline/support/HostileHive.h"
 #include "platform/offline/Hive.h"
+#include "platform/offline/Utf16.h"
 
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/OfflineRun.h"
@@ -163,6 +164,28 @@ TEST(HostileValues, AValueNamedWithLineBreaksIsSavedAndPutBack) {
     ASSERT_TRUE(hive);
     EXPECT_EQ(hive->ValueNames(hive->Find(hive->Root(), {"Software", "Cydoor"})),
               std::vector<std::string>{"two\r\nlines\n"});
+}
+
+// The class sweep looks up each of 5,000 classes beside a key whose name
+// hivex cannot convert, in a cell of 16 MB: read from the file at each
+// lookup, the scan did not end in minutes.
+TEST(HostileNames, AScanBesideAnUnconvertibleNameInAHugeCellEnds) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    FixtureInstallation installation(drive, WindowsKind::Xp);
+    installation.Commit();
+    const std::string softwarePath = drive + "/" + installation.SoftwareHiveFile();
+    HiveKey classes = Key("Classes");
+    for (int n = 0; n < 5000; ++n)
+        classes.SubKeys.push_back(Key(".ext" + std::to_string(n)));
+    classes.SubKeys.push_back(Key("Zz"));
+    HiveKey current{"CurrentVersion", {}, {{"SystemRoot", 1, Utf8ToUtf16Le("C:\\WINDOWS")}}};
+    HostileHive software(Key("ROOT", {classes, Key("Microsoft", {Key("Windows NT", {current})})}));
+    software.LoneSurrogateKeyInBigCell("Zz", "Classes", 16 * 1024 * 1024);
+    ASSERT_TRUE(software.Write(softwarePath));
+
+    OfflineRun run = RunQuorvexOffline({"--scan", "--quiet", drive});
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
 }
 
 // Each replacement of a variable used to upper-case the whole path again.

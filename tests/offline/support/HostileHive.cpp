@@ -87,6 +87,38 @@ HostileHive& HostileHive::ValueNameOfLoneSurrogate(std::string_view value) {
     return *this;
 }
 
+HostileHive& HostileHive::LoneSurrogateKeyInBigCell(std::string_view key, std::string_view parent,
+                                                    std::size_t bytes) {
+    const std::size_t old = KeyCell(key);
+    const std::size_t binSize = (bytes + 0x20 + 0xFFF) / 0x1000 * 0x1000;
+    const std::size_t bin = image_.size();
+    image_.resize(bin + binSize, 0);
+    image_[bin] = 'h', image_[bin + 1] = 'b', image_[bin + 2] = 'i', image_[bin + 3] = 'n';
+    Put32(image_, bin + 4, FromFirstBin(bin));
+    Put32(image_, bin + 8, static_cast<std::uint32_t>(binSize));
+    const std::size_t cell = bin + 0x20;
+    const std::size_t oldSize =
+        static_cast<std::size_t>(-static_cast<std::int32_t>(Get32(image_, old)));
+    std::copy(image_.begin() + static_cast<std::ptrdiff_t>(old),
+              image_.begin() + static_cast<std::ptrdiff_t>(old + oldSize),
+              image_.begin() + static_cast<std::ptrdiff_t>(cell));
+    Put32(image_, cell, static_cast<std::uint32_t>(-static_cast<std::int32_t>(binSize - 0x20)));
+    image_[cell + FlagsAt] &= static_cast<std::uint8_t>(~NameInSingleBytes);
+    image_[cell + NameAt] = 0x00;
+    image_[cell + NameAt + 1] = 0xD8;
+    Put32(image_, 0x28, FromFirstBin(image_.size())); // the bins' length in the base block
+    std::uint32_t checksum = 0;
+    for (std::size_t at = 0; at < 0x1FC; at += 4)
+        checksum ^= Get32(image_, at);
+    Put32(image_, 0x1FC, checksum);
+    const std::size_t list = FirstBin + Get32(image_, KeyCell(parent) + SubKeyListAt);
+    const std::size_t count = image_[list + 6] | image_[list + 7] << 8;
+    for (std::size_t i = 0; i < count; ++i)
+        if (Get32(image_, list + 0x08 + 8 * i) == FromFirstBin(old))
+            Put32(image_, list + 0x08 + 8 * i, FromFirstBin(cell));
+    return *this;
+}
+
 bool HostileHive::Write(const std::string& path) const {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(reinterpret_cast<const char*>(image_.data()),

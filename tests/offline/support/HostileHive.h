@@ -31,6 +31,14 @@ class HostileHive {
     // surrogate: Windows allows it, hivex cannot convert it.
     HostileHive& ValueNameOfLoneSurrogate(std::string_view value);
 
+    // The key of a name of two letters, its sub-key list entry led to a
+    // copy of its cell at the file's end, in a bin of its own, that cell
+    // bytes long and the name read as one UTF-16 unit, an unpaired
+    // surrogate: hivex cannot convert it, and reads such a name from the
+    // cell's every byte.
+    HostileHive& LoneSurrogateKeyInBigCell(std::string_view key, std::string_view parent,
+                                           std::size_t bytes);
+
     bool Write(const std::string& path) const;
 
   private:
