@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 namespace quorvex::offline::fixtures {
 namespace {
@@ -166,26 +168,49 @@ TEST(HostileValues, AValueNamedWithLineBreaksIsSavedAndPutBack) {
               std::vector<std::string>{"two\r\nlines\n"});
 }
 
-// The class sweep looks up each of 5,000 classes beside a key whose name
-// hivex cannot convert, in a cell of 16 MB: read from the file at each
-// lookup, the scan did not end in minutes.
-TEST(HostileNames, AScanBesideAnUnconvertibleNameInAHugeCellEnds) {
+// What the process has read through read() so far (hivex maps a hive it
+// only reads, which this does not count); nullopt where the kernel does
+// not say.
+std::optional<std::uint64_t> BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t bytes = 0;
+    while (io >> field >> bytes)
+        if (field == "rchar:")
+            return bytes;
+    return std::nullopt;
+}
+
+// The class sweep looks for the server key of each of 5,000 classes, and
+// every class's sub-key list is one list, holding a key whose name hivex
+// cannot convert, in a cell of 16 MB. Read from the file at each lookup,
+// that cell was read 5,000 times (84 GB); read once per key, once.
+TEST(HostileNames, AScanBesideAnUnconvertibleNameInAHugeCellReadsItOnce) {
+    constexpr std::size_t CellBytes = 16 * 1024 * 1024;
     TempFolder folder;
     const std::string drive = folder.Path() + "/drive";
     FixtureInstallation installation(drive, WindowsKind::Xp);
     installation.Commit();
     const std::string softwarePath = drive + "/" + installation.SoftwareHiveFile();
-    HiveKey classes = Key("Classes");
-    for (int n = 0; n < 5000; ++n)
-        classes.SubKeys.push_back(Key(".ext" + std::to_string(n)));
-    classes.SubKeys.push_back(Key("Zz"));
+    HiveKey clsid = Key("CLSID", {Key("Class0", {Key("Zz")})});
+    std::vector<std::string> others;
+    for (int n = 1; n < 5000; ++n) {
+        others.push_back("Class" + std::to_string(n));
+        clsid.SubKeys.push_back(Key(others.back()));
+    }
     HiveKey current{"CurrentVersion", {}, {{"SystemRoot", 1, Utf8ToUtf16Le("C:\\WINDOWS")}}};
-    HostileHive software(Key("ROOT", {classes, Key("Microsoft", {Key("Windows NT", {current})})}));
-    software.LoneSurrogateKeyInBigCell("Zz", "Classes", 16 * 1024 * 1024);
+    HostileHive software(
+        Key("ROOT", {Key("Classes", {clsid}), Key("Microsoft", {Key("Windows NT", {current})})}));
+    software.LoneSurrogateKeyInBigCell("Zz", "Class0", CellBytes).ShareSubKeys("Class0", others);
     ASSERT_TRUE(software.Write(softwarePath));
 
+    const std::optional<std::uint64_t> before = BytesReadSoFar();
     OfflineRun run = RunQuorvexOffline({"--scan", "--quiet", drive});
+    const std::optional<std::uint64_t> after = BytesReadSoFar();
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    if (before && after) {
+        EXPECT_LT(*after - *before, 4 * CellBytes) << "the big cell was read again and again";
+    }
 }
 
 // Each replacement of a variable used to upper-case the whole path again.

@@ -12,6 +12,7 @@ namespace {
 constexpr std::size_t FirstBin = 0x1000;
 constexpr std::size_t FlagsAt = 0x06;
 constexpr std::uint8_t NameInSingleBytes = 0x20;
+constexpr std::size_t SubKeyCountAt = 0x18;
 constexpr std::size_t SubKeyListAt = 0x20;
 constexpr std::size_t ClassNameAt = 0x34;
 constexpr std::size_t NameLengthAt = 0x4C;
@@ -116,6 +117,17 @@ HostileHive& HostileHive::LoneSurrogateKeyInBigCell(std::string_view key, std::s
     for (std::size_t i = 0; i < count; ++i)
         if (Get32(image_, list + 0x08 + 8 * i) == FromFirstBin(old))
             Put32(image_, list + 0x08 + 8 * i, FromFirstBin(cell));
+    return *this;
+}
+
+HostileHive& HostileHive::ShareSubKeys(std::string_view from,
+                                       const std::vector<std::string>& keys) {
+    const std::size_t source = KeyCell(from);
+    for (const std::string& key : keys) {
+        const std::size_t cell = KeyCell(key);
+        Put32(image_, cell + SubKeyCountAt, Get32(image_, source + SubKeyCountAt));
+        Put32(image_, cell + SubKeyListAt, Get32(image_, source + SubKeyListAt));
+    }
     return *this;
 }
 

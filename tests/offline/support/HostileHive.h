@@ -39,6 +39,10 @@ class HostileHive {
     HostileHive& LoneSurrogateKeyInBigCell(std::string_view key, std::string_view parent,
                                            std::size_t bytes);
 
+    // Each of the keys takes from's sub-key list as its own: one list, and
+    // the keys in it, under all of them.
+    HostileHive& ShareSubKeys(std::string_view from, const std::vector<std::string>& keys);
+
     bool Write(const std::string& path) const;
 
   private:
