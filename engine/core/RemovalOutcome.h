@@ -24,6 +24,7 @@ enum class SurvivalReason {
     DiskFull,         // the same, because the disk is full
     DamagedHive,      // the registry file is damaged there: nothing of it was changed
     BeyondLimits,     // more or deeper than any real registry holds: left alone
+    NameNotSavable,   // a name a backup cannot keep or put back exactly: left alone
     Other,
 };
 
@@ -49,7 +50,8 @@ struct RemovalReport {
 // "in use", "in use, in a folder other users can change: ...",
 // "access denied", "path too long for this system",
 // "link that the system cannot remove", "could not be saved",
-// "could not be saved: the disk is full", "not removed".
+// "could not be saved: the disk is full", "a name in it that a backup
+// cannot keep or put back exactly: ...", "not removed".
 const char* SurvivalReasonText(SurvivalReason reason);
 
 } // namespace quorvex

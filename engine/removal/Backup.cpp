@@ -38,16 +38,29 @@ std::string JoinKey(std::string_view parent, std::string_view name) {
     return parent.empty() ? std::string(name) : std::string(parent) + "\\" + std::string(name);
 }
 
-// The values of the open key; nullopt when one cannot be read or written down.
-std::optional<std::vector<RegFileValue>> ReadValues(Registry& registry) {
-    std::vector<RegFileValue> values;
+// A name the manifest can carry in its column: no tab, no line break.
+bool ManifestCanHold(std::string_view field) {
+    return field.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+// What an export holds, or why it holds nothing.
+struct Exported {
+    std::vector<RegFileKey> Keys;
+    SurvivalReason Problem = SurvivalReason::None;
+};
+
+// The values of the open key into values; the reason when one cannot be
+// read or written down.
+ChangeResult ReadValues(Registry& registry, std::vector<RegFileValue>& values) {
     for (std::string& name : registry.GetValueNames()) {
         auto value = registry.ReadValue(name);
-        if (!value || !RegFileCanName(name))
-            return std::nullopt;
+        if (!value)
+            return SurvivalReason::NotSaved;
+        if (!RegFileCanName(name))
+            return SurvivalReason::NameNotSavable;
         values.push_back({std::move(name), std::move(*value)});
     }
-    return values;
+    return true;
 }
 
 // The name as stored among names, which the scan spells in its own letter case.
@@ -76,43 +89,50 @@ std::string StoredKeyPath(Registry& registry, std::string_view path) {
 // The key and all keys below it, each before its sub-keys, as an import
 // needs them. Its own stack: keys can nest deeper than a call stack allows.
 // A tree that no registry Windows wrote holds (too deep, too many keys or
-// bytes, names no path can carry) is not exported: nothing of it is written.
-std::optional<std::vector<RegFileKey>> ExportTree(Registry& registry, std::string_view rootName,
-                                                  const std::string& path) {
+// bytes, names no path can carry) or that the file cannot carry is not
+// exported: nothing of it is written.
+Exported ExportTree(Registry& registry, std::string_view rootName, const std::string& path) {
     struct Pending {
         std::string Key;
         std::size_t Depth;
     };
-    std::vector<RegFileKey> keys;
+    Exported tree;
     std::size_t bytes = 0;
     std::vector<Pending> pending{{StoredKeyPath(registry, path), 0}};
+    const auto refused = [&](SurvivalReason reason) {
+        registry.CloseKey();
+        return Exported{{}, reason};
+    };
     while (!pending.empty()) {
         Pending next = std::move(pending.back());
         pending.pop_back();
         registry.CloseKey();
-        if (keys.size() == MaxKeysPerFinding || !registry.OpenKey(next.Key, false) ||
-            !RegFileCanName(next.Key))
-            return std::nullopt;
-        auto values = ReadValues(registry);
-        if (!values)
-            return std::nullopt;
-        bytes += rootName.size() + next.Key.size();
-        for (const RegFileValue& value : *values)
+        if (tree.Keys.size() == MaxKeysPerFinding)
+            return refused(SurvivalReason::BeyondLimits);
+        if (!RegFileCanNameKey(next.Key))
+            return refused(SurvivalReason::NameNotSavable);
+        if (!registry.OpenKey(next.Key, false))
+            return refused(SurvivalReason::NotSaved);
+        RegFileKey key{std::string(rootName) + "\\" + next.Key, {}};
+        if (ChangeResult read = ReadValues(registry, key.Values); !read)
+            return refused(read.Failure);
+        bytes += key.Path.size();
+        for (const RegFileValue& value : key.Values)
             bytes += value.Name.size() + value.Value.Data.size();
         if (bytes > MaxBytesPerFinding)
-            return std::nullopt;
-        keys.push_back({std::string(rootName) + "\\" + next.Key, std::move(*values)});
+            return refused(SurvivalReason::BeyondLimits);
+        tree.Keys.push_back(std::move(key));
         std::vector<std::string> names = registry.GetKeyNames();
         if (!names.empty() && next.Depth + 1 == MaxKeyDepth)
-            return std::nullopt;
+            return refused(SurvivalReason::BeyondLimits);
         for (auto name = names.rbegin(); name != names.rend(); ++name) {
             if (!KeyNameFitsPath(*name))
-                return std::nullopt;
+                return refused(SurvivalReason::DamagedHive);
             pending.push_back({JoinKey(next.Key, *name), next.Depth + 1});
         }
     }
     registry.CloseKey();
-    return keys;
+    return tree;
 }
 
 // The manifest up to the end of its last whole line.
@@ -242,25 +262,31 @@ ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
     return copied;
 }
 
-bool Backup::ExportKey(Registry& registry, std::string_view rootName, const std::string& path) {
+ChangeResult Backup::ExportKey(Registry& registry, std::string_view rootName,
+                               const std::string& path) {
     const std::optional<std::string_view> root = SelectRoot(registry, rootName);
     if (!root)
-        return false;
-    auto keys = ExportTree(registry, *root, path);
-    return keys && Open() &&
-           Add({"key",
-                "exported",
-                std::string(RegistryFileName),
-                std::string(*root) + "\\" + path,
-                {},
-                std::move(*keys)});
+        return SurvivalReason::NotSaved;
+    Exported tree = ExportTree(registry, *root, path);
+    if (!tree.Keys.empty() && !ManifestCanHold(tree.Keys.front().Path))
+        tree.Problem = SurvivalReason::NameNotSavable;
+    if (tree.Problem != SurvivalReason::None)
+        return tree.Problem;
+    if (!Open() || !Add({"key",
+                         "exported",
+                         std::string(RegistryFileName),
+                         std::string(*root) + "\\" + path,
+                         {},
+                         std::move(tree.Keys)}))
+        return stopped_.value_or(SurvivalReason::NotSaved);
+    return true;
 }
 
-bool Backup::ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
-                         const std::string& valueName) {
+ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
+                                 const std::string& path, const std::string& valueName) {
     const std::optional<std::string_view> root = SelectRoot(registry, rootName);
     if (!root)
-        return false;
+        return SurvivalReason::NotSaved;
     const std::string keyPath = StoredKeyPath(registry, path);
     std::optional<RegValue> value;
     std::string name = valueName;
@@ -269,15 +295,21 @@ bool Backup::ExportValue(Registry& registry, std::string_view rootName, const st
         value = registry.ReadValue(name);
     }
     registry.CloseKey();
-    if (!value || !RegFileCanName(name) || !RegFileCanName(keyPath))
-        return false;
+    if (!value)
+        return SurvivalReason::NotSaved;
+    // The manifest names the value too.
+    if (!RegFileCanName(name) || !ManifestCanHold(name) || !RegFileCanNameKey(keyPath) ||
+        !ManifestCanHold(keyPath))
+        return SurvivalReason::NameNotSavable;
     BackupEntry entry{
         "value", "exported", std::string(RegistryFileName), std::string(*root) + "\\" + keyPath,
         name,    {}};
     RegFileKey key{entry.Origin, {}};
     key.Values.push_back({name, std::move(*value)});
     entry.Registry.push_back(std::move(key));
-    return Open() && Add(std::move(entry));
+    if (!Open() || !Add(std::move(entry)))
+        return stopped_.value_or(SurvivalReason::NotSaved);
+    return true;
 }
 
 bool Backup::DropKeyIfUnchanged(Registry& registry, std::string_view rootName,
@@ -285,8 +317,9 @@ bool Backup::DropKeyIfUnchanged(Registry& registry, std::string_view rootName,
     const std::optional<std::string_view> root = SelectRoot(registry, rootName);
     if (!root)
         return false;
-    auto now = ExportTree(registry, *root, path);
-    if (entries_.empty() || !now || *now != entries_.back().Registry)
+    const Exported now = ExportTree(registry, *root, path);
+    if (entries_.empty() || now.Problem != SurvivalReason::None ||
+        now.Keys != entries_.back().Registry)
         return false;
     DropLast();
     return true;

@@ -51,10 +51,11 @@ class Backup {
     ChangeResult CopyIn(const std::string& path);
     // Copies a registry file, as it is, before the removal's changes replace it.
     bool KeepRegistryFile(const std::string& path);
-    // Writes a key with everything below it, or one value, into registry.reg.
-    bool ExportKey(Registry& registry, std::string_view rootName, const std::string& path);
-    bool ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
-                     const std::string& valueName);
+    // Writes a key with everything below it, or one value, into registry.reg;
+    // else why not (a name the files cannot carry, limits, the backup stopped).
+    ChangeResult ExportKey(Registry& registry, std::string_view rootName, const std::string& path);
+    ChangeResult ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
+                             const std::string& valueName);
     // Takes back the last item when it could not be removed after all.
     void DropLast();
     // The same for a key that could not be deleted, unless the attempt took

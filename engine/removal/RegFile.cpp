@@ -16,12 +16,20 @@ constexpr std::uint32_t RegDword = 4;
 // regedit wraps hex data after this many characters, continuing with "\".
 constexpr std::size_t HexLineWidth = 76;
 
+// regedit's escapes: a backslash and a quote before themselves, line breaks
+// as "\r" and "\n" (which only a value's name holds: a text with them is
+// written as hex).
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '\\' || c == '"')
             out += '\\';
-        out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out + '"';
 }
@@ -127,8 +135,10 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::size_t& pos) {
             ++pos;
             return out;
         }
-        if (c == '\\' && pos + 1 < text.size())
+        if (c == '\\' && pos + 1 < text.size()) {
             c = text[++pos];
+            c = c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        }
         out += c;
     }
     return std::nullopt;
@@ -206,7 +216,11 @@ std::optional<RegValue> ReadData(std::string_view data) {
 } // namespace
 
 bool RegFileCanName(std::string_view name) {
-    return name.find_first_of("\r\n") == std::string_view::npos;
+    return name.find('\0') == std::string_view::npos;
+}
+
+bool RegFileCanNameKey(std::string_view path) {
+    return RegFileCanName(path) && path.find_first_of("\r\n") == std::string_view::npos;
 }
 
 std::string FormatRegFile(const std::vector<RegFileKey>& keys) {

@@ -187,12 +187,12 @@ class RowRemover {
             Record(index, RemovalFate::Survived, false, whole.Failure);
             return;
         }
-        bool saved = isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
-                                                   finding.ValueName)
-                             : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);
+        const ChangeResult saved =
+            isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
+                                          finding.ValueName)
+                    : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);
         if (!saved) {
-            Record(index, RemovalFate::Survived, false,
-                   backup_.Stopped().value_or(SurvivalReason::NotSaved));
+            Record(index, RemovalFate::Survived, false, saved.Failure);
             return;
         }
         registry.SetRoot(*root);

@@ -373,19 +373,39 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
     EXPECT_GT(runsWithBoth, 0) << "the disk never filled between two items";
 }
 
-// regedit's format has no way to write a line break in a name: such a key
-// cannot be saved and so stays.
-TEST_F(RemovalResults, AKeyTheRegistryFileCannotHoldStays) {
-    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\TimeSink\\Ad", "two\r\nlines",
-                               "1");
-    Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
+// regedit's format writes a line break in a value's name as "\r" or "\n",
+// but has no escape in a key's "[...]" line; a null character ends a name
+// in every call that would put it back. A key holding such a name stays,
+// with that reason; one whose names the file carries goes, and a restore
+// gives every name back exactly.
+TEST_F(RemovalResults, NamesTheRegistryFileCannotCarryKeepTheKeyWithTheReason) {
+    struct Case {
+        const char* What;
+        std::string SubKey;
+        std::string ValueName;
+        bool Removed;
+    } cases[] = {
+        {"a value named with line breaks", "Ad", "two\r\nlines\n", true},
+        {"a value named with a backslash and a quote", "Ad", "a\\\"b\\r", true},
+        {"a key named with a line break", "two\nlines", "Url", false},
+        {"a value named with a null character", "Ad", std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        const std::string key = std::string("Software\\") + c.What;
+        sys.RegistryData.SetString(RegRoot::LocalMachine, key + "\\" + c.SubKey, c.ValueName, "1");
+        Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", key);
+    }
     const Lines keys = RegistryTree();
 
     RemoveAll();
 
-    const FindingOutcome& o = Outcome("Software\\TimeSink");
-    EXPECT_EQ(o.Fate, RemovalFate::Survived);
-    EXPECT_EQ(o.Reason, SurvivalReason::NotSaved);
+    for (const Case& c : cases) {
+        const FindingOutcome& o = Outcome(std::string("Software\\") + c.What);
+        EXPECT_EQ(o.Fate, c.Removed ? RemovalFate::Removed : RemovalFate::Survived) << c.What;
+        EXPECT_EQ(o.Reason, c.Removed ? SurvivalReason::None : SurvivalReason::NameNotSavable)
+            << c.What;
+    }
+    EXPECT_EQ(RestoreBackup(sys, sys, FirstBackup).Restored, 2);
     EXPECT_EQ(RegistryTree(), keys);
 }
 
