@@ -131,16 +131,58 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
         Innermost(), wide,
         {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenFolderOnly | OpenForBackup});
     const DWORD error = folder ? ERROR_SUCCESS : GetLastError();
-    Win32HeldFolder next;
-    for (const FileHandle& above : handles_) {
-        next.handles_.push_back(Duplicate(above.Get()));
-        if (!next.handles_.back())
+    HeldFolderResult above = Again();
+    if (!above.Folder)
+        return above;
+    return std::move(static_cast<Win32HeldFolder&>(*above.Folder))
+        .Add(std::move(folder), ChildPath(longPaths_.back(), wide),
+             error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+}
+
+HeldFolderResult Win32HeldFolder::Again() const {
+    std::unique_ptr<Win32HeldFolder> again(new Win32HeldFolder());
+    for (const FileHandle& held : handles_) {
+        again->handles_.push_back(Duplicate(held.Get()));
+        if (!again->handles_.back())
             return {nullptr, false, {}, LastReason()};
     }
-    next.longPaths_ = longPaths_;
-    next.way_ = way_;
-    return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
-                               error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+    again->longPaths_ = longPaths_;
+    again->way_ = way_;
+    HeldFolderResult result;
+    result.Folder = std::move(again);
+    return result;
+}
+
+HeldFolderResult KeptHeldFolders::Hold(std::wstring_view path) {
+    std::wstring full(path);
+    while (full.size() > 1 && full.back() == L'\\' && ParentOf(full) != full)
+        full.pop_back();
+    // The deepest folder kept on the way, and the names below it.
+    std::vector<std::wstring> below;
+    std::wstring folder = full;
+    auto kept = kept_.find(folder);
+    while (kept == kept_.end()) {
+        const std::wstring parent = ParentOf(folder);
+        if (parent.empty() || parent == folder)
+            break;
+        below.emplace_back(LeafOf(folder));
+        folder = parent;
+        kept = kept_.find(folder);
+    }
+    if (kept == kept_.end()) {
+        HeldFolderResult root = Win32HeldFolder::Hold(folder);
+        if (!root.Folder)
+            return root;
+        kept = kept_.emplace(folder, std::move(root.Folder)).first;
+    }
+    for (auto name = below.rbegin(); name != below.rend(); ++name) {
+        HeldFolderResult next = kept->second->Hold(WideToUtf8(*name));
+        if (!next.Folder)
+            return next;
+        folder = ChildPath(folder, *name);
+        kept = kept_.emplace(folder, std::move(next.Folder)).first;
+    }
+    return static_cast<const Win32HeldFolder&>(*kept->second).Again();
 }
 
 SecurityReading Win32HeldFolder::Look(std::string_view name) {

@@ -6,6 +6,10 @@
 #include "engine/core/SystemServices.h"
 #include "platform/win32/Handles.h"
 
+#include "platform/win32/HeldFolders.h"
+
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,6 +27,9 @@ class Win32HeldFolder : public HeldFolder {
     ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
                         std::string_view descriptor) override;
 
+    // The same folders held once more, through handles of its own.
+    HeldFolderResult Again() const;
+
   private:
     Win32HeldFolder() = default;
     HANDLE Innermost() const { return handles_.back().Get(); }
@@ -32,6 +39,28 @@ class Win32HeldFolder : public HeldFolder {
     std::vector<FileHandle> handles_; // the drive root first
     std::vector<std::wstring> longPaths_;
     std::vector<Step> way_;
+};
+
+// Held folders kept for the holds that follow (one restore), as HeldChains
+// keeps them for the changes: each new one held inside the deepest one kept.
+class KeptHeldFolders {
+  public:
+    // path in the long form; what is given is held through handles of its own.
+    HeldFolderResult Hold(std::wstring_view path);
+    void LetGoAll() { kept_.clear(); }
+
+  private:
+    std::map<std::wstring, std::unique_ptr<HeldFolder>> kept_;
+};
+
+// Everything held for one removal or one restore (ShareHeldFolders).
+struct SharedHoldings {
+    HeldChains Chains;
+    KeptHeldFolders Folders;
+    void LetGoAll() {
+        Chains.LetGoAll();
+        Folders.LetGoAll();
+    }
 };
 
 } // namespace quorvex::win32
