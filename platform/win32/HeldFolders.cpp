@@ -1,6 +1,7 @@
 #include "platform/win32/HeldFolders.h"
 
 #include "platform/win32/LongPath.h"
+#include "platform/win32/OpenInFolder.h"
 
 namespace quorvex::win32 {
 
@@ -54,9 +55,16 @@ HeldFolders::HeldFolders(std::wstring_view folder, HeldChains* shared) : shared_
 
 bool HeldFolders::HoldOne(const std::wstring& folder) {
     // Kept only below kept folders: all above one are held as long as it is.
-    if (shared_ && (innermost_ = shared_->Find(folder)) != nullptr)
+    if (HANDLE kept = shared_ ? shared_->Find(folder) : nullptr) {
+        innermost_ = kept;
         return true;
-    FileHandle handle = OpenToHold(folder);
+    }
+    // Below the root, opened inside the folder held above it.
+    FileHandle handle =
+        innermost_
+            ? OpenInFolder(innermost_, LeafOf(folder),
+                           {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenForBackup})
+            : OpenToHold(folder);
     if (!handle) {
         error_ = GetLastError();
         state_ = State::Failed;

@@ -24,14 +24,6 @@ bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-FileHandle Duplicate(HANDLE handle) {
-    HANDLE copy = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
-        return FileHandle();
-    return FileHandle(copy);
-}
-
 // The owner, group and access list, read through the open handle.
 SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
     return ReadingOf(attributes, [item](void* buffer, DWORD size, DWORD* needed) {
@@ -119,7 +111,7 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         return held;
     }
     way_.push_back({path, IdentityOf(folder.Get()), SecurityOf(folder.Get(), attributes)});
-    handles_.push_back(std::move(folder));
+    handles_.push_back(std::make_shared<const FileHandle>(std::move(folder)));
     longPaths_.push_back(std::move(longPath));
     held.Folder.reset(new Win32HeldFolder(std::move(*this)));
     return held;
@@ -131,26 +123,15 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
         Innermost(), wide,
         {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenFolderOnly | OpenForBackup});
     const DWORD error = folder ? ERROR_SUCCESS : GetLastError();
-    HeldFolderResult above = Again();
-    if (!above.Folder)
-        return above;
-    return std::move(static_cast<Win32HeldFolder&>(*above.Folder))
-        .Add(std::move(folder), ChildPath(longPaths_.back(), wide),
-             error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+    Win32HeldFolder next(*this);
+    return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
+                               error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
 }
 
 HeldFolderResult Win32HeldFolder::Again() const {
-    std::unique_ptr<Win32HeldFolder> again(new Win32HeldFolder());
-    for (const FileHandle& held : handles_) {
-        again->handles_.push_back(Duplicate(held.Get()));
-        if (!again->handles_.back())
-            return {nullptr, false, {}, LastReason()};
-    }
-    again->longPaths_ = longPaths_;
-    again->way_ = way_;
-    HeldFolderResult result;
-    result.Folder = std::move(again);
-    return result;
+    HeldFolderResult again;
+    again.Folder.reset(new Win32HeldFolder(*this));
+    return again;
 }
 
 HeldFolderResult KeptHeldFolders::Hold(std::wstring_view path) {
