@@ -196,6 +196,13 @@ class HeldFolder {
                                 std::string_view targetName, std::string_view descriptor) = 0;
 };
 
+// The folders held on the way to each change, shared by the changes that
+// follow while this lives (one removal, one restore).
+class SharedFolderHolds {
+  public:
+    virtual ~SharedFolderHolds() = default;
+};
+
 struct LocalTime {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
@@ -329,6 +336,15 @@ class FileServices : public FileLookup {
     virtual ChangeResult CancelDeleteAtRestart(std::string_view path) = 0;
     // The folder and every folder above it, held (HeldFolder).
     virtual HeldFolderResult HoldFolder(std::string_view path) = 0;
+    // While the object returned lives, the folders a change holds on its way
+    // stay held and serve the changes after it, each new folder held below
+    // the deepest one still held: a folder stays held with every folder
+    // above it from its check on, so a path through them still reaches what
+    // was checked. A change that moves or deletes a folder lets go of them
+    // first where they stand in its way. One at a time.
+    virtual std::unique_ptr<SharedFolderHolds> ShareHeldFolders() {
+        return std::make_unique<SharedFolderHolds>();
+    }
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
 };

@@ -23,7 +23,8 @@ constexpr unsigned RegistryKeyExtraPause = 10;
 class RowRemover {
   public:
     explicit RowRemover(RemovalContext& ctx)
-        : ctx_(ctx), registry_(ctx.Registries.CreateRegistry(RegAccess::ReadWrite)),
+        : ctx_(ctx), sharedHolds_(ctx.Files.ShareHeldFolders()),
+          registry_(ctx.Registries.CreateRegistry(RegAccess::ReadWrite)),
           backup_(ctx.Files, ctx.Clock, ctx.Texts) {}
 
     void Remove(int index, int kind, const Finding& finding) {
@@ -61,6 +62,7 @@ class RowRemover {
                 // A registry file the backup could not keep keeps its entries.
                 outcome.Reason = backup_.Stopped().value_or(SurvivalReason::Other);
             }
+        sharedHolds_.reset();
         backup_.DiscardIfEmpty();
         RemovalReport report;
         report.Ran = true;
@@ -242,6 +244,8 @@ class RowRemover {
     }
 
     RemovalContext& ctx_;
+    // The backup's folders and the items' folders, held once for all items.
+    std::unique_ptr<SharedFolderHolds> sharedHolds_;
     std::unique_ptr<Registry> registry_;
     Backup backup_;
     std::vector<FindingOutcome> outcomes_;

@@ -197,6 +197,8 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
 RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
                             const std::string& folder) {
     RestoreResult result;
+    // The folders items go back into held once for all of them.
+    const std::unique_ptr<SharedFolderHolds> sharing = files.ShareHeldFolders();
     // Held from the first check to the last move: what is put back is what
     // was checked.
     HeldFolderResult held = files.HoldFolder(folder);

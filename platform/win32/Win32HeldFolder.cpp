@@ -24,14 +24,6 @@ bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-FileHandle Duplicate(HANDLE handle) {
-    HANDLE copy = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
-        return FileHandle();
-    return FileHandle(copy);
-}
-
 // The owner, group and access list, read through the open handle.
 SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
     return ReadingOf(attributes, [item](void* buffer, DWORD size, DWORD* needed) {
@@ -119,7 +111,7 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         return held;
     }
     way_.push_back({path, IdentityOf(folder.Get()), SecurityOf(folder.Get(), attributes)});
-    handles_.push_back(std::move(folder));
+    handles_.push_back(std::make_shared<const FileHandle>(std::move(folder)));
     longPaths_.push_back(std::move(longPath));
     held.Folder.reset(new Win32HeldFolder(std::move(*this)));
     return held;
@@ -131,16 +123,47 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
         Innermost(), wide,
         {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenFolderOnly | OpenForBackup});
     const DWORD error = folder ? ERROR_SUCCESS : GetLastError();
-    Win32HeldFolder next;
-    for (const FileHandle& above : handles_) {
-        next.handles_.push_back(Duplicate(above.Get()));
-        if (!next.handles_.back())
-            return {nullptr, false, {}, LastReason()};
-    }
-    next.longPaths_ = longPaths_;
-    next.way_ = way_;
+    Win32HeldFolder next(*this);
     return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
                                error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+}
+
+HeldFolderResult Win32HeldFolder::Again() const {
+    HeldFolderResult again;
+    again.Folder.reset(new Win32HeldFolder(*this));
+    return again;
+}
+
+HeldFolderResult KeptHeldFolders::Hold(std::wstring_view path) {
+    std::wstring full(path);
+    while (full.size() > 1 && full.back() == L'\\' && ParentOf(full) != full)
+        full.pop_back();
+    // The deepest folder kept on the way, and the names below it.
+    std::vector<std::wstring> below;
+    std::wstring folder = full;
+    auto kept = kept_.find(folder);
+    while (kept == kept_.end()) {
+        const std::wstring parent = ParentOf(folder);
+        if (parent.empty() || parent == folder)
+            break;
+        below.emplace_back(LeafOf(folder));
+        folder = parent;
+        kept = kept_.find(folder);
+    }
+    if (kept == kept_.end()) {
+        HeldFolderResult root = Win32HeldFolder::Hold(folder);
+        if (!root.Folder)
+            return root;
+        kept = kept_.emplace(folder, std::move(root.Folder)).first;
+    }
+    for (auto name = below.rbegin(); name != below.rend(); ++name) {
+        HeldFolderResult next = kept->second->Hold(WideToUtf8(*name));
+        if (!next.Folder)
+            return next;
+        folder = ChildPath(folder, *name);
+        kept = kept_.emplace(folder, std::move(next.Folder)).first;
+    }
+    return static_cast<const Win32HeldFolder&>(*kept->second).Again();
 }
 
 SecurityReading Win32HeldFolder::Look(std::string_view name) {

@@ -8,6 +8,11 @@
 
 namespace quorvex {
 
+namespace win32 {
+class HeldChains;
+struct SharedHoldings;
+} // namespace win32
+
 class Win32SystemServices : public SystemServices, public DesktopServices {
   public:
     // The window that owns what the shell and the message boxes show.
@@ -69,6 +74,7 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     ChangeResult DeleteAtRestart(std::string_view path) override;
     ChangeResult CancelDeleteAtRestart(std::string_view path) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
+    std::unique_ptr<SharedFolderHolds> ShareHeldFolders() override;
     std::string CommonAppDataDirectory() override;
 
   private:
@@ -77,7 +83,15 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
             pauseWhileHeld_();
     }
 
+    // Lets go of every shared folder where one may stand in a change's way.
+    void LetGoOfSharedFolders();
+    // MovePath's move; sharedInWay when a shared folder refused it.
+    ChangeResult MoveHeld(const std::wstring& source, const std::wstring& target,
+                          bool& sharedInWay);
+
     HWND owner_ = nullptr;
+    win32::SharedHoldings* shared_ = nullptr;  // while ShareHeldFolders' object lives
+    win32::HeldChains* sharedHolds_ = nullptr; // its chains
     std::function<void()> pauseWhileHeld_;
     std::string title_;
 };
