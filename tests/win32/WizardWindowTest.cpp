@@ -11,6 +11,7 @@
 #include "programs/quorvex/Application.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 
 #include "WindowTestSupport.h"
 
@@ -68,14 +69,15 @@ struct PhotographedSystem : Win32SystemServices {
 
 struct Program {
     PhotographedSystem system;
+    Win32Desktop desktop;
     ProgramState state;
-    TForm1 form{state, system, system};
+    TForm1 form{state, system, desktop};
     ui::win32::NativeForm window{form};
     ui::win32::NativeForm legend{form.Form3, window.Handle()};
     ui::win32::NativeForm progress{form.Form4, window.Handle()};
     Program() {
-        system.SetOwnerWindow(window.Handle());
-        system.SetApplicationTitle(ApplicationTitle);
+        desktop.SetOwnerWindow(window.Handle());
+        desktop.SetApplicationTitle(ApplicationTitle);
         form.Show();
         PumpMessages();
     }
@@ -321,8 +323,8 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
             << refused[1];
         EXPECT_NE(refused[1].find(L"put it back by hand"), std::wstring::npos) << refused[1];
         EXPECT_FALSE(winetree::Exists(traces.Cursor)) << "nothing changed";
-        ASSERT_TRUE(p.system.SetSecurity(
-            backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
+        ASSERT_TRUE(
+            p.system.SetSecurity(backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
     }
 
     const auto texts = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Put back..."); });
