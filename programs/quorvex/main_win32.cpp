@@ -7,6 +7,7 @@
 #include "programs/quorvex/CommandLine.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 
 #include <commctrl.h>
 
@@ -17,11 +18,13 @@ int RunWindow(quorvex::Win32SystemServices& system) {
     InitCommonControlsEx(&controls);
 
     quorvex::ProgramState state;
-    quorvex::MainForm form(state, system, system);
+    quorvex::Win32Desktop desktop;
+    desktop.SetApplicationTitle(quorvex::ApplicationTitle);
+    quorvex::MainForm form(state, system, desktop);
     ui::win32::NativeForm window(form);
     ui::win32::NativeForm legend(form.Legend, window.Handle());
     ui::win32::NativeForm progress(form.RemovalProgress, window.Handle());
-    system.SetOwnerWindow(window.Handle());
+    desktop.SetOwnerWindow(window.Handle());
     form.Show();
     return ui::win32::NativeForm::RunMessageLoop();
 }
@@ -30,7 +33,6 @@ int RunWindow(quorvex::Win32SystemServices& system) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     quorvex::Win32SystemServices system;
-    system.SetApplicationTitle(quorvex::ApplicationTitle);
     std::vector<std::string> args = quorvex::win32::CommandLineArguments();
     quorvex::ParsedCommandLine parsed = quorvex::ParseCommandLine(args);
     if (parsed.Line && parsed.Line->Window)

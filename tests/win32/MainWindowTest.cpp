@@ -6,6 +6,7 @@
 #include "window/controls/ScaleToScreen.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 #include "window/win32/WindowPeer.h"
 
 #include "WindowTestSupport.h"
@@ -24,12 +25,13 @@ using testing::PumpMessages;
 
 struct MainWindow : ::testing::Test {
     Win32SystemServices system;
+    Win32Desktop desktop;
     ProgramState state;
-    MainForm form{state, system, system};
+    MainForm form{state, system, desktop};
     ui::win32::NativeForm window{form};
 
     void SetUp() override {
-        system.SetOwnerWindow(window.Handle());
+        desktop.SetOwnerWindow(window.Handle());
         form.Show();
         PumpMessages();
     }

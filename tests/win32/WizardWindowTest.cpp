@@ -11,6 +11,7 @@
 #include "programs/quorvex/Application.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 
 #include "WindowTestSupport.h"
 
@@ -68,14 +69,15 @@ struct PhotographedSystem : Win32SystemServices {
 
 struct Program {
     PhotographedSystem system;
+    Win32Desktop desktop;
     ProgramState state;
-    MainForm form{state, system, system};
+    MainForm form{state, system, desktop};
     ui::win32::NativeForm window{form};
     ui::win32::NativeForm legend{form.Legend, window.Handle()};
     ui::win32::NativeForm progress{form.RemovalProgress, window.Handle()};
     Program() {
-        system.SetOwnerWindow(window.Handle());
-        system.SetApplicationTitle(ApplicationTitle);
+        desktop.SetOwnerWindow(window.Handle());
+        desktop.SetApplicationTitle(ApplicationTitle);
         form.Show();
         PumpMessages();
     }

@@ -7,6 +7,7 @@
 #include "window/controls/Bevel.h"
 #include "window/controls/Button.h"
 #include "window/controls/CheckBox.h"
+#include "window/controls/DesktopServices.h"
 #include "window/controls/Edit.h"
 #include "window/controls/Form.h"
 #include "window/controls/Gauge.h"

@@ -4,6 +4,7 @@
 #include "engine/core/ProgramState.h"
 #include "engine/core/SystemServices.h"
 #include "window/controls/CheckBox.h"
+#include "window/controls/DesktopServices.h"
 #include "window/controls/Edit.h"
 
 namespace quorvex {

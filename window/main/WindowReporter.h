@@ -5,6 +5,7 @@
 #include "engine/core/ProgramState.h"
 #include "engine/core/RunReporter.h"
 #include "engine/core/SystemServices.h"
+#include "window/controls/DesktopServices.h"
 #include "window/controls/Form.h"
 #include "window/controls/Gauge.h"
 #include "window/controls/Image.h"
