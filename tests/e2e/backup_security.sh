@@ -147,10 +147,24 @@ chmod 777 "$ROOT"
 # Measured: Wine's "dir /x" lists the hashed short name (PROG~BDQ).
 short=$("$WINE" cmd /c 'dir /x C:\' 2>/dev/null | tr -d '\r' | awk '$NF == "ProgramData" {print "C:\\" $(NF-1)}')
 [[ $short == C:?PROG* ]] || fail "no short name for ProgramData: $short"
-run_quorvex short 2 --restore "$short\\Quorvex\\Backup\\$name" >/dev/null
-grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$WORK/short.err" ||
-    fail "the open root was passed by its short name $short: $(cat "$WORK/short.err")"
+for asked in "$short\\Quorvex\\Backup\\$name" "\\\\?\\C:\\ProgramData\\Quorvex\\Backup\\$name" \
+    "\\\\?\\$short\\Quorvex\\Backup\\$name"; do
+    run_quorvex short 2 --restore "$asked" >/dev/null
+    grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$WORK/short.err" ||
+        fail "the open root was passed as $asked: $(cat "$WORK/short.err")"
+done
 chmod 700 "$ROOT"
+
+step "the long-path form of a private root restores; another computer's share is refused"
+plant
+run_quorvex long-clean 1 --clean >/dev/null
+name=$(basename "$(find "$ROOT" -mindepth 1 -maxdepth 1 -type d | sort | tail -n 1)")
+run_quorvex share 2 --restore "\\\\?\\UNC\\localhost\\C\$\\ProgramData\\Quorvex\\Backup\\$name" >/dev/null
+grep -q 'is not restored: it is on another computer' "$WORK/share.err" ||
+    fail "no reason for refusing a share: $(cat "$WORK/share.err")"
+[[ ! -e $SPYWARE ]] || fail "a backup named by a share was put back"
+run_quorvex long-form 0 --restore "\\\\?\\$short\\Quorvex\\Backup\\$name" >/dev/null
+[[ $(cat "$SPYWARE") == "MZ tsad" ]] || fail "the long-path form of a private root was not put back"
 
 step "a kept backup is restored only where nobody else can aim its way"
 plant

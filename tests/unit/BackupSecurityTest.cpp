@@ -340,7 +340,9 @@ TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
           std::string(Root) + "/" + ExtractFileName(backup), backup + ".", backup + " ",
           backup + "\\",
           std::string("C:\\ProgramData\\\\Quorvex\\Backup\\") + ExtractFileName(backup),
-          std::string("\\\\server\\share\\x")}) {
+          "\\\\?\\" + backup + ".",
+          "\\\\?\\" + std::string(Root) + "\\..\\" + ExtractFileName(backup), "\\\\.\\" + backup,
+          "\\\\?\\C:" + ExtractFileName(backup)}) {
         EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
         EXPECT_EQ(err, "The backup " + asked +
                            " is not restored: name its folder with \"\\\" between the names, none "
@@ -378,8 +380,18 @@ TEST_F(BackupSecurity, TheRootInAnotherLetterCaseIsStillChecked) {
     }
 }
 
+// Every form of one folder's path: long, short, in the long-path form, in
+// another letter case.
+std::vector<std::string> FormsOf(const std::string& backupName) {
+    const std::string shortRoot = "C:\\PROGRA~3\\Quorvex\\Backup\\";
+    return {std::string(Root) + "\\" + backupName, shortRoot + backupName,
+            "\\\\?\\" + std::string(Root) + "\\" + backupName, "\\\\?\\" + shortRoot + backupName,
+            "\\\\?\\c:\\programdata\\QUORVEX\\backup\\" + backupName};
+}
+
 // Whether a backup lies in the root is decided by identity: the short name
-// of a folder on the way reaches the same root, and gets the same answer.
+// of a folder on the way, and the long-path form, reach the same root, and
+// get the same answer.
 TEST_F(BackupSecurity, TheRootByItsShortNameIsStillChecked) {
     RemoveAll();
     sys.Files.Find("C:\\ProgramData")->AlternateName = "PROGRA~3";
@@ -387,15 +399,49 @@ TEST_F(BackupSecurity, TheRootByItsShortNameIsStillChecked) {
     sys.Files.Find(Root)->Descriptor = MakeDescriptor(
         std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify}, true);
     const Lines files = DriveC();
-    for (const std::string& asked :
-         {std::string(FirstBackup),
-          std::string("C:\\PROGRA~3\\Quorvex\\Backup\\2026-12-13 19.30.05")}) {
+    for (const std::string& asked : FormsOf(ExtractFileName(FirstBackup))) {
         EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
         EXPECT_EQ(err.substr(0, err.find("\r\n")),
                   "Quorvex cannot keep its backup safely: C:\\ProgramData\\Quorvex\\Backup lets "
                   "Everyone (S-1-1-0) change it. Nothing was changed.")
             << asked;
         EXPECT_EQ(DriveC(), files) << asked;
+    }
+}
+
+// A private root answers every form alike: the backup is put back.
+TEST_F(BackupSecurity, EveryFormOfAPrivateRootRestores) {
+    for (const std::string& asked : FormsOf("2026-12-13 19.30.05")) {
+        sys.Files.DeleteTree(Root);
+        RemoveAll();
+        sys.Files.Find("C:\\ProgramData")->AlternateName = "PROGRA~3";
+        ASSERT_EQ(sys.Files.Find(Tsad), nullptr) << asked;
+        EXPECT_EQ(Run({"--restore", asked}), ExitNothingFound) << asked << err;
+        EXPECT_EQ(out, "Restored from " + asked.substr(asked.starts_with("\\\\?\\") ? 4 : 0) +
+                           ": 5 put back.\r\n");
+        ASSERT_NE(sys.Files.Find(Tsad), nullptr) << asked;
+        EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad") << asked;
+    }
+}
+
+// Another computer's folder cannot be held from here, nor can this run know
+// who may change it there: refused in every form, with what to do.
+TEST_F(BackupSecurity, ABackupOnAnotherComputerIsRefusedInEveryForm) {
+    RemoveAll();
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    for (std::string asked :
+         {"\\\\server\\share\\x", "\\\\?\\UNC\\server\\share\\x", "\\\\?\\unc\\localhost\\C$\\x",
+          "\\\\.\\UNC\\server\\share\\x", "//server/share/x", "\\\\localhost\\C$\\ProgramData"}) {
+        EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
+        EXPECT_EQ(err, "The backup " + asked +
+                           " is not restored: it is on another computer, whose folders this run "
+                           "cannot hold and whose permissions it cannot know. Copy it into a "
+                           "folder on this computer that only administrators can change, and "
+                           "restore it from there. Nothing was changed.\r\n");
+        EXPECT_EQ(out, "") << asked;
+        EXPECT_EQ(DriveC(), files) << asked;
+        EXPECT_EQ(RegistryTree(), keys) << asked;
     }
 }
 
