@@ -112,6 +112,42 @@ SecurityReading MountedHeldFolder::Look(std::string_view asked) {
     return EntrySecurity(entry.Get(), status);
 }
 
+std::optional<std::vector<std::string>> MountedHeldFolder::Names() {
+    Listing dir = ListingOf(Innermost());
+    if (!dir)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir.get()))
+        if (std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    return names;
+}
+
+ChangeResult MountedHeldFolder::Permit(std::string_view asked, std::string_view descriptor) {
+    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
+    if (!name)
+        return ReasonOf(name.Error());
+    struct stat status;
+    if (fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return ReasonOf(errno);
+    if (S_ISLNK(status.st_mode))
+        return SurvivalReason::LinkNotRemovable;
+    UniqueFd entry(
+        openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!entry || fstat(entry.Get(), &status) != 0)
+        return ReasonOf(errno);
+    if (!S_ISDIR(status.st_mode) && !(S_ISREG(status.st_mode) && status.st_nlink == 1))
+        return SurvivalReason::Other;
+    switch (WriteNtfsSecurity(entry.Get(), std::string(descriptor))) {
+    case NtfsSecurityResult::Done:
+    case NtfsSecurityResult::NotKept: // nothing kept, nothing to give
+        return true;
+    case NtfsSecurityResult::Failed:
+        break;
+    }
+    return ReasonOf(errno);
+}
+
 HeldFileReading MountedHeldFolder::Read(std::string_view asked, std::size_t limit) {
     HeldFileReading reading;
     OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));

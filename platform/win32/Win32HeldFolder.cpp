@@ -40,12 +40,12 @@ SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
 }
 
 // The owner where this user may give it, and the access list as it was.
-void GiveDescriptor(HANDLE item, std::string_view descriptor) {
+bool GiveDescriptor(HANDLE item, std::string_view descriptor) {
     std::vector<std::uint64_t> buffer(descriptor.size() / 8 + 1);
     std::memcpy(buffer.data(), descriptor.data(), descriptor.size());
     constexpr SECURITY_INFORMATION dacl = DACL_SECURITY_INFORMATION;
-    if (!SetKernelObjectSecurity(item, OWNER_SECURITY_INFORMATION | dacl, buffer.data()))
-        SetKernelObjectSecurity(item, dacl, buffer.data());
+    return SetKernelObjectSecurity(item, OWNER_SECURITY_INFORMATION | dacl, buffer.data()) ||
+           SetKernelObjectSecurity(item, dacl, buffer.data());
 }
 
 FileIdentity IdentityOf(HANDLE item) {
@@ -157,6 +157,42 @@ SecurityReading Win32HeldFolder::Look(std::string_view name) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return {SecurityReading::State::Unreadable, false, false, {}};
     return SecurityOf(entry.Get(), attributes);
+}
+
+// Listed by the held folder's path: every folder on it is held, and each
+// name listed is opened inside the held folder again.
+std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
+    WIN32_FIND_DATAW found;
+    FindHandle find(FindFirstFileExW(ChildPath(longPaths_.back(), L"*").c_str(), FindExInfoStandard,
+                                     &found, FindExSearchNameMatch, nullptr, 0));
+    if (!find)
+        return std::nullopt;
+    std::vector<std::string> names;
+    do {
+        if (std::wstring_view name = found.cFileName; name != L"." && name != L"..")
+            names.push_back(WideToUtf8(name));
+    } while (FindNextFileW(find.Get(), &found));
+    return names;
+}
+
+ChangeResult Win32HeldFolder::Permit(std::string_view name, std::string_view descriptor) {
+    const std::wstring wide = Utf8ToWide(name);
+    FileHandle entry = OpenInFolder(
+        Innermost(), wide,
+        {WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES | READ_CONTROL, ShareAll, OpenForBackup});
+    if (!entry)
+        return LastReason();
+    const DWORD attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), wide));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastReason();
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return SurvivalReason::LinkNotRemovable;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(entry.Get(), &info))
+        return LastReason();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks != 1)
+        return SurvivalReason::Other;
+    return ResultOf(GiveDescriptor(entry.Get(), descriptor));
 }
 
 HeldFileReading Win32HeldFolder::Read(std::string_view name, std::size_t limit) {

@@ -569,6 +569,47 @@ TEST_F(BackupSecurity, AnItemIsPrivateInTheBackupAndGetsItsPermissionsBack) {
     EXPECT_EQ(DescriptorOf(Tsad), open);
 }
 
+// A cache folder's own files and folders keep nothing another user could
+// use inside the backup: a child folder everyone may change, a file of
+// another user's, a folder below them, are private there as the item is,
+// and each gets back what it had when the item goes back. A link inside
+// is neither entered nor changed.
+TEST_F(BackupSecurity, WhatAFolderItemHoldsIsPrivateInTheBackupAndGetsItsPermissionsBack) {
+    const std::string cache = "C:\\Program Files\\Cydoor\\Cache";
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    const AccessEntry userFull{AceAccessAllowed, 0, FullControl, "S-1-5-21-1-2-3-1002"};
+    const std::string open = MakeDescriptor(std::string(SidUsers), {everyoneModify}, false);
+    const std::string users = MakeDescriptor("S-1-5-21-1-2-3-1002", {userFull}, false);
+    const std::map<std::string, std::string> had = {
+        {"", Inherited}, {"sub", open},       {"sub\\deeper", users}, {"sub\\deeper\\x.dat", users},
+        {"a.dat", open}, {"b.dat", Inherited}};
+    for (const auto& [inside, descriptor] : had) {
+        const std::string path = cache + (inside.empty() ? "" : "\\" + inside);
+        fakes::FakeNode& node =
+            inside.ends_with(".dat") ? sys.Files.AddFile(path) : sys.Files.AddFolder(path);
+        node.Descriptor = descriptor;
+    }
+    sys.Files.AddFolder(cache + "\\link").Attributes |= AttrReparsePoint;
+    sys.Files.Find(cache + "\\link")->Descriptor = open;
+    Add(FamilyCydoor, KindFolder, "", cache);
+    RemoveAll();
+    const std::vector<BackupEntry> entries = Manifest(FirstBackup);
+    const auto item = std::find_if(entries.begin(), entries.end(),
+                                   [&](const BackupEntry& e) { return e.Origin == cache; });
+    ASSERT_NE(item, entries.end());
+    const std::string stored = std::string(FirstBackup) + "\\" + item->Stored;
+    ASSERT_NE(sys.Files.Find(stored), nullptr);
+    for (const auto& [inside, descriptor] : had)
+        EXPECT_EQ(DescriptorOf(stored + (inside.empty() ? "" : "\\" + inside)), Private)
+            << "in the backup: " << inside;
+    EXPECT_EQ(DescriptorOf(stored + "\\link"), open) << "a link is not changed";
+
+    EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
+    for (const auto& [inside, descriptor] : had)
+        EXPECT_EQ(DescriptorOf(cache + (inside.empty() ? "" : "\\" + inside)), descriptor)
+            << "put back: " << inside;
+}
+
 // A backup written before items kept their permissions: its manifest has a
 // column less, and it restores as it did.
 TEST_F(BackupSecurity, AManifestWithoutPermissionsStillReads) {
