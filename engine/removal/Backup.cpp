@@ -228,7 +228,7 @@ void Backup::MakePrivate(std::string_view kind, const std::string& stored) {
     if (kind != "folder")
         return;
     if (HeldFolderResult held = system_.HoldFolder(folder_ + "\\" + stored); held.Folder)
-        PermitWithin(*held.Folder, [&descriptor](const std::string&) { return descriptor; });
+        PermitWithin(*held.Folder, true, [&descriptor](const std::string&) { return descriptor; });
 }
 
 ChangeResult Backup::CopyIn(const std::string& path) {

@@ -13,11 +13,19 @@ namespace {
 // walked.
 constexpr std::size_t MaxDepthWithin = 512;
 
+enum class WalkOrder {
+    // A folder made private before what it holds: no one else can add to it
+    // meanwhile.
+    FoldersFirst,
+    // A folder after what it holds: given back permissions that shut this
+    // run out, it need not be listed again.
+    FoldersLast,
+};
+
 // Visits every entry below the folder with the held folder it is in, depth
-// first on a stack of its own, a folder after what it holds (a folder given
-// back permissions that shut this run out is no longer listed); each folder
-// is held only while what it holds waits to be visited.
-void Walk(HeldFolder& top,
+// first on a stack of its own; each folder is held only while what it holds
+// waits to be visited.
+void Walk(HeldFolder& top, WalkOrder order,
           const std::function<void(HeldFolder& in, const std::string& name, const std::string& path,
                                    const SecurityReading& reading)>& visit) {
     struct Pending {
@@ -49,8 +57,12 @@ void Walk(HeldFolder& top,
         if (reading.Status == SecurityReading::State::Missing || reading.ReparsePoint)
             continue;
         HeldFolderResult held = reading.Directory ? in.Hold(next.Name) : HeldFolderResult();
-        next.Reading = reading;
-        pending.push_back(next);
+        if (order == WalkOrder::FoldersFirst) {
+            visit(in, next.Name, next.Path, reading);
+        } else {
+            next.Reading = reading;
+            pending.push_back(next);
+        }
         if (held.Folder) {
             std::shared_ptr<HeldFolder> folder(std::move(held.Folder));
             list(*folder, folder, next.Path, next.Depth);
@@ -62,21 +74,23 @@ void Walk(HeldFolder& top,
 
 PermissionsWithin ReadPermissionsWithin(HeldFolder& folder) {
     PermissionsWithin within;
-    Walk(folder, [&within](HeldFolder&, const std::string&, const std::string& path,
-                           const SecurityReading& reading) {
-        if (reading.Status == SecurityReading::State::Known)
-            within[path] = reading.Descriptor;
-    });
+    Walk(folder, WalkOrder::FoldersFirst,
+         [&within](HeldFolder&, const std::string&, const std::string& path,
+                   const SecurityReading& reading) {
+             if (reading.Status == SecurityReading::State::Known)
+                 within[path] = reading.Descriptor;
+         });
     return within;
 }
 
-void PermitWithin(HeldFolder& folder,
+void PermitWithin(HeldFolder& folder, bool foldersFirst,
                   const std::function<std::string(const std::string& path)>& descriptorFor) {
-    Walk(folder, [&descriptorFor](HeldFolder& in, const std::string& name, const std::string& path,
-                                  const SecurityReading&) {
-        if (const std::string descriptor = descriptorFor(path); !descriptor.empty())
-            in.Permit(name, descriptor);
-    });
+    Walk(folder, foldersFirst ? WalkOrder::FoldersFirst : WalkOrder::FoldersLast,
+         [&descriptorFor](HeldFolder& in, const std::string& name, const std::string& path,
+                          const SecurityReading&) {
+             if (const std::string descriptor = descriptorFor(path); !descriptor.empty())
+                 in.Permit(name, descriptor);
+         });
 }
 
 std::string FormatItemPermissions(std::string_view own, const PermissionsWithin& within) {

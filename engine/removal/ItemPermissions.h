@@ -23,8 +23,10 @@ PermissionsWithin ReadPermissionsWithin(HeldFolder& folder);
 // Gives every file and folder below the held folder the descriptor
 // descriptorFor names for its path (empty: it keeps its own), each through
 // a handle opened inside its held folder; links are neither entered nor
-// changed.
-void PermitWithin(HeldFolder& folder,
+// changed. foldersFirst: each folder before what it holds, so that a folder
+// made private lets no one else add to it meanwhile; otherwise after, so
+// that one given permissions that shut this run out need not be listed.
+void PermitWithin(HeldFolder& folder, bool foldersFirst,
                   const std::function<std::string(const std::string& path)>& descriptorFor);
 
 // The manifest's permissions column: the item's own descriptor in hex, then

@@ -90,7 +90,7 @@ void PermitWithinItem(HeldFolder& keptIn, const std::string& name, const BackupE
     if (!item.Folder)
         return;
     const std::string privateOne = FormatSecurityDescriptor(PrivateFolderDescriptor());
-    PermitWithin(*item.Folder, [&](const std::string& path) {
+    PermitWithin(*item.Folder, !back, [&](const std::string& path) {
         const auto had = entry.Within.find(path);
         if (had == entry.Within.end() || !ParseSecurityDescriptor(had->second))
             return std::string(); // none kept for it: it stays private
