@@ -627,6 +627,31 @@ TEST_F(BackupSecurity, AManifestWithoutPermissionsStillReads) {
                                "file\tmoved\tx\tC:\\x\t\tnot hex\r\n"));
 }
 
+// What a folder holds is kept in its line's permissions column: each
+// descriptor once, with the paths that have it.
+TEST(ManifestPermissions, WhatAFolderHoldsIsReadBackAsWritten) {
+    BackupEntry folder{"folder",
+                       "moved",
+                       "items\\1\\Cache",
+                       "C:\\Cache",
+                       {},
+                       {},
+                       "\x01\x02",
+                       {{"a.dat", "\x03"}, {"sub", "\x04"}, {"sub\\b.dat", "\x03"}}};
+    const std::string line = ManifestLine(folder);
+    EXPECT_EQ(line.substr(line.rfind('\t') + 1),
+              "0102;03,612e646174,7375625c622e646174;04,737562\r\n");
+    auto read = ParseManifest(FormatManifest("x", {folder}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(0).Permissions, folder.Permissions);
+    EXPECT_EQ(read->at(0).Within, folder.Within);
+    for (const char* bad : {"0102;03", "0102;03,", "0102;,612e", "0102;03,612", "0102;03,zz"})
+        EXPECT_FALSE(ParseManifest("kind\tsaved\tstored as\torigin\tvalue\tpermissions\r\n"
+                                   "folder\tmoved\tx\tC:\\x\t\t" +
+                                   std::string(bad) + "\r\n"))
+            << bad;
+}
+
 // "items" and the item folders are checked as the backup folder is: a
 // folder there that others may change may hold what the removal never took.
 TEST_F(BackupSecurity, ItemFoldersOthersCouldChangeAreNotRestored) {
