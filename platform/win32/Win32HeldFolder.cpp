@@ -159,6 +159,20 @@ SecurityReading Win32HeldFolder::Look(std::string_view name) {
     return SecurityOf(entry.Get(), attributes);
 }
 
+ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,
+                                           DWORD& attributes) const {
+    entry =
+        OpenInFolder(Innermost(), name, {access | FILE_READ_ATTRIBUTES, ShareAll, OpenForBackup});
+    if (!entry)
+        return LastReason();
+    attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), name));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastReason();
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return SurvivalReason::LinkNotRemovable;
+    return true;
+}
+
 // Listed by the held folder's path: every folder on it is held, and each
 // name listed is opened inside the held folder again.
 std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
@@ -176,17 +190,12 @@ std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
 }
 
 ChangeResult Win32HeldFolder::Permit(std::string_view name, std::string_view descriptor) {
-    const std::wstring wide = Utf8ToWide(name);
-    FileHandle entry = OpenInFolder(
-        Innermost(), wide,
-        {WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES | READ_CONTROL, ShareAll, OpenForBackup});
-    if (!entry)
-        return LastReason();
-    const DWORD attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), wide));
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastReason();
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return SurvivalReason::LinkNotRemovable;
+    FileHandle entry;
+    DWORD attributes = 0;
+    if (ChangeResult opened = OpenToChange(Utf8ToWide(name), WRITE_DAC | WRITE_OWNER | READ_CONTROL,
+                                           entry, attributes);
+        !opened)
+        return opened;
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(entry.Get(), &info))
         return LastReason();
@@ -222,16 +231,11 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
                                      std::string_view targetName, std::string_view descriptor) {
     const std::wstring wide = Utf8ToWide(name);
     const DWORD permit = descriptor.empty() ? 0 : WRITE_DAC | WRITE_OWNER;
-    FileHandle item = OpenInFolder(
-        Innermost(), wide, {DELETE | FILE_READ_ATTRIBUTES | permit, ShareAll, OpenForBackup});
-    if (!item)
-        return LastReason();
-    const DWORD attributes = CheckedAttributes(item.Get(), ChildPath(longPaths_.back(), wide));
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastReason();
+    FileHandle item;
+    DWORD attributes = 0;
     // Measured: Wine renames what a host link leads to, not the link.
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return SurvivalReason::LinkNotRemovable;
+    if (ChangeResult opened = OpenToChange(wide, DELETE | permit, item, attributes); !opened)
+        return opened;
     if (!descriptor.empty())
         GiveDescriptor(item.Get(), descriptor);
     const HANDLE into = static_cast<Win32HeldFolder&>(target).Innermost();

@@ -28,6 +28,11 @@ class Win32HeldFolder : public HeldFolder {
   private:
     Win32HeldFolder() = default;
     HANDLE Innermost() const { return handles_.back().Get(); }
+    // An entry inside opened for a change with this access and
+    // FILE_READ_ATTRIBUTES, and its attributes; never a link
+    // (LinkNotRemovable).
+    ChangeResult OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,
+                              DWORD& attributes) const;
     // Adds a folder opened (and to be checked) as the next one down.
     HeldFolderResult Add(FileHandle folder, std::wstring longPath, DWORD openError) &&;
 
