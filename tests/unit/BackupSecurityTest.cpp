@@ -327,27 +327,47 @@ TEST_F(BackupSecurity, AnItemListedButNeverMovedIsNothingToRestore) {
 }
 
 // A folder named with "/", ".", ".." or a trailing dot is a different folder
-// for Windows than for the checks: it is refused before anything is read.
+// for Windows than for the checks, and one on another computer cannot be
+// held: each is refused before anything is read.
 TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
     RemoveAll();
     const std::string backup = FirstBackup;
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
-    for (const std::string& asked :
-         {std::string(Root) + "\\../../../users/Public/J/fake",
-          std::string(Root) + "\\.\\" + ExtractFileName(backup),
-          std::string(Root) + "\\x\\..\\" + ExtractFileName(backup),
-          std::string(Root) + "/" + ExtractFileName(backup), backup + ".", backup + " ",
-          backup + "\\",
-          std::string("C:\\ProgramData\\\\Quorvex\\Backup\\") + ExtractFileName(backup),
-          "\\\\?\\" + backup + ".",
-          "\\\\?\\" + std::string(Root) + "\\..\\" + ExtractFileName(backup), "\\\\.\\" + backup,
-          "\\\\?\\C:" + ExtractFileName(backup)}) {
+    const std::string asWritten =
+        "name its folder with \"\\\" between the names, none of them empty, \".\" or \"..\", none "
+        "ending in a dot or a space.";
+    // Another computer's folder cannot be held from here, nor can this run
+    // know who may change it there.
+    const std::string elsewhere =
+        "it is on another computer, whose folders this run cannot hold and whose permissions it "
+        "cannot know. Copy it into a folder on this computer that only administrators can "
+        "change, and restore it from there.";
+    const std::string name = ExtractFileName(backup);
+    const std::pair<std::string, const std::string*> cases[] = {
+        {std::string(Root) + "\\../../../users/Public/J/fake", &asWritten},
+        {std::string(Root) + "\\.\\" + name, &asWritten},
+        {std::string(Root) + "\\x\\..\\" + name, &asWritten},
+        {std::string(Root) + "/" + name, &asWritten},
+        {backup + ".", &asWritten},
+        {backup + " ", &asWritten},
+        {backup + "\\", &asWritten},
+        {"C:\\ProgramData\\\\Quorvex\\Backup\\" + name, &asWritten},
+        {"\\\\?\\" + backup + ".", &asWritten},
+        {"\\\\?\\" + std::string(Root) + "\\..\\" + name, &asWritten},
+        {"\\\\.\\" + backup, &asWritten},
+        {"\\\\?\\C:" + name, &asWritten},
+        {"\\\\server\\share\\x", &elsewhere},
+        {"\\\\?\\UNC\\server\\share\\x", &elsewhere},
+        {"\\\\?\\unc\\localhost\\C$\\x", &elsewhere},
+        {"\\\\.\\UNC\\server\\share\\x", &elsewhere},
+        {"//server/share/x", &elsewhere},
+        {"\\\\localhost\\C$\\ProgramData", &elsewhere},
+    };
+    for (const auto& [asked, why] : cases) {
         EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
-        EXPECT_EQ(err, "The backup " + asked +
-                           " is not restored: name its folder with \"\\\" between the names, none "
-                           "of them empty, \".\" or \"..\", none ending in a dot or a space. "
-                           "Nothing was changed.\r\n");
+        EXPECT_EQ(err, "The backup " + asked + " is not restored: " + *why +
+                           " Nothing was changed.\r\n");
         EXPECT_EQ(out, "") << asked;
         EXPECT_EQ(DriveC(), files) << asked;
         EXPECT_EQ(RegistryTree(), keys) << asked;
@@ -421,27 +441,6 @@ TEST_F(BackupSecurity, EveryFormOfAPrivateRootRestores) {
                            ": 5 put back.\r\n");
         ASSERT_NE(sys.Files.Find(Tsad), nullptr) << asked;
         EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad") << asked;
-    }
-}
-
-// Another computer's folder cannot be held from here, nor can this run know
-// who may change it there: refused in every form, with what to do.
-TEST_F(BackupSecurity, ABackupOnAnotherComputerIsRefusedInEveryForm) {
-    RemoveAll();
-    const Lines files = DriveC();
-    const Lines keys = RegistryTree();
-    for (std::string asked :
-         {"\\\\server\\share\\x", "\\\\?\\UNC\\server\\share\\x", "\\\\?\\unc\\localhost\\C$\\x",
-          "\\\\.\\UNC\\server\\share\\x", "//server/share/x", "\\\\localhost\\C$\\ProgramData"}) {
-        EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
-        EXPECT_EQ(err, "The backup " + asked +
-                           " is not restored: it is on another computer, whose folders this run "
-                           "cannot hold and whose permissions it cannot know. Copy it into a "
-                           "folder on this computer that only administrators can change, and "
-                           "restore it from there. Nothing was changed.\r\n");
-        EXPECT_EQ(out, "") << asked;
-        EXPECT_EQ(DriveC(), files) << asked;
-        EXPECT_EQ(RegistryTree(), keys) << asked;
     }
 }
 
