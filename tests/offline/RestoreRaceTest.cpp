@@ -134,7 +134,13 @@ bool RestoreExchangingAt(const std::string& drive, const std::string& backup,
     bool stopped = false;
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(strace, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < deadline) {
+    while (waitpid(strace, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ADD_FAILURE() << "the restore neither stopped nor ended after openat " << n;
+            kill(strace, SIGKILL);
+            waitpid(strace, &status, 0);
+            break;
+        }
         // "PID --- stopped by SIGSTOP ---"
         const std::string text = TextOf(trace);
         const std::size_t at = text.find(" --- stopped by SIGSTOP ---");
