@@ -220,7 +220,7 @@ printf 'ad' >"$cache/sub/deeper/x.dat"
 chmod 777 "$cache/sub" "$cache/sub/deeper"
 chmod 666 "$cache/a.dat" "$cache/sub/deeper/x.dat"
 run_quorvex cache-clean 1 --clean >/dev/null
-[[ ! -e $cache ]] || fail "the cache folder was not removed"
+[[ ! -e $cache ]] || fail "the cache folder was not removed: $(tr -d '\r' <"$WORK/cache-clean.out" | grep -i -e adgateway -e survived)"
 backup=$(find "$ROOT" -mindepth 1 -maxdepth 1 -type d)
 stored=$(find "$backup/items" -mindepth 2 -maxdepth 2 -name AdGateway)
 [[ -d $stored/sub/deeper ]] || fail "the cache folder is not in the backup whole"
