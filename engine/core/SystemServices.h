@@ -185,6 +185,13 @@ class HeldFolder {
     virtual HeldFolderResult Hold(std::string_view name) = 0;
     // An entry inside, looked at without following a link.
     virtual SecurityReading Look(std::string_view name) = 0;
+    // The names of the entries inside; nullopt when it cannot be listed.
+    virtual std::optional<std::vector<std::string>> Names() = 0;
+    // Gives a file or folder inside this descriptor's owner and access list,
+    // through a handle opened without following a link. Refused for a link
+    // (LinkNotRemovable) and for a file that has other names elsewhere,
+    // whose permissions are theirs too.
+    virtual ChangeResult Permit(std::string_view name, std::string_view descriptor) = 0;
     // A file inside, never a link or a folder; read when at most limit bytes.
     virtual HeldFileReading Read(std::string_view name, std::size_t limit) = 0;
     // Moves the entry (a file, or a folder with what it holds; never a link)

@@ -210,14 +210,16 @@ ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
     std::string itemFolder = NextItemFolder();
     std::string stored = itemFolder + "\\" + ExtractFileName(origin);
     const std::string permissions = PermissionsOf(path);
+    PermissionsWithin within =
+        kind == "folder" && !permissions.empty() ? PermissionsBelow(path) : PermissionsWithin();
     if (!CreateItemFolder(itemFolder) ||
-        !Add({std::string(kind), "moved", stored, origin, {}, {}, permissions}))
+        !Add({std::string(kind), "moved", stored, origin, {}, {}, permissions, std::move(within)}))
         return stopped_.value_or(SurvivalReason::NotSaved);
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
     if (!moved)
         DropLast();
     else if (!permissions.empty())
-        MakePrivate(stored);
+        MakePrivate(kind, stored);
     if (moved.Failure == SurvivalReason::DiskFull)
         Stop(moved.Failure);
     return moved;
@@ -230,12 +232,23 @@ std::string Backup::PermissionsOf(const std::string& path) {
                : std::string();
 }
 
-// Inside the backup an item is as private as the backup: another user may
-// still open it by its path (traversing needs no right on Windows) where its
-// own permissions let them.
-void Backup::MakePrivate(const std::string& stored) {
-    system_.SetSecurity(folder_ + "\\" + stored,
-                        FormatSecurityDescriptor(PrivateFolderDescriptor()));
+// What a folder item holds, read before it goes (held there, and let go
+// before the move).
+PermissionsWithin Backup::PermissionsBelow(const std::string& path) {
+    HeldFolderResult held = system_.HoldFolder(path);
+    return held.Folder ? ReadPermissionsWithin(*held.Folder) : PermissionsWithin();
+}
+
+// Inside the backup an item is as private as the backup, and so is all a
+// folder item holds: another user may still open each by its path
+// (traversing needs no right on Windows) where its own permissions let them.
+void Backup::MakePrivate(std::string_view kind, const std::string& stored) {
+    const std::string descriptor = FormatSecurityDescriptor(PrivateFolderDescriptor());
+    system_.SetSecurity(folder_ + "\\" + stored, descriptor);
+    if (kind != "folder")
+        return;
+    if (HeldFolderResult held = system_.HoldFolder(folder_ + "\\" + stored); held.Folder)
+        PermitWithin(*held.Folder, true, [&descriptor](const std::string&) { return descriptor; });
 }
 
 ChangeResult Backup::CopyIn(const std::string& path) {
@@ -398,7 +411,7 @@ std::string FormatManifest(const std::string& restoreCommand,
 
 std::string ManifestLine(const BackupEntry& e) {
     return e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName + "\t" +
-           HexText(e.Permissions) + "\r\n";
+           FormatItemPermissions(e.Permissions, e.Within) + "\r\n";
 }
 
 std::string TornRecordNote(const std::optional<std::string>& manifest,
@@ -439,9 +452,10 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
         text.remove_prefix(end + 2);
         // A line without permissions (an older backup's, or one written by
         // hand) gives back none.
-        std::optional<std::string> permissions = std::string();
+        std::optional<std::pair<std::string, PermissionsWithin>> permissions =
+            std::pair<std::string, PermissionsWithin>();
         if (fields.size() < 5 || fields.size() > (withPermissions ? 6u : 5u) ||
-            (fields.size() == 6 && !(permissions = BytesOfHex(fields[5]))))
+            (fields.size() == 6 && !(permissions = ParseItemPermissions(fields[5]))))
             return std::nullopt;
         entries.push_back({std::string(fields[0]),
                            std::string(fields[1]),
@@ -449,7 +463,8 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
                            std::string(fields[3]),
                            std::string(fields[4]),
                            {},
-                           std::move(*permissions)});
+                           std::move(permissions->first),
+                           std::move(permissions->second)});
     }
     return entries;
 }

@@ -32,12 +32,12 @@ SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
 }
 
 // The owner where this user may give it, and the access list as it was.
-void GiveDescriptor(HANDLE item, std::string_view descriptor) {
+bool GiveDescriptor(HANDLE item, std::string_view descriptor) {
     std::vector<std::uint64_t> buffer(descriptor.size() / 8 + 1);
     std::memcpy(buffer.data(), descriptor.data(), descriptor.size());
     constexpr SECURITY_INFORMATION dacl = DACL_SECURITY_INFORMATION;
-    if (!SetKernelObjectSecurity(item, OWNER_SECURITY_INFORMATION | dacl, buffer.data()))
-        SetKernelObjectSecurity(item, dacl, buffer.data());
+    return SetKernelObjectSecurity(item, OWNER_SECURITY_INFORMATION | dacl, buffer.data()) ||
+           SetKernelObjectSecurity(item, dacl, buffer.data());
 }
 
 FileIdentity IdentityOf(HANDLE item) {
@@ -182,6 +182,51 @@ SecurityReading Win32HeldFolder::Look(std::string_view name) {
     return SecurityOf(entry.Get(), attributes);
 }
 
+ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,
+                                           DWORD& attributes) const {
+    entry =
+        OpenInFolder(Innermost(), name, {access | FILE_READ_ATTRIBUTES, ShareAll, OpenForBackup});
+    if (!entry)
+        return LastReason();
+    attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), name));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastReason();
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return SurvivalReason::LinkNotRemovable;
+    return true;
+}
+
+// Listed by the held folder's path: every folder on it is held, and each
+// name listed is opened inside the held folder again.
+std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
+    WIN32_FIND_DATAW found;
+    FindHandle find(FindFirstFileExW(ChildPath(longPaths_.back(), L"*").c_str(), FindExInfoStandard,
+                                     &found, FindExSearchNameMatch, nullptr, 0));
+    if (!find)
+        return std::nullopt;
+    std::vector<std::string> names;
+    do {
+        if (std::wstring_view name = found.cFileName; name != L"." && name != L"..")
+            names.push_back(WideToUtf8(name));
+    } while (FindNextFileW(find.Get(), &found));
+    return names;
+}
+
+ChangeResult Win32HeldFolder::Permit(std::string_view name, std::string_view descriptor) {
+    FileHandle entry;
+    DWORD attributes = 0;
+    if (ChangeResult opened = OpenToChange(Utf8ToWide(name), WRITE_DAC | WRITE_OWNER | READ_CONTROL,
+                                           entry, attributes);
+        !opened)
+        return opened;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(entry.Get(), &info))
+        return LastReason();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks != 1)
+        return SurvivalReason::Other;
+    return ResultOf(GiveDescriptor(entry.Get(), descriptor));
+}
+
 HeldFileReading Win32HeldFolder::Read(std::string_view name, std::size_t limit) {
     HeldFileReading reading;
     const std::wstring wide = Utf8ToWide(name);
@@ -209,16 +254,11 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
                                      std::string_view targetName, std::string_view descriptor) {
     const std::wstring wide = Utf8ToWide(name);
     const DWORD permit = descriptor.empty() ? 0 : WRITE_DAC | WRITE_OWNER;
-    FileHandle item = OpenInFolder(
-        Innermost(), wide, {DELETE | FILE_READ_ATTRIBUTES | permit, ShareAll, OpenForBackup});
-    if (!item)
-        return LastReason();
-    const DWORD attributes = CheckedAttributes(item.Get(), ChildPath(longPaths_.back(), wide));
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastReason();
+    FileHandle item;
+    DWORD attributes = 0;
     // Measured: Wine renames what a host link leads to, not the link.
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return SurvivalReason::LinkNotRemovable;
+    if (ChangeResult opened = OpenToChange(wide, DELETE | permit, item, attributes); !opened)
+        return opened;
     if (!descriptor.empty())
         GiveDescriptor(item.Get(), descriptor);
     const HANDLE into = static_cast<Win32HeldFolder&>(target).Innermost();

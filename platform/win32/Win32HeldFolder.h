@@ -23,6 +23,8 @@ class Win32HeldFolder : public HeldFolder {
     const std::vector<Step>& Way() const override { return way_; }
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;
+    std::optional<std::vector<std::string>> Names() override;
+    ChangeResult Permit(std::string_view name, std::string_view descriptor) override;
     HeldFileReading Read(std::string_view name, std::size_t limit) override;
     ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
                         std::string_view descriptor) override;
@@ -34,6 +36,11 @@ class Win32HeldFolder : public HeldFolder {
     Win32HeldFolder() = default;
     Win32HeldFolder(const Win32HeldFolder&) = default;
     HANDLE Innermost() const { return handles_.back()->Get(); }
+    // An entry inside opened for a change with this access and
+    // FILE_READ_ATTRIBUTES, and its attributes; never a link
+    // (LinkNotRemovable).
+    ChangeResult OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,
+                              DWORD& attributes) const;
     // Adds a folder opened (and to be checked) as the next one down.
     HeldFolderResult Add(FileHandle folder, std::wstring longPath, DWORD openError) &&;
 
