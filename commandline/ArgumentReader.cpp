@@ -24,11 +24,14 @@ ArgumentOption ArgumentOption::WithValueIfGiven(std::string_view name,
 std::optional<std::string>
 ReadArguments(const std::vector<std::string>& args, const std::vector<ArgumentOption>& options,
               const std::function<void(const std::string&)>& positional) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto option = std::find_if(options.begin(), options.end(), [&](const ArgumentOption& o) {
+    auto optionNamed = [&options](const std::string& arg) {
+        return std::find_if(options.begin(), options.end(), [&](const ArgumentOption& o) {
             return std::find(o.Names.begin(), o.Names.end(), arg) != o.Names.end();
         });
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto option = optionNamed(arg);
         if (option == options.end()) {
             if (!positional || arg.starts_with("-"))
                 return "unknown argument: " + arg;
@@ -46,7 +49,10 @@ ReadArguments(const std::vector<std::string>& args, const std::vector<ArgumentOp
             option->Take(args[++i]);
             break;
         case ArgumentOption::Takes::ValueIfGiven:
-            option->Take(hasNext && !args[i + 1].starts_with("--") ? args[++i] : std::string());
+            option->Take(hasNext && !args[i + 1].starts_with("--") &&
+                                 optionNamed(args[i + 1]) == options.end()
+                             ? args[++i]
+                             : std::string());
             break;
         }
     }

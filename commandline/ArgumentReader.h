@@ -2,7 +2,7 @@
 // Both programs read their arguments the same way: in order, each against
 // the options the program knows. An option is a flag, takes the next
 // argument as its value (which must not be empty), or may take it (unless it
-// starts with "--").
+// starts with "--" or is another option: "-h", "/?").
 #include <functional>
 #include <optional>
 #include <string>

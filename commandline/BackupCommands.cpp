@@ -34,7 +34,16 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
         // Windows would resolve "..", "/" and trailing dots itself, and the
         // folder it opens would not be the one the checks below were given.
         const std::string asked = folder;
-        folder = IsPlainFolderName(asked) ? system.FullPath(asked) : std::string();
+        if (IsNetworkPath(asked)) {
+            console.Err("The backup " + asked +
+                        " is not restored: it is on another computer, whose folders this run "
+                        "cannot hold and whose permissions it cannot know. Copy it into a folder "
+                        "on this computer that only administrators can change, and restore it "
+                        "from there. Nothing was changed.\r\n");
+            return ExitFailure;
+        }
+        const std::string_view plain = WithoutLongPrefix(asked);
+        folder = IsPlainFolderName(plain) ? system.FullPath(plain) : std::string();
         if (!IsFullFolderPath(folder)) {
             console.Err("The backup " + asked +
                         " is not restored: name its folder with \"\\\" between the names, none "

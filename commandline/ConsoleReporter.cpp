@@ -33,7 +33,7 @@ void ConsoleReporter::Refresh() {
     if (!status)
         return;
     std::string text = stage_ + "  folders walked: " + std::to_string(state_.FolderList.size()) +
-                       "  findings: " + std::to_string(state_.SpywareCount);
+                       "  findings: " + std::to_string(state_.FindingCount);
     if (stage_ == shownStage_) {
         status->Update(std::move(text));
     } else {

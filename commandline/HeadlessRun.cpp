@@ -13,7 +13,7 @@ namespace {
 // 0 nothing found; 1 found (with clean: and all removed); 2 the removal
 // stopped before anything went; 3 found, and something is still there.
 int ScanExitCode(const ProgramState& state, bool clean) {
-    if (state.SpywareCount == 0)
+    if (state.FindingCount == 0)
         return ExitNothingFound;
     if (!state.LastRemoval.Refusal.empty())
         return ExitFailure; // nothing was removed: the backup could not be kept safely
@@ -21,14 +21,6 @@ int ScanExitCode(const ProgramState& state, bool clean) {
     if (clean && (ItemsLeft(state.LastRemoval) > 0 || state.SpywareTableFull))
         return ExitRestartNeeded;
     return ExitFound;
-}
-
-} // namespace
-
-int BadUsage(const ProgramVoice& voice, const std::string& error,
-             const std::function<void(std::string_view)>& show) {
-    show(std::string(voice.UsagePrefix) + error + "\r\n\r\n" + voice.Usage());
-    return ExitFailure;
 }
 
 std::optional<int> AnswerHelpOrVersion(const SharedOptions& options, const ProgramVoice& voice,
@@ -44,22 +36,14 @@ std::optional<int> AnswerHelpOrVersion(const SharedOptions& options, const Progr
     return std::nullopt;
 }
 
-int GuardedRun(const ProgramVoice& voice, Console& console, const std::function<int()>& run) {
-    try {
-        return run();
-    } catch (const std::exception& e) {
-        console.Err(std::string(voice.FailurePrefix) + e.what() + "\r\n");
-        return ExitFailure;
-    }
-}
-
+// A file the scan is to write that lies behind a folder link stops the run
+// before it scans, with one message on standard error.
 std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const ProgramVoice& voice,
-                                       Console& console,
-                                       const LinkedFolderLookup& linkedFolderOnWay) {
+                                       HeadlessProgram& program, Console& console) {
     for (const std::optional<std::string>& file : {options.ReportFile, options.JsonFile}) {
         if (!file || *file == HeadlessConsole::StandardOutput)
             continue;
-        if (const std::string folder = linkedFolderOnWay(*file); !folder.empty()) {
+        if (const std::string folder = program.LinkedFolderOnWay(*file); !folder.empty()) {
             console.Err(std::string(voice.RefusalPrefix) + LinkedFolderMessage(*file, folder) +
                         "\r\n");
             return ExitFailure;
@@ -68,26 +52,74 @@ std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const Progr
     return std::nullopt;
 }
 
-int EndScan(const FinishedScan& scan, const SharedOptions& options, HeadlessConsole& output,
-            ClockServices& clock, const OutputWriter& writeReport, const OutputWriter& writeJson,
-            const LinkedFolderLookup& linkedFolderOnWay) {
+// The scan, then the end: the status line goes, the report and the JSON
+// (with the exit code) are written when asked, and a file not written is a
+// failure, said with the link on its way where one stopped it.
+int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& console) {
+    ClockServices& clock = program.Clock();
+    HeadlessConsole output(console, options.Quiet, options.JsonFile,
+                           [&clock] { return clock.TickCount(); });
+    const UtcTime started = clock.CurrentUtcTime();
+    const bool clean = options.Action == RunAction::Clean;
+    const FinishedScan scan = program.Scan(options, output, clean);
     output.ClearStatus();
-    int code = ScanExitCode(scan.State, scan.Clean);
+    int code = ScanExitCode(scan.State, clean);
     auto told = [&](const std::string& file, const ChangeResult& written) {
         if (written)
             return;
-        output.Error(OutputFailureMessage(file, linkedFolderOnWay(file), written) + "\r\n");
+        output.Error(OutputFailureMessage(file, program.LinkedFolderOnWay(file), written) + "\r\n");
         code = ExitFailure;
     };
     if (options.ReportFile)
-        told(*options.ReportFile, writeReport(*options.ReportFile, scan.Report));
+        told(*options.ReportFile, program.WriteReport(*options.ReportFile, scan.Report));
     if (options.JsonFile) {
-        const RunFacts facts{clock.ComputerName(), scan.Started, clock.CurrentUtcTime(), code,
-                             scan.Clean};
+        const RunFacts facts{clock.ComputerName(), started, clock.CurrentUtcTime(), code, clean};
+        const ScannedInstallation* installation = scan.Installation ? &*scan.Installation : nullptr;
         told(*options.JsonFile,
-             output.WriteJson(FindingsJson(scan.State, facts, scan.Installation), writeJson));
+             output.WriteJson(FindingsJson(scan.State, facts, installation),
+                              [&program](const std::string& path, std::string_view bytes) {
+                                  return program.WriteJson(path, bytes);
+                              }));
     }
     return code;
+}
+
+int RunCommand(const SharedOptions& options, const ProgramVoice& voice, HeadlessProgram& program,
+               Console& console) {
+    if (std::optional<int> refused = RefuseLinkedOutputs(options, voice, program, console))
+        return *refused;
+    if (std::optional<int> stopped = program.Prepare(options, console))
+        return *stopped;
+    switch (options.Action) {
+    case RunAction::ListBackups:
+        return program.ListBackups(console);
+    case RunAction::Restore:
+        return program.Restore(options.RestoreFolder, console);
+    case RunAction::Scan:
+    case RunAction::Clean:
+        break;
+    }
+    return ScanAndEnd(options, program, console);
+}
+
+} // namespace
+
+int BadUsage(const ProgramVoice& voice, const std::string& error,
+             const std::function<void(std::string_view)>& show) {
+    show(std::string(voice.UsagePrefix) + error + "\r\n\r\n" + voice.Usage());
+    return ExitFailure;
+}
+
+int RunWithoutWindow(const ProgramVoice& voice, const SharedOptions& options,
+                     HeadlessProgram& program, Console& console) {
+    if (std::optional<int> answered = AnswerHelpOrVersion(options, voice, console))
+        return *answered;
+    try {
+        return RunCommand(options, voice, program, console);
+    } catch (const std::exception& e) {
+        console.Err(std::string(voice.FailurePrefix) + e.what() + "\r\n");
+        return ExitFailure;
+    }
 }
 
 } // namespace quorvex

@@ -1,9 +1,12 @@
 #pragma once
-// What both programs do around a run without a window, in one place so that
-// they behave alike: --help and --version answered, a bad usage and a
-// failure inside the program said on standard error, outputs behind a folder
-// link refused before the scan, and after it the exit code, the report file
-// and the JSON. The same outcome gives the same exit code from both.
+// A run without a window, in one order for both programs so that they
+// behave alike: a bad usage said with the usage; --help and --version
+// answered; the files the run is to write checked; what the command needs
+// made ready; the scan (and the removal) or the backup command; and the
+// end: the exit code, the report file and the JSON. A failure inside the
+// program is said on standard error. The same outcome gives the same exit
+// code from both. Each program gives its words (ProgramVoice) and its
+// steps (HeadlessProgram).
 #include "commandline/Console.h"
 #include "commandline/HeadlessConsole.h"
 #include "commandline/JsonReport.h"
@@ -29,50 +32,49 @@ struct ProgramVoice {
     std::string (*Usage)();          // the text of --help
 };
 
+// What a scan, and the removal after it, hand to the end of the run.
+struct FinishedScan {
+    ProgramState State;
+    std::string Report; // the log as the report holds it
+    // quorvex-offline tells the installation in the JSON.
+    std::optional<ScannedInstallation> Installation;
+};
+
+// A program's own part of each step, called in the run's order.
+class HeadlessProgram {
+  public:
+    virtual ~HeadlessProgram() = default;
+    // The folder link on the way to a file the run is to write; empty when
+    // there is none.
+    virtual std::string LinkedFolderOnWay(const std::string& file) = 0;
+    // Once the outputs are checked, before the command: what it needs made
+    // ready. An exit code stops the run (the program said why on console).
+    virtual std::optional<int> Prepare(const SharedOptions& options, Console& console) = 0;
+    virtual int ListBackups(Console& console) = 0;
+    virtual int Restore(const std::string& folder, Console& console) = 0;
+    // Ticks for the status line; the times and the machine's name for the JSON.
+    virtual ClockServices& Clock() = 0;
+    // The scan, with clean the removal of every finding after it; the log
+    // and the removal's messages through output.
+    virtual FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output,
+                              bool clean) = 0;
+    // Writes the report or the JSON's bytes: done, or why not.
+    virtual ChangeResult WriteReport(const std::string& path, std::string_view text) = 0;
+    virtual ChangeResult WriteJson(const std::string& path, std::string_view bytes) = 0;
+};
+
 // What was wrong with the arguments, then the usage, through show (standard
 // error, or a box where there is no console); exit code 2.
 int BadUsage(const ProgramVoice& voice, const std::string& error,
              const std::function<void(std::string_view)>& show);
 
-// --help or --version: its text on standard output, exit code 0. nullopt
-// when neither was asked.
-std::optional<int> AnswerHelpOrVersion(const SharedOptions& options, const ProgramVoice& voice,
-                                       Console& console);
-
-// What run returns; should it throw, exit code 2 and what went wrong on
-// standard error.
-int GuardedRun(const ProgramVoice& voice, Console& console, const std::function<int()>& run);
-
-// The folder link on the way to a file, empty when there is none.
-using LinkedFolderLookup = std::function<std::string(const std::string& file)>;
-
-// Before a scan: a file it is to write that lies behind a folder link stops
-// the run, with one message on standard error and exit code 2.
-std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const ProgramVoice& voice,
-                                       Console& console,
-                                       const LinkedFolderLookup& linkedFolderOnWay);
-
-// Writes bytes to the file at path: done, or why not.
-using OutputWriter = std::function<ChangeResult(const std::string& path, std::string_view bytes)>;
-
-// What a scan, and the removal after it, hand to the end of the run.
-struct FinishedScan {
-    const ProgramState& State;
-    std::string_view Report; // the log as the report holds it
-    UtcTime Started;
-    bool Clean = false;                                // the findings were to be removed
-    const ScannedInstallation* Installation = nullptr; // quorvex-offline tells it in the JSON
-};
-
-// The end of a scan: the status line goes, then the report and the JSON are
-// written when asked (the JSON with the exit code). The exit code: 0 nothing
-// found; 1 found (with clean: and all removed); 2 the removal stopped before
-// anything went, as the backup could not be kept safely, or a file was not
-// written (said on standard error, with the link on its way where one
-// stopped it); 3 found, and something is still there.
-// The clock gives the JSON the machine's name and the time the run finished.
-int EndScan(const FinishedScan& scan, const SharedOptions& options, HeadlessConsole& output,
-            ClockServices& clock, const OutputWriter& writeReport, const OutputWriter& writeJson,
-            const LinkedFolderLookup& linkedFolderOnWay);
+// The run of options read and checked (CheckActionAndOptions); the exit
+// code: 0 nothing found; 1 found (with --clean: and all removed); 2 the
+// removal stopped before anything went, as the backup could not be kept
+// safely, a file was not written, an output lies behind a folder link, or
+// another failure (said on standard error); 3 found, and something is still
+// there. The backup commands give their own (BackupCommands).
+int RunWithoutWindow(const ProgramVoice& voice, const SharedOptions& options,
+                     HeadlessProgram& program, Console& console);
 
 } // namespace quorvex

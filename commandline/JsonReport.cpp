@@ -42,7 +42,8 @@ const char* FateName(RemovalFate fate) {
     return "survived";
 }
 
-Json Finding(const spyware& entry, const FindingOutcome* outcome, const FindingProfile* profile) {
+Json FindingJson(const Finding& entry, const FindingOutcome* outcome,
+                 const FindingProfile* profile) {
     Json finding{
         {"family", entry.Family},
         {"kind", KindName(entry.Kind)},
@@ -77,17 +78,18 @@ std::string FindingsJson(const ProgramState& state, const RunFacts& run,
     std::map<int, const FindingOutcome*> outcomes;
     if (removal.Ran)
         for (const FindingOutcome& outcome : removal.Outcomes)
-            outcomes[outcome.Finding] = &outcome;
+            outcomes[outcome.FindingIndex] = &outcome;
 
     Json findings = Json::array();
-    for (int i = 1; i <= state.SpywareCount; ++i) {
+    for (int i = 1; i <= state.FindingCount; ++i) {
         auto outcome = outcomes.find(i);
         const FindingProfile* profile = nullptr;
         if (installation)
             if (auto known = installation->Profiles.find(i); known != installation->Profiles.end())
                 profile = &known->second;
-        findings.push_back(Finding(state.SpywareTable[static_cast<std::size_t>(i)],
-                                   outcome == outcomes.end() ? nullptr : outcome->second, profile));
+        findings.push_back(FindingJson(state.Findings[static_cast<std::size_t>(i)],
+                                       outcome == outcomes.end() ? nullptr : outcome->second,
+                                       profile));
     }
     Json document{
         {"program", "Quorvex"},

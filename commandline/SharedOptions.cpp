@@ -1,10 +1,87 @@
 #include "commandline/SharedOptions.h"
 
+#include <algorithm>
+
 namespace quorvex {
 
-std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options) {
+namespace {
+
+struct ActionName {
+    RunAction Action;
+    std::string_view Name;
+};
+
+constexpr ActionName Actions[] = {
+    {RunAction::Scan, "--scan"},
+    {RunAction::Clean, "--clean"},
+    {RunAction::Restore, "--restore"},
+    {RunAction::ListBackups, "--list-backups"},
+};
+
+// The options that go with some actions only; --quiet, --help and --version
+// go with every one.
+struct OptionRule {
+    std::string_view Name;
+    bool (*Given)(const SharedOptions&);
+    std::vector<RunAction> GoesWith;
+};
+
+const OptionRule Rules[] = {
+    {"--report",
+     [](const SharedOptions& o) { return o.ReportFile.has_value(); },
+     {RunAction::Scan, RunAction::Clean}},
+    {"--json",
+     [](const SharedOptions& o) { return o.JsonFile.has_value(); },
+     {RunAction::Scan, RunAction::Clean}},
+};
+
+std::string_view NameOf(RunAction action) {
+    return std::find_if(std::begin(Actions), std::end(Actions),
+                        [action](const ActionName& a) { return a.Action == action; })
+        ->Name;
+}
+
+// "--scan, --clean or --restore"
+std::string Listed(const std::vector<RunAction>& actions, std::string_view last) {
+    std::string text;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == actions.size() ? last : std::string_view(", ");
+        text += NameOf(actions[i]);
+    }
+    return text;
+}
+
+std::vector<RunAction> EveryAction() {
+    std::vector<RunAction> every;
+    for (const ActionName& action : Actions)
+        every.push_back(action.Action);
+    return every;
+}
+
+// Filled greedily: each line takes as many words as fit in width.
+std::string LaidOut(std::string_view text, std::size_t width) {
+    std::string laidOut, line;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            laidOut += line + "\r\n";
+            line.clear();
+        }
+        if (!line.empty())
+            line += ' ';
+        line += word;
+        start = end + 1;
+    }
+    return laidOut + line + "\r\n";
+}
+
+} // namespace
+
+std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFolderPlace place) {
     using Option = ArgumentOption;
-    return {
+    std::vector<Option> table{
         Option::Flag({"--help", "-h"}, [&options] { options.Help = true; }),
         Option::Flag({"--version"}, [&options] { options.Version = true; }),
         Option::WithValue("--report", "--report needs a file name",
@@ -13,6 +90,39 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options) {
                           [&options](const std::string& file) { options.JsonFile = file; }),
         Option::Flag({"--quiet"}, [&options] { options.Quiet = true; }),
     };
+    for (const ActionName& action : Actions) {
+        auto named = [&options, chosen = action.Action] { options.ActionsNamed.push_back(chosen); };
+        if (action.Action == RunAction::Restore && place == RestoreFolderPlace::AfterTheOption)
+            table.push_back(
+                Option::WithValueIfGiven(action.Name, [&options, named](const std::string& folder) {
+                    named();
+                    options.RestoreFolder = folder;
+                }));
+        else
+            table.push_back(Option::Flag({action.Name}, named));
+    }
+    return table;
+}
+
+std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
+                                                 std::optional<RunAction> whenNoneNamed) {
+    if (options.Help || options.Version)
+        return std::nullopt;
+    std::vector<RunAction> named = options.ActionsNamed;
+    std::sort(named.begin(), named.end());
+    if (named == std::vector{RunAction::Scan, RunAction::Clean})
+        named = {RunAction::Clean};
+    if (named.empty() && !whenNoneNamed)
+        return Listed(EveryAction(), " or ") + " is missing";
+    if (named.size() > 1)
+        return "one of " + Listed(EveryAction(), " and ") + " only";
+    options.Action = named.empty() ? *whenNoneNamed : named.front();
+    for (const OptionRule& rule : Rules) {
+        if (rule.Given(options) && std::find(rule.GoesWith.begin(), rule.GoesWith.end(),
+                                             options.Action) == rule.GoesWith.end())
+            return std::string(rule.Name) + " goes with " + Listed(rule.GoesWith, " or ");
+    }
+    return std::nullopt;
 }
 
 std::string OutputOptionsHelp(std::string_view statusShownOn) {
@@ -26,6 +136,16 @@ std::string OutputOptionsHelp(std::string_view statusShownOn) {
 std::string InformationOptionsHelp() {
     return "  --help          show this text\r\n"
            "  --version       show the program's version\r\n";
+}
+
+std::string ExitCodesHelp(const ExitCodeWords& words) {
+    return "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n" +
+           LaidOut("2 " + std::string(words.Failures) +
+                       ", 3 spyware found and something could not be removed" +
+                       std::string(words.StillThere) +
+                       ". --restore: 0 all put back, 3 something was skipped because it "
+                       "exists, 2 no backup to restore.",
+                   words.Width);
 }
 
 } // namespace quorvex

@@ -1,6 +1,9 @@
 #pragma once
-// The options both programs take alike, read and explained in one place:
-// --help, --version, --report, --json and --quiet. Each program adds its own.
+// The command line both programs take alike, read and explained in one
+// place: the actions (--scan, --clean, --restore, --list-backups), which
+// options go with which (--report and --json with a scan; --quiet, --help
+// and --version with any), and the help texts they share. Each program adds
+// its own entries and words.
 #include "commandline/ArgumentReader.h"
 
 #include <optional>
@@ -10,21 +13,51 @@
 
 namespace quorvex {
 
+// What a run without a window does: one action, named once. --clean scans
+// first, so --scan beside it asks for nothing more.
+enum class RunAction { Scan, Clean, Restore, ListBackups };
+
 struct SharedOptions {
     bool Help = false;
     bool Version = false; // --version: the version line, nothing else
     std::optional<std::string> ReportFile;
     std::optional<std::string> JsonFile; // "-": standard output, which then holds only the JSON
     bool Quiet = false;                  // no status line while the scan runs
+    RunAction Action = RunAction::Scan;  // set by CheckActionAndOptions
+    std::string RestoreFolder;           // --restore: empty for the newest backup
+    // The actions named, in order, as the table reads them.
+    std::vector<RunAction> ActionsNamed;
 };
 
+// Where a program's --restore finds the backup to put back: right after it
+// unless that starts with "--" (quorvex.exe --restore [FOLDER]), or among
+// the program's own words (quorvex-offline --restore [BACKUP] WINDOWS_ROOT).
+enum class RestoreFolderPlace { AfterTheOption, AmongTheWords };
+
 // Their entries for a program's option table; they fill options.
-std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options);
+std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFolderPlace place);
+
+// Once every argument is read: the action chosen (whenNoneNamed when the
+// arguments name none; without it, one must be named), and each option
+// given checked to go with it. What is wrong, or nullopt. --help and
+// --version go with anything and are answered before any action.
+std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
+                                                 std::optional<RunAction> whenNoneNamed);
 
 // Their lines in the usage text: what a scan writes besides its log
 // (--report, --json, --quiet; statusShownOn is where the status line shows,
 // "console" or "terminal"), and --help and --version.
 std::string OutputOptionsHelp(std::string_view statusShownOn);
 std::string InformationOptionsHelp();
+
+// The exit codes as the usage text explains them, the same codes in both
+// programs: a first line alike, then each program's own failures and what
+// to do about an item still in place, laid out at the width its usage keeps.
+struct ExitCodeWords {
+    std::string_view Failures;   // after "2 ": "bad usage or a failure of the program"
+    std::string_view StillThere; // after "could not be removed", may be empty
+    std::size_t Width;           // the longest line after the first
+};
+std::string ExitCodesHelp(const ExitCodeWords& words);
 
 } // namespace quorvex

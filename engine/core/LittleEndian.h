@@ -30,9 +30,11 @@ inline void AppendLe16(std::string& out, std::uint16_t value) {
     out += static_cast<char>(value >> 8);
 }
 
-inline void AppendLe32(std::string& out, std::uint32_t value) {
-    AppendLe16(out, static_cast<std::uint16_t>(value & 0xFFFF));
-    AppendLe16(out, static_cast<std::uint16_t>(value >> 16));
+// Appends to a string or a vector of bytes: a registry DWORD's data, a
+// hive's or a descriptor's field.
+template <class Bytes> void AppendLe32(Bytes& out, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i)
+        out.push_back(static_cast<typename Bytes::value_type>(value >> (8 * i) & 0xFF));
 }
 
 } // namespace quorvex

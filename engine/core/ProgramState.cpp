@@ -18,9 +18,9 @@ std::string FamilyName(std::uint8_t family) {
 }
 
 void ProgramState::ResetSpywareTable() {
-    SpywareCount = 0;
+    FindingCount = 0;
     SpywareTableFull = false;
-    for (spyware& entry : SpywareTable)
+    for (Finding& entry : Findings)
         entry.Kind = KindEmpty;
 }
 

@@ -2,8 +2,8 @@
 // The state one program run keeps: findings, the boot-drive lists, the
 // directories of the scan, the Aureate user id, the stop flag and the user
 // settings. The program entry owns one; tests make a fresh one per case.
+#include "engine/core/Finding.h"
 #include "engine/core/RemovalOutcome.h"
-#include "engine/core/Spyware.h"
 
 #include <string>
 #include <vector>
@@ -13,8 +13,8 @@ namespace quorvex {
 using StringList = std::vector<std::string>;
 
 struct ProgramState {
-    SpywareTableType SpywareTable;
-    int SpywareCount = 0;
+    FindingsTable Findings;
+    int FindingCount = 0;
     // Set once the table could take no more findings in this scan.
     bool SpywareTableFull = false;
 
@@ -31,10 +31,10 @@ struct ProgramState {
     bool StopRequested = false;
 
     // Off and empty until the settings are loaded.
-    bool markallbydefault = false;
-    bool showlist = false;
-    bool playalarmsnd = false;
-    std::string soundfile;
+    bool CheckAllByDefault = false;
+    bool ReviewBeforeRemoval = false;
+    bool PlayAlarmSound = false;
+    std::string AlarmSoundFile;
 
     // What the last removal of this run did with each checked finding.
     RemovalReport LastRemoval;

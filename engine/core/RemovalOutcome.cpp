@@ -29,6 +29,9 @@ const char* ReasonWords(SurvivalReason reason) {
                "was changed";
     case SurvivalReason::BeyondLimits:
         return "deeper or larger than any real registry key: left alone";
+    case SurvivalReason::NameNotSavable:
+        return "a name in it that a backup cannot keep or put back exactly (a line break in a "
+               "key's name, a null character, a unit the hive's reader cannot convert): left alone";
     case SurvivalReason::None:
     case SurvivalReason::Other:
         break;

@@ -25,6 +25,7 @@ enum class SurvivalReason {
     DiskFull,         // the same, because the disk is full
     DamagedHive,      // the registry file is damaged there: nothing of it was changed
     BeyondLimits,     // more or deeper than any real registry holds: left alone
+    NameNotSavable,   // a name a backup cannot keep or put back exactly: left alone
     Other,
 };
 
@@ -40,7 +41,7 @@ struct SystemError {
 };
 
 struct FindingOutcome {
-    int Finding = 0; // index into SpywareTable
+    int FindingIndex = 0; // index into Findings
     RemovalFate Fate = RemovalFate::Survived;
     bool Saved = false; // a copy is in the backup folder
     SurvivalReason Reason = SurvivalReason::None;
@@ -62,7 +63,8 @@ struct RemovalReport {
 // "in use", "in use, in a folder other users can change: ...",
 // "access denied", "path too long for this system",
 // "link that the system cannot remove", "could not be saved",
-// "could not be saved: the disk is full", "not removed". A reason the list
+// "could not be saved: the disk is full", "a name in it that a backup
+// cannot keep or put back exactly: ...", "not removed". A reason the list
 // has no words for says the system's code where there is one: "not
 // removed: error 1234", "not removed: error 5 (Input/output error)".
 std::string SurvivalReasonText(SurvivalReason reason, SystemError code = {});

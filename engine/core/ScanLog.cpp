@@ -2,9 +2,9 @@
 
 namespace quorvex {
 
-bool AddSpyware(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
+bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
                 std::string_view rootKey, std::string_view itemPath, std::string_view valueName) {
-    if (state.SpywareCount >= MaxFindings) {
+    if (state.FindingCount >= MaxFindings) {
         if (!state.SpywareTableFull) {
             state.SpywareTableFull = true;
             report.LogLine(StyleHit,
@@ -12,8 +12,8 @@ bool AddSpyware(ProgramState& state, RunReporter& report, std::uint8_t family, s
         }
         return false;
     }
-    ++state.SpywareCount;
-    spyware& entry = state.SpywareTable[static_cast<std::size_t>(state.SpywareCount)];
+    ++state.FindingCount;
+    Finding& entry = state.Findings[static_cast<std::size_t>(state.FindingCount)];
     entry.Kind = kind;
     entry.RootKey = rootKey;
     entry.Family = FamilyName(family);

@@ -178,6 +178,13 @@ class HeldFolder {
     virtual HeldFolderResult Hold(std::string_view name) = 0;
     // An entry inside, looked at without following a link.
     virtual SecurityReading Look(std::string_view name) = 0;
+    // The names of the entries inside; nullopt when it cannot be listed.
+    virtual std::optional<std::vector<std::string>> Names() = 0;
+    // Gives a file or folder inside this descriptor's owner and access list,
+    // through a handle opened without following a link. Refused for a link
+    // (LinkNotRemovable) and for a file that has other names elsewhere,
+    // whose permissions are theirs too.
+    virtual ChangeResult Permit(std::string_view name, std::string_view descriptor) = 0;
     // A file inside, never a link or a folder; read when at most limit bytes.
     virtual HeldFileReading Read(std::string_view name, std::size_t limit) = 0;
     // Moves the entry (a file, or a folder with what it holds; never a link)
@@ -189,6 +196,13 @@ class HeldFolder {
                                 std::string_view targetName, std::string_view descriptor) = 0;
 };
 
+// The folders held on the way to each change, shared by the changes that
+// follow while this lives (one removal, one restore).
+class SharedFolderHolds {
+  public:
+    virtual ~SharedFolderHolds() = default;
+};
+
 struct LocalTime {
     int Year = 0, Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
@@ -198,16 +212,6 @@ struct UtcTime {
     int Year = 1970, Month = 1, Day = 1;
     int Hour = 0, Minute = 0, Second = 0;
     bool operator==(const UtcTime&) const = default;
-};
-
-// What a file dialog shows: one filter entry, a proposed name and the
-// extension added to a name typed without one.
-struct FileDialogOptions {
-    std::string Title;
-    std::string FilterName;
-    std::string Pattern;
-    std::string FileName;
-    std::string DefaultExt; // without the dot
 };
 
 // The registry of the system the program looks at.
@@ -322,6 +326,15 @@ class FileServices : public FileLookup {
     virtual ChangeResult CancelDeleteAtRestart(std::string_view path) = 0;
     // The folder and every folder above it, held (HeldFolder).
     virtual HeldFolderResult HoldFolder(std::string_view path) = 0;
+    // While the object returned lives, the folders a change holds on its way
+    // stay held and serve the changes after it, each new folder held below
+    // the deepest one still held: a folder stays held with every folder
+    // above it from its check on, so a path through them still reaches what
+    // was checked. A change that moves or deletes a folder lets go of them
+    // first where they stand in its way. One at a time.
+    virtual std::unique_ptr<SharedFolderHolds> ShareHeldFolders() {
+        return std::make_unique<SharedFolderHolds>();
+    }
     virtual std::string ExecutablePath() = 0;
     virtual std::string FullPath(std::string_view fileName) = 0;
 };
@@ -347,34 +360,5 @@ class SystemServices : public RegistryServices,
                        public ProcessServices,
                        public FileServices,
                        public ClockServices {};
-
-// The desktop a window program runs on: sound, the shell, the screen, the
-// message pump, message boxes and file dialogs.
-class DesktopServices {
-  public:
-    virtual ~DesktopServices() = default;
-    // Returns when the sound has ended.
-    virtual void PlayWaveFile(std::string_view path) = 0;
-    virtual void ShellOpen(std::string_view target) = 0;
-    virtual int ScreenWidth() = 0;
-    // Lets the window handle its pending messages.
-    virtual void ProcessMessages() = 0;
-    // A modal error message with one OK button, captioned "Error".
-    virtual void ShowErrorMessage(std::string_view text) = 0;
-    // The class library's standard error box, which the settings and the
-    // report show when the registry or a file fails: on the desktop it is
-    // captioned with the application's title; elsewhere it is the error
-    // message above.
-    virtual void ShowApplicationError(std::string_view text) { ShowErrorMessage(text); }
-    // A question with the buttons Yes and No, captioned with the application's
-    // title: true for Yes.
-    virtual bool AskYesNo(std::string_view text) = 0;
-    // A message with one OK button, captioned with the application's title.
-    virtual void ShowInformation(std::string_view text) = 0;
-    // The open and save dialogs: the chosen full path, nullopt when cancelled.
-    // The save dialog replaces an existing file without asking.
-    virtual std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) = 0;
-    virtual std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) = 0;
-};
 
 } // namespace quorvex

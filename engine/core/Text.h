@@ -1,6 +1,6 @@
 #pragma once
-// Text helpers that touch only the ASCII letters, as the detection rules'
-// name comparisons do: no other character changes case.
+// Text helpers that touch only the ASCII letters, as the detection rules
+// compare names: no other character changes case.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -85,13 +85,20 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     return out;
 }
 
+bool IsUnpairedSurrogate(std::u16string_view text, std::size_t i) {
+    if (!IsSurrogate(text[i]))
+        return false;
+    if (IsHighSurrogate(text[i]))
+        return i + 1 == text.size() || !IsSurrogate(text[i + 1]) || IsHighSurrogate(text[i + 1]);
+    return i == 0 || !IsHighSurrogate(text[i - 1]);
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         char32_t unit = text[i];
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] < 0xE000) {
+        if (IsHighSurrogate(text[i]) && !IsUnpairedSurrogate(text, i)) { // a pair
             AppendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {

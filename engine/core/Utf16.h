@@ -13,6 +13,15 @@ namespace quorvex {
 // becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
+constexpr bool IsSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xE000;
+}
+constexpr bool IsHighSurrogate(char16_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+// Whether text[i] is a surrogate without its partner: a high one not
+// followed by a low one, a low one not following a high one.
+bool IsUnpairedSurrogate(std::u16string_view text, std::size_t i);
 // Appends a code point (or a lone surrogate) in UTF-8's bytes.
 void AppendUtf8(std::string& out, char32_t codePoint);
 // The text as it is shown (log, report, JSON, messages): an unpaired

@@ -38,16 +38,29 @@ std::string JoinKey(std::string_view parent, std::string_view name) {
     return parent.empty() ? std::string(name) : std::string(parent) + "\\" + std::string(name);
 }
 
-// The values of the open key; nullopt when one cannot be read or written down.
-std::optional<std::vector<RegFileValue>> ReadValues(Registry& registry) {
-    std::vector<RegFileValue> values;
+// A name the manifest can carry in its column: no tab, no line break.
+bool ManifestCanHold(std::string_view field) {
+    return field.find_first_of("\t\r\n") == std::string_view::npos;
+}
+
+// What an export holds, or why it holds nothing.
+struct Exported {
+    std::vector<RegFileKey> Keys;
+    SurvivalReason Problem = SurvivalReason::None;
+};
+
+// The values of the open key into values; the reason when one cannot be
+// read or written down.
+ChangeResult ReadValues(Registry& registry, std::vector<RegFileValue>& values) {
     for (std::string& name : registry.GetValueNames()) {
         auto value = registry.ReadValue(name);
-        if (!value || !RegFileCanName(name))
-            return std::nullopt;
+        if (!value)
+            return ChangeResult::Failed(SurvivalReason::NotSaved);
+        if (!RegFileCanName(name))
+            return ChangeResult::Failed(SurvivalReason::NameNotSavable);
         values.push_back({std::move(name), std::move(*value)});
     }
-    return values;
+    return ChangeResult::Done();
 }
 
 // The name as stored among names, which the scan spells in its own letter case.
@@ -76,43 +89,50 @@ std::string StoredKeyPath(Registry& registry, std::string_view path) {
 // The key and all keys below it, each before its sub-keys, as an import
 // needs them. Its own stack: keys can nest deeper than a call stack allows.
 // A tree that no registry Windows wrote holds (too deep, too many keys or
-// bytes, names no path can carry) is not exported: nothing of it is written.
-std::optional<std::vector<RegFileKey>> ExportTree(Registry& registry, std::string_view rootName,
-                                                  const std::string& path) {
+// bytes, names no path can carry) or that the file cannot carry is not
+// exported: nothing of it is written.
+Exported ExportTree(Registry& registry, std::string_view rootName, const std::string& path) {
     struct Pending {
         std::string Key;
         std::size_t Depth;
     };
-    std::vector<RegFileKey> keys;
+    Exported tree;
     std::size_t bytes = 0;
     std::vector<Pending> pending{{StoredKeyPath(registry, path), 0}};
+    const auto refused = [&](SurvivalReason reason) {
+        registry.CloseKey();
+        return Exported{{}, reason};
+    };
     while (!pending.empty()) {
         Pending next = std::move(pending.back());
         pending.pop_back();
         registry.CloseKey();
-        if (keys.size() == MaxKeysPerFinding || !registry.OpenKey(next.Key, false) ||
-            !RegFileCanName(next.Key))
-            return std::nullopt;
-        auto values = ReadValues(registry);
-        if (!values)
-            return std::nullopt;
-        bytes += rootName.size() + next.Key.size();
-        for (const RegFileValue& value : *values)
+        if (tree.Keys.size() == MaxKeysPerFinding)
+            return refused(SurvivalReason::BeyondLimits);
+        if (!RegFileCanNameKey(next.Key))
+            return refused(SurvivalReason::NameNotSavable);
+        if (!registry.OpenKey(next.Key, false))
+            return refused(SurvivalReason::NotSaved);
+        RegFileKey key{std::string(rootName) + "\\" + next.Key, {}};
+        if (ChangeResult read = ReadValues(registry, key.Values); !read)
+            return refused(read.Reason());
+        bytes += key.Path.size();
+        for (const RegFileValue& value : key.Values)
             bytes += value.Name.size() + value.Value.Data.size();
         if (bytes > MaxBytesPerFinding)
-            return std::nullopt;
-        keys.push_back({std::string(rootName) + "\\" + next.Key, std::move(*values)});
+            return refused(SurvivalReason::BeyondLimits);
+        tree.Keys.push_back(std::move(key));
         std::vector<std::string> names = registry.GetKeyNames();
         if (!names.empty() && next.Depth + 1 == MaxKeyDepth)
-            return std::nullopt;
+            return refused(SurvivalReason::BeyondLimits);
         for (auto name = names.rbegin(); name != names.rend(); ++name) {
             if (!KeyNameFitsPath(*name))
-                return std::nullopt;
+                return refused(SurvivalReason::DamagedHive);
             pending.push_back({JoinKey(next.Key, *name), next.Depth + 1});
         }
     }
     registry.CloseKey();
-    return keys;
+    return tree;
 }
 
 // The manifest up to the end of its last whole line.
@@ -191,16 +211,19 @@ ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
     std::string itemFolder = NextItemFolder();
     std::string stored = itemFolder + "\\" + ExtractFileName(origin);
     const std::string permissions = PermissionsOf(path);
+    PermissionsWithin within =
+        kind == "folder" && !permissions.empty() ? PermissionsBelow(path) : PermissionsWithin();
     if (ChangeResult made = CreateItemFolder(itemFolder); !made)
         return made;
-    if (ChangeResult added = Add({std::string(kind), "moved", stored, origin, {}, {}, permissions});
+    if (ChangeResult added = Add({std::string(kind), "moved", stored, origin, {}, {}, permissions,
+                                  std::move(within)});
         !added)
         return added;
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
     if (!moved)
         DropLast();
     else if (!permissions.empty())
-        MakePrivate(stored);
+        MakePrivate(kind, stored);
     if (moved.Reason() == SurvivalReason::DiskFull)
         Stop(moved);
     return moved;
@@ -213,12 +236,23 @@ std::string Backup::PermissionsOf(const std::string& path) {
                : std::string();
 }
 
-// Inside the backup an item is as private as the backup: another user may
-// still open it by its path (traversing needs no right on Windows) where its
-// own permissions let them.
-void Backup::MakePrivate(const std::string& stored) {
-    system_.SetSecurity(folder_ + "\\" + stored,
-                        FormatSecurityDescriptor(PrivateFolderDescriptor()));
+// What a folder item holds, read before it goes (held there, and let go
+// before the move).
+PermissionsWithin Backup::PermissionsBelow(const std::string& path) {
+    HeldFolderResult held = system_.HoldFolder(path);
+    return held.Folder ? ReadPermissionsWithin(*held.Folder) : PermissionsWithin();
+}
+
+// Inside the backup an item is as private as the backup, and so is all a
+// folder item holds: another user may still open each by its path
+// (traversing needs no right on Windows) where its own permissions let them.
+void Backup::MakePrivate(std::string_view kind, const std::string& stored) {
+    const std::string descriptor = FormatSecurityDescriptor(PrivateFolderDescriptor());
+    system_.SetSecurity(folder_ + "\\" + stored, descriptor);
+    if (kind != "folder")
+        return;
+    if (HeldFolderResult held = system_.HoldFolder(folder_ + "\\" + stored); held.Folder)
+        PermitWithin(*held.Folder, true, [&descriptor](const std::string&) { return descriptor; });
 }
 
 ChangeResult Backup::CopyIn(const std::string& path) {
@@ -250,9 +284,11 @@ ChangeResult Backup::ExportKey(Registry& registry, std::string_view rootName,
     const std::optional<std::string_view> root = SelectRoot(registry, rootName);
     if (!root)
         return ChangeResult::Failed(SurvivalReason::NotSaved);
-    auto keys = ExportTree(registry, *root, path);
-    if (!keys)
-        return ChangeResult::Failed(SurvivalReason::NotSaved);
+    Exported tree = ExportTree(registry, *root, path);
+    if (!tree.Keys.empty() && !ManifestCanHold(tree.Keys.front().Path))
+        tree.Problem = SurvivalReason::NameNotSavable;
+    if (tree.Problem != SurvivalReason::None)
+        return ChangeResult::Failed(tree.Problem);
     if (ChangeResult opened = Open(); !opened)
         return opened;
     return Add({"key",
@@ -260,7 +296,7 @@ ChangeResult Backup::ExportKey(Registry& registry, std::string_view rootName,
                 std::string(RegistryFileName),
                 std::string(*root) + "\\" + path,
                 {},
-                std::move(*keys)});
+                std::move(tree.Keys)});
 }
 
 ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
@@ -276,8 +312,12 @@ ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
         value = registry.ReadValue(name);
     }
     registry.CloseKey();
-    if (!value || !RegFileCanName(name) || !RegFileCanName(keyPath))
+    if (!value)
         return ChangeResult::Failed(SurvivalReason::NotSaved);
+    // The manifest names the value too.
+    if (!RegFileCanName(name) || !ManifestCanHold(name) || !RegFileCanNameKey(keyPath) ||
+        !ManifestCanHold(keyPath))
+        return ChangeResult::Failed(SurvivalReason::NameNotSavable);
     BackupEntry entry{
         "value", "exported", std::string(RegistryFileName), std::string(*root) + "\\" + keyPath,
         name,    {}};
@@ -294,8 +334,9 @@ bool Backup::DropKeyIfUnchanged(Registry& registry, std::string_view rootName,
     const std::optional<std::string_view> root = SelectRoot(registry, rootName);
     if (!root)
         return false;
-    auto now = ExportTree(registry, *root, path);
-    if (entries_.empty() || !now || *now != entries_.back().Registry)
+    const Exported now = ExportTree(registry, *root, path);
+    if (entries_.empty() || now.Problem != SurvivalReason::None ||
+        now.Keys != entries_.back().Registry)
         return false;
     DropLast();
     return true;
@@ -371,7 +412,7 @@ std::string FormatManifest(const std::string& restoreCommand,
 
 std::string ManifestLine(const BackupEntry& e) {
     return e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName + "\t" +
-           HexText(e.Permissions) + "\r\n";
+           FormatItemPermissions(e.Permissions, e.Within) + "\r\n";
 }
 
 std::string TornRecordNote(const std::optional<std::string>& manifest,
@@ -412,9 +453,10 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
         text.remove_prefix(end + 2);
         // A line without permissions (an older backup's, or one written by
         // hand) gives back none.
-        std::optional<std::string> permissions = std::string();
+        std::optional<std::pair<std::string, PermissionsWithin>> permissions =
+            std::pair<std::string, PermissionsWithin>();
         if (fields.size() < 5 || fields.size() > (withPermissions ? 6u : 5u) ||
-            (fields.size() == 6 && !(permissions = BytesOfHex(fields[5]))))
+            (fields.size() == 6 && !(permissions = ParseItemPermissions(fields[5]))))
             return std::nullopt;
         entries.push_back({std::string(fields[0]),
                            std::string(fields[1]),
@@ -422,7 +464,8 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
                            std::string(fields[3]),
                            std::string(fields[4]),
                            {},
-                           std::move(*permissions)});
+                           std::move(permissions->first),
+                           std::move(permissions->second)});
     }
     return entries;
 }

@@ -7,6 +7,7 @@
 // both before the item it names goes.
 #include "engine/core/BackupLocation.h"
 #include "engine/core/SystemServices.h"
+#include "engine/removal/ItemPermissions.h"
 #include "engine/removal/RegFile.h"
 #include "engine/removal/RemovalTexts.h"
 
@@ -29,6 +30,8 @@ struct BackupEntry {
     // it was before it went: inside the backup it is private, and a restore
     // gives it back. Empty where none was read, and in older backups.
     std::string Permissions = {};
+    // For a folder, what each file and folder below it had (ItemPermissions).
+    PermissionsWithin Within = {};
 };
 
 constexpr std::string_view ManifestName = "manifest.txt";
@@ -51,7 +54,8 @@ class Backup {
     ChangeResult CopyIn(const std::string& path);
     // Copies a registry file, as it is, before the removal's changes replace it.
     ChangeResult KeepRegistryFile(const std::string& path);
-    // Writes a key with everything below it, or one value, into registry.reg.
+    // Writes a key with everything below it, or one value, into registry.reg;
+    // else why not (a name the files cannot carry, limits, the backup stopped).
     ChangeResult ExportKey(Registry& registry, std::string_view rootName, const std::string& path);
     ChangeResult ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
                              const std::string& valueName);
@@ -73,7 +77,8 @@ class Backup {
     ChangeResult CopyIn(std::string_view kind, const std::string& path);
     std::string StoredPath(const std::string& path);
     std::string PermissionsOf(const std::string& path);
-    void MakePrivate(const std::string& stored);
+    PermissionsWithin PermissionsBelow(const std::string& path);
+    void MakePrivate(std::string_view kind, const std::string& stored);
     ChangeResult Add(BackupEntry entry);
     ChangeResult AppendRecords(const BackupEntry& entry);
     ChangeResult WriteFiles();

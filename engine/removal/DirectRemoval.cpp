@@ -29,7 +29,7 @@ void WriteRemovalResult(const ProgramState& state, const RemovalTexts& texts, Ru
             if (outcome.Fate != RemovalFate::Removed)
                 report.LogLine(
                     StyleHit,
-                    SurvivorLine(state.SpywareTable[static_cast<std::size_t>(outcome.Finding)],
+                    SurvivorLine(state.Findings[static_cast<std::size_t>(outcome.FindingIndex)],
                                  outcome));
         if (removal.Refusal.empty())
             report.LogLine(StyleBold, texts.RetryAdvice);

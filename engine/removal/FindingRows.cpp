@@ -38,7 +38,7 @@ std::string TypeLetter(std::uint8_t kind) {
     }
 }
 
-std::string ContentOf(const spyware& finding) {
+std::string ContentOf(const Finding& finding) {
     std::string content = finding.RootKey;
     if (!finding.RootKey.empty())
         content += '\\';
@@ -52,7 +52,7 @@ std::string ContentOf(const spyware& finding) {
 std::vector<RemovalRow> EveryFindingInListOrder(const ProgramState& state) {
     std::vector<RemovalRow> rows;
     for (int index = 1; index <= MaxFindings; ++index) {
-        const spyware& finding = state.SpywareTable[static_cast<std::size_t>(index)];
+        const Finding& finding = state.Findings[static_cast<std::size_t>(index)];
         if (finding.Kind > 4) // an empty slot ends the findings
             break;
         rows.push_back({index, finding.Kind, true});
@@ -60,8 +60,8 @@ std::vector<RemovalRow> EveryFindingInListOrder(const ProgramState& state) {
     // The list sorts by its first column, keeping the order of equal rows.
     std::stable_sort(rows.begin(), rows.end(), [&state](const RemovalRow& a, const RemovalRow& b) {
         return CompareTextAscii(
-                   TypeLetter(state.SpywareTable[static_cast<std::size_t>(a.Finding)].Kind),
-                   TypeLetter(state.SpywareTable[static_cast<std::size_t>(b.Finding)].Kind)) < 0;
+                   TypeLetter(state.Findings[static_cast<std::size_t>(a.FindingIndex)].Kind),
+                   TypeLetter(state.Findings[static_cast<std::size_t>(b.FindingIndex)].Kind)) < 0;
     });
     return rows;
 }

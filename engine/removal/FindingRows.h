@@ -18,12 +18,12 @@ int CompareTextAscii(std::string_view a, std::string_view b);
 // The Type column's letter of a kind; none for any other kind.
 std::string TypeLetter(std::uint8_t kind);
 // Root, key path and value name joined by "\", each part only when present.
-std::string ContentOf(const spyware& finding);
+std::string ContentOf(const Finding& finding);
 
 // One row the removal walks: the finding's number in the table, the kind its
 // picture shows, and whether it stays checked.
 struct RemovalRow {
-    int Finding = 0;
+    int FindingIndex = 0;
     int Kind = 0;
     bool Checked = false;
 };

@@ -1,6 +1,7 @@
 #include "engine/removal/RegFile.h"
 
 #include "engine/core/LittleEndian.h"
+#include "engine/core/RegistryTypeCodes.h"
 #include "engine/core/Text.h"
 #include "engine/core/Utf16.h"
 
@@ -11,17 +12,23 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view Header = "Windows Registry Editor Version 5.00";
-constexpr std::uint32_t RegSz = 1;
-constexpr std::uint32_t RegDword = 4;
 // regedit wraps hex data after this many characters, continuing with "\".
 constexpr std::size_t HexLineWidth = 76;
 
+// regedit's escapes: a backslash and a quote before themselves, line breaks
+// as "\r" and "\n" (which only a value's name holds: a text with them is
+// written as hex).
 std::string Quoted(std::string_view text) {
     std::string out = "\"";
     for (char c : text) {
         if (c == '\\' || c == '"')
             out += '\\';
-        out += c;
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else
+            out += c;
     }
     return out + '"';
 }
@@ -38,13 +45,7 @@ std::optional<std::string> PlainString(const RegValue& value) {
     text.pop_back();
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        const bool high = c >= 0xD800 && c < 0xDC00;
-        const bool low = c >= 0xDC00 && c < 0xE000;
-        if (high && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            ++i; // a pair: one character
-            continue;
-        }
-        if (c == u'\0' || c == u'\r' || c == u'\n' || high || low)
+        if (c == u'\0' || c == u'\r' || c == u'\n' || IsUnpairedSurrogate(text, i))
             return std::nullopt;
     }
     return Utf16ToUtf8(text);
@@ -127,8 +128,10 @@ std::optional<std::string> ReadQuoted(std::string_view text, std::size_t& pos) {
             ++pos;
             return out;
         }
-        if (c == '\\' && pos + 1 < text.size())
+        if (c == '\\' && pos + 1 < text.size()) {
             c = text[++pos];
+            c = c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+        }
         out += c;
     }
     return std::nullopt;
@@ -177,8 +180,7 @@ std::optional<RegValue> ReadData(std::string_view data) {
             return std::nullopt;
         std::uint32_t number = static_cast<std::uint32_t>(std::stoul(digits, nullptr, 16));
         value.Type = RegDword;
-        for (int i = 0; i < 4; ++i)
-            value.Data.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+        AppendLe32(value.Data, number);
         return value;
     }
     std::size_t colon = data.find(':');
@@ -206,7 +208,11 @@ std::optional<RegValue> ReadData(std::string_view data) {
 } // namespace
 
 bool RegFileCanName(std::string_view name) {
-    return name.find_first_of("\r\n") == std::string_view::npos;
+    return name.find('\0') == std::string_view::npos;
+}
+
+bool RegFileCanNameKey(std::string_view path) {
+    return RegFileCanName(path) && path.find_first_of("\r\n") == std::string_view::npos;
 }
 
 std::string FormatRegFile(const std::vector<RegFileKey>& keys) {

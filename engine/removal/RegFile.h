@@ -31,8 +31,12 @@ std::string FormatRegFileKeys(const std::vector<RegFileKey>& keys);
 // nullopt when the text is not such a file or a line cannot be read.
 std::optional<std::vector<RegFileKey>> ParseRegFile(std::string_view text);
 
-// A name or text that the format cannot carry (a line break in it).
+// A value's name that the format can carry and a restore can give back:
+// any but one holding a null character, where the system's calls end a name.
 bool RegFileCanName(std::string_view name);
+// The same for a key's path, whose "[...]" line has no escapes: no line
+// break either.
+bool RegFileCanNameKey(std::string_view path);
 
 // The file's bytes and back; a key appended only in part is left out.
 std::string EncodeRegFile(std::string_view text);

@@ -23,10 +23,11 @@ constexpr unsigned RegistryKeyExtraPause = 10;
 class RowRemover {
   public:
     explicit RowRemover(RemovalContext& ctx)
-        : ctx_(ctx), registry_(ctx.Registries.CreateRegistry(RegAccess::ReadWrite)),
+        : ctx_(ctx), sharedHolds_(ctx.Files.ShareHeldFolders()),
+          registry_(ctx.Registries.CreateRegistry(RegAccess::ReadWrite)),
           backup_(ctx.Files, ctx.Clock, ctx.Texts) {}
 
-    void Remove(int index, int kind, const spyware& finding) {
+    void Remove(int index, int kind, const Finding& finding) {
         switch (kind) {
         case KindFile:
             RemoveFile(index, finding);
@@ -56,7 +57,7 @@ class RowRemover {
         const ChangeResult committed = ctx_.Registries.CommitRegistryChanges(
             [this](const std::string& file) { return backup_.KeepRegistryFile(file); });
         for (FindingOutcome& outcome : outcomes_)
-            if (outcome.Fate == RemovalFate::Removed && StillThere(Finding(outcome))) {
+            if (outcome.Fate == RemovalFate::Removed && StillThere(FindingOf(outcome))) {
                 // A registry file the backup could not keep keeps its entries.
                 const ChangeResult why = backup_.Stopped().value_or(
                     committed ? ChangeResult::Failed(SurvivalReason::Other) : committed);
@@ -64,6 +65,7 @@ class RowRemover {
                 outcome.Reason = why.Reason();
                 outcome.Code = why.Code();
             }
+        sharedHolds_.reset();
         backup_.DiscardIfEmpty();
         RemovalReport report;
         report.Ran = true;
@@ -75,11 +77,11 @@ class RowRemover {
     }
 
   private:
-    const spyware& Finding(const FindingOutcome& outcome) const {
-        return ctx_.State.SpywareTable[static_cast<std::size_t>(outcome.Finding)];
+    const Finding& FindingOf(const FindingOutcome& outcome) const {
+        return ctx_.State.Findings[static_cast<std::size_t>(outcome.FindingIndex)];
     }
 
-    bool StillThere(const spyware& finding) {
+    bool StillThere(const Finding& finding) {
         if (finding.Kind == KindRegistry) {
             const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
             if (!root)
@@ -118,7 +120,7 @@ class RowRemover {
         Record(index, result ? RemovalFate::Removed : RemovalFate::Survived, saved, result);
     }
 
-    void RemoveFile(int index, const spyware& finding) {
+    void RemoveFile(int index, const Finding& finding) {
         ctx_.Processes.Pause(FilePause);
         const std::string& path = finding.ItemPath;
         if (!ctx_.Files.FileExists(path)) {
@@ -167,7 +169,7 @@ class RowRemover {
                removed ? SurvivalReason::None : SurvivalReason::LinkNotRemovable, removed.Code());
     }
 
-    void RemoveRegistryEntry(int index, const spyware& finding) {
+    void RemoveRegistryEntry(int index, const Finding& finding) {
         Registry& registry = *registry_;
         ctx_.Processes.Pause(RegistryPause);
         const bool isValue = !finding.ValueName.empty();
@@ -251,13 +253,15 @@ class RowRemover {
     }
 
     RemovalContext& ctx_;
+    // The backup's folders and the items' folders, held once for all items.
+    std::unique_ptr<SharedFolderHolds> sharedHolds_;
     std::unique_ptr<Registry> registry_;
     Backup backup_;
     std::vector<FindingOutcome> outcomes_;
     std::vector<std::string> savedFolders_; // moved into the backup whole
 };
 
-std::string FindingName(const spyware& finding) {
+std::string FindingName(const Finding& finding) {
     if (finding.Kind != KindRegistry)
         return finding.ItemPath;
     std::string name = finding.RootKey + "\\" + finding.ItemPath;
@@ -273,7 +277,7 @@ std::string RemovalMessage(const ProgramState& state, const RemovalReport& repor
     std::string atRestart;
     std::string survivors;
     for (const FindingOutcome& outcome : report.Outcomes) {
-        const spyware& finding = state.SpywareTable[static_cast<std::size_t>(outcome.Finding)];
+        const Finding& finding = state.Findings[static_cast<std::size_t>(outcome.FindingIndex)];
         if (outcome.Fate == RemovalFate::RemovedAtRestart)
             atRestart += ShownText(finding.ItemPath) + " (" + finding.Family + ")\r\n";
         else if (outcome.Fate == RemovalFate::Survived)
@@ -294,7 +298,7 @@ std::string RemovalMessage(const ProgramState& state, const RemovalReport& repor
 }
 
 bool Checked(const RemovalRow& row) {
-    return row.Checked && row.Finding >= 1 && row.Finding <= MaxFindings;
+    return row.Checked && row.FindingIndex >= 1 && row.FindingIndex <= MaxFindings;
 }
 
 // Every checked finding stays where it is, unsaved.
@@ -305,13 +309,13 @@ RemovalReport Refused(const std::vector<RemovalRow>& rows, const std::string& re
     for (const RemovalRow& row : rows)
         if (Checked(row))
             report.Outcomes.push_back(
-                {row.Finding, RemovalFate::Survived, false, SurvivalReason::NotSaved});
+                {row.FindingIndex, RemovalFate::Survived, false, SurvivalReason::NotSaved});
     return report;
 }
 
 } // namespace
 
-std::string SurvivorLine(const spyware& finding, const FindingOutcome& outcome) {
+std::string SurvivorLine(const Finding& finding, const FindingOutcome& outcome) {
     std::string reason = SurvivalReasonText(outcome.Reason, outcome.Code);
     if (outcome.Fate == RemovalFate::RemovedAtRestart)
         reason += ", removed when Windows restarts";
@@ -343,8 +347,8 @@ void RemoveSelected(RemovalContext& ctx, const std::vector<RemovalRow>& rows) {
         ctx.Report.RemovalStep();
         if (!Checked(row))
             continue;
-        remover.Remove(row.Finding, row.Kind,
-                       ctx.State.SpywareTable[static_cast<std::size_t>(row.Finding)]);
+        remover.Remove(row.FindingIndex, row.Kind,
+                       ctx.State.Findings[static_cast<std::size_t>(row.FindingIndex)]);
     }
 
     ctx.State.LastRemoval = remover.Finish();

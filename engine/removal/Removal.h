@@ -31,7 +31,7 @@ struct RemovalContext {
 void RemoveSelected(RemovalContext& ctx, const std::vector<RemovalRow>& rows);
 
 // The finding and why it is still there: "C:\x\tsad.dll (TimeSink): in use".
-std::string SurvivorLine(const spyware& finding, const FindingOutcome& outcome);
+std::string SurvivorLine(const Finding& finding, const FindingOutcome& outcome);
 // Findings still in place after the removal, counting those that go at restart.
 int ItemsLeft(const RemovalReport& report);
 

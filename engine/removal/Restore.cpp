@@ -5,6 +5,7 @@
 #include "engine/core/Text.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/BackupTrust.h"
+#include "engine/removal/ItemPermissions.h"
 #include "engine/removal/RegFile.h"
 #include "engine/removal/RestoreRules.h"
 
@@ -79,6 +80,25 @@ class KeptFolders {
     std::map<std::string, std::unique_ptr<HeldFolder>> held_; // by upper-cased path inside
 };
 
+// What a folder item holds gets back what it had (back), each file and
+// folder inside the backup, where no one else can have put anything in its
+// place; or is made private again (a move that failed).
+void PermitWithinItem(HeldFolder& keptIn, const std::string& name, const BackupEntry& entry,
+                      bool back) {
+    if (entry.Within.empty())
+        return;
+    HeldFolderResult item = keptIn.Hold(name);
+    if (!item.Folder)
+        return;
+    const std::string privateOne = FormatSecurityDescriptor(PrivateFolderDescriptor());
+    PermitWithin(*item.Folder, !back, [&](const std::string& path) {
+        const auto had = entry.Within.find(path);
+        if (had == entry.Within.end() || !ParseSecurityDescriptor(had->second))
+            return std::string(); // none kept for it: it stays private
+        return back ? had->second : privateOne;
+    });
+}
+
 void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entry,
                  RestoreResult& result) {
     const std::string& origin = entry.Origin;
@@ -129,12 +149,15 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
     // What it had before the removal, where that is a descriptor at all.
     const std::string permissions =
         ParseSecurityDescriptor(entry.Permissions) ? entry.Permissions : std::string();
+    PermitWithinItem(*keptIn, storedName, entry, true);
     if (ChangeResult moved =
             keptIn->MoveTo(storedName, *target.Folder, ExtractFileName(origin), permissions);
         moved)
         ++result.Restored;
-    else
+    else {
+        PermitWithinItem(*keptIn, storedName, entry, false);
         result.Skipped.push_back(origin + ": " + moved.Text());
+    }
 }
 
 struct WrittenValue {
@@ -198,6 +221,8 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
 RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
                             const std::string& folder) {
     RestoreResult result;
+    // The folders items go back into held once for all of them.
+    const std::unique_ptr<SharedFolderHolds> sharing = files.ShareHeldFolders();
     // Held from the first check to the last move: what is put back is what
     // was checked.
     HeldFolderResult held = files.HoldFolder(folder);

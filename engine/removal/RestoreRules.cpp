@@ -74,6 +74,25 @@ bool IsFullFolderPath(std::string_view full) {
     return IsFullLocalPath(full) && PlainParts(full.substr(3), true);
 }
 
+std::string_view WithoutLongPrefix(std::string_view asked) {
+    if (asked.size() > 6 && asked.starts_with("\\\\?\\") && IsLetter(asked[4]) && asked[5] == ':' &&
+        asked[6] == '\\')
+        return asked.substr(4);
+    return asked;
+}
+
+bool IsNetworkPath(std::string_view asked) {
+    auto separator = [](char c) { return c == '\\' || c == '/'; };
+    if (asked.size() < 3 || !separator(asked[0]) || !separator(asked[1]))
+        return false;
+    // "\\?\" and "\\.\" start the long and the device forms, of which only
+    // "UNC" names a share.
+    if ((asked[2] == '?' || asked[2] == '.') && (asked.size() == 3 || separator(asked[3])))
+        return asked.size() >= 7 && AsciiUpper(asked.substr(4, 3)) == "UNC" &&
+               (asked.size() == 7 || separator(asked[7]));
+    return true;
+}
+
 bool IsBelowFolder(std::string_view path, std::string_view folder) {
     return path.size() > folder.size() + 1 && path[folder.size()] == '\\' &&
            SameTextUnicode(path.substr(0, folder.size()), folder);

@@ -25,6 +25,14 @@ bool IsFullLocalPath(std::string_view origin);
 bool IsPlainFolderName(std::string_view asked);
 // The same made full: "C:\" and plain parts.
 bool IsFullFolderPath(std::string_view full);
+// "\\?\C:\x" names what "C:\x" names: the long form only keeps Windows from
+// changing the text, and plain parts leave nothing to change. That form
+// without its prefix; any other text as it is.
+std::string_view WithoutLongPrefix(std::string_view asked);
+// "\\server\share\x", "\\?\UNC\server\share\x", "//server/share": a folder
+// of another computer, whose folders this one cannot hold and whose
+// permissions it cannot know.
+bool IsNetworkPath(std::string_view asked);
 // "C:\ProgramData\Quorvex\Backup\x" lies below "C:\ProgramData\Quorvex\Backup",
 // letter case aside as Windows compares names.
 bool IsBelowFolder(std::string_view path, std::string_view folder);

@@ -12,6 +12,6 @@ void ScanBootDrive(ScanContext& ctx);
 int CheckAureateCacheDirectories(ScanContext& ctx);
 
 // The folder walk of the boot drive and the known-file examination.
-void malfunction(ScanContext& ctx);
+void WalkBootDrive(ScanContext& ctx);
 
 } // namespace quorvex

@@ -9,15 +9,15 @@ namespace quorvex {
 // a fixed 40 while it walks, then against the folder count while examining.
 constexpr int WalkGaugeMax = 40;
 
-void malfunction(ScanContext& ctx) {
+void WalkBootDrive(ScanContext& ctx) {
     ctx.State.FolderList.clear();
     ctx.Report.ProgressMax(WalkGaugeMax);
     const std::string drive = ExtractFileDrive(ctx.Files.WindowsDirectory());
-    const KnownFilesByFolder known = VerzGroesse(ctx, drive);
+    const KnownFilesByFolder known = WalkFolderTree(ctx, drive);
     ctx.Report.ProgressMax(static_cast<int>(ctx.State.FolderList.size()));
     ctx.Report.ProgressPosition(0);
     ctx.Report.Stage("Examining files...");
-    examine(ctx, known);
+    ExamineKnownFiles(ctx, known);
 }
 
 } // namespace quorvex

@@ -34,7 +34,7 @@ int CheckAureateCacheDirectories(ScanContext& ctx) {
         if (!ctx.Files.DirectoryExists(path))
             continue;
         ++found;
-        ctx.AddSpyware(FamilyAureate, KindFolder, "", path, "");
+        ctx.AddFinding(FamilyAureate, KindFolder, "", path, "");
         ctx.LogLine(StyleHit, "Aureate cache directory found at " + path);
     }
     return found;
@@ -47,7 +47,7 @@ void TestCacheFolder(ScanContext& ctx, std::string_view parent, std::string_view
             continue;
         std::string path = std::string(parent) + std::string(name);
         ctx.State.CacheFolderList.push_back(path);
-        ctx.AddSpyware(cache.Family, KindFolder, "", path, "");
+        ctx.AddFinding(cache.Family, KindFolder, "", path, "");
         ctx.LogLine(StyleHit, std::string(cache.Label) + path);
         return;
     }

@@ -124,7 +124,7 @@ void Walk::NextEntry() {
 
 } // namespace
 
-KnownFilesByFolder VerzGroesse(ScanContext& ctx, std::string_view folder) {
+KnownFilesByFolder WalkFolderTree(ScanContext& ctx, std::string_view folder) {
     return Walk(ctx).Run(folder);
 }
 

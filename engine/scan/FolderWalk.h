@@ -17,6 +17,6 @@ namespace quorvex {
 //
 // Returns, for every sub-folder, its entries that answer to a known file
 // name, so that the examination needs no lookup of its own.
-KnownFilesByFolder VerzGroesse(ScanContext& ctx, std::string_view folder);
+KnownFilesByFolder WalkFolderTree(ScanContext& ctx, std::string_view folder);
 
 } // namespace quorvex

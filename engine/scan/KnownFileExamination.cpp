@@ -16,7 +16,7 @@ void ReportKnownFiles(ScanContext& ctx, const std::string& folder,
                 continue;
             const std::string path = folder + "\\" + entry.Name;
             ctx.State.FoundFileList.push_back(path);
-            ctx.AddSpyware(KnownFiles[row].Family, KindFile, "", path, "");
+            ctx.AddFinding(KnownFiles[row].Family, KindFile, "", path, "");
             ctx.LogLine(StyleHit, std::string(KnownFiles[row].Label) + path);
         }
     }
@@ -24,7 +24,7 @@ void ReportKnownFiles(ScanContext& ctx, const std::string& folder,
 
 } // namespace
 
-void examine(ScanContext& ctx, const KnownFilesByFolder& known) {
+void ExamineKnownFiles(ScanContext& ctx, const KnownFilesByFolder& known) {
     const std::size_t count = ctx.State.FolderList.size();
     auto next = known.begin();
     for (std::size_t index = 0; index < count; ++index) {

@@ -9,6 +9,6 @@ namespace quorvex {
 // bar, reports the folder's known files in table order, then ends when
 // StopRequested is set, else lets pending messages through. known is what the
 // folder walk kept of each folder's listing.
-void examine(ScanContext& ctx, const KnownFilesByFolder& known);
+void ExamineKnownFiles(ScanContext& ctx, const KnownFilesByFolder& known);
 
 } // namespace quorvex

@@ -1,7 +1,7 @@
 #pragma once
 // The thirty file names the four families install, and which of them a
 // directory entry answers to.
-#include "engine/core/Spyware.h"
+#include "engine/core/Finding.h"
 #include "engine/core/SystemServices.h"
 
 #include <array>

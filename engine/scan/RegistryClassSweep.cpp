@@ -80,7 +80,7 @@ void SweepClassRegistrations(RegistryStage& stage) {
             if (server != expected[i])
                 continue;
             if (ModuleRows[i].Recorded)
-                stage.Ctx.AddSpyware(FamilyAureate, KindRegistry, HKLM.Text, classPath, "");
+                stage.Ctx.AddFinding(FamilyAureate, KindRegistry, HKLM.Text, classPath, "");
             stage.Ctx.LogLine(StyleHit, "Aureate:" + name + std::string(ModuleRows[i].LineEnding));
         }
     }

@@ -64,7 +64,7 @@ constexpr KeyRule CometCursorRules[] = {
     Key(HKCR, "CLSID\\{1678F7E1-C422-11D0-AD7D-00400515CAAA}", StepRule::One),
     Key(HKCR, "Typelib\\{3C0C31A2-70A2-11D1-B69E-444553540000}", StepRule::One),
     Key(HKLM, "Software\\Comet", StepRule::One),
-    // "App Management" twice, as this rule has always spelled the path.
+    // "App Management" twice: the path as the family leaves it.
     Key(HKLM,
         "Software\\Microsoft\\Windows\\CurrentVersion\\App Management\\App "
         "Management\\ARPCache\\Comet",

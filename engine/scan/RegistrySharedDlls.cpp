@@ -34,7 +34,7 @@ void CheckSharedDlls(RegistryStage& stage) {
     Registry& reg = *stage.Reg;
     reg.SetRoot(RegRoot::LocalMachine);
     const bool opened = static_cast<bool>(reg.OpenKey(SharedDllsKey, false));
-    if (stage.Ctx.State.SpywareCount > stage.StartCount) {
+    if (stage.Ctx.State.FindingCount > stage.StartCount) {
         // Sets the warnings apart from the stage's earlier hits, in the
         // attributes the log already has.
         stage.Ctx.LogLine(StyleUnchanged, "");

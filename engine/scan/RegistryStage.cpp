@@ -4,7 +4,7 @@ namespace quorvex {
 
 RegistryStage::RegistryStage(ScanContext& ctx)
     : Ctx(ctx), Reg(ctx.Registries.CreateRegistry(RegAccess::Read)),
-      StartCount(ctx.State.SpywareCount) {}
+      StartCount(ctx.State.FindingCount) {}
 
 void RegistryStage::Step() {
     Ctx.Report.ProgressStep();
@@ -12,7 +12,7 @@ void RegistryStage::Step() {
 
 void RegistryStage::Hit(std::uint8_t family, const RuleRoot& root, std::string_view itemPath,
                         std::string_view valueName, std::string_view line) {
-    Ctx.AddSpyware(family, KindRegistry, root.Text, itemPath, valueName);
+    Ctx.AddFinding(family, KindRegistry, root.Text, itemPath, valueName);
     Ctx.LogLine(StyleHit, line);
 }
 

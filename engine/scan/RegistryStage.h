@@ -39,7 +39,7 @@ struct RegistryStage {
 
     ScanContext& Ctx;
     std::unique_ptr<Registry> Reg; // at most one key open; every rule closes what it opened
-    int StartCount;                // SpywareCount when the stage began
+    int StartCount;                // FindingCount when the stage began
     std::string UpperSystemDir;    // made by the class sweep, used by the shared-DLL rows
 
     // One progress step of the stage.

@@ -12,9 +12,9 @@ void ScanBootDrive(ScanContext& ctx) {
     ctx.Report.ShowLog();
     ctx.State.FoundFileList.clear();
     ctx.State.CacheFolderList.clear();
-    malfunction(ctx);
+    WalkBootDrive(ctx);
     ctx.Report.Busy(false);
-    // Counted from what was found, not from SpywareCount: a full table of
+    // Counted from what was found, not from FindingCount: a full table of
     // findings takes no more, yet the lines above were still written.
     if (aureateCaches == 0 && ctx.State.CacheFolderList.empty() && ctx.State.FoundFileList.empty())
         ctx.LogLine(StylePlain, "none");

@@ -17,9 +17,9 @@ struct ScanContext {
     RunReporter& Report;
 
     void LogLine(std::uint8_t style, std::string_view text) { Report.LogLine(style, text); }
-    bool AddSpyware(std::uint8_t family, std::uint8_t kind, std::string_view rootKey,
+    bool AddFinding(std::uint8_t family, std::uint8_t kind, std::string_view rootKey,
                     std::string_view itemPath, std::string_view valueName) {
-        return quorvex::AddSpyware(State, Report, family, kind, rootKey, itemPath, valueName);
+        return quorvex::AddFinding(State, Report, family, kind, rootKey, itemPath, valueName);
     }
 };
 

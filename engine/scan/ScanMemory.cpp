@@ -1,7 +1,7 @@
 #include "engine/scan/ScanMemory.h"
 
 #include "engine/core/Text.h"
-#include "engine/scan/procObject.h"
+#include "engine/scan/ProcessEntryHolder.h"
 
 #include <array>
 #include <memory>
@@ -124,13 +124,13 @@ void ScanMemory(ScanContext& ctx) {
         snapshot->First(entry);
     do {
         ctx.Processes.Pause(9);
-        auto holder = std::make_unique<procObject>(entry);
+        auto holder = std::make_unique<ProcessEntryHolder>(entry);
         report.ProgressStep();
         const std::string path = holder->GetEntry().ExeFile;
         if (auto family = MatchSpywareProcess(path)) {
             ++hits[*family];
             ctx.Processes.TerminateProcessById(holder->GetEntry().ProcessId);
-            ctx.AddSpyware(*family, KindProcess, "", path, "");
+            ctx.AddFinding(*family, KindProcess, "", path, "");
             ctx.LogLine(StyleHit, path);
         } else {
             ctx.LogLine(StylePlain, path);

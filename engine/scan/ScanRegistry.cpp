@@ -22,7 +22,7 @@ static void WriteOpening(ScanContext& ctx, std::string_view part) {
 
 static void WriteSummary(ScanContext& ctx, int startCount) {
     ctx.Report.ProgressPosition(0);
-    int found = ctx.State.SpywareCount - startCount;
+    int found = ctx.State.FindingCount - startCount;
     if (found == 0) {
         ctx.LogLine(StylePlain, "none");
         return;

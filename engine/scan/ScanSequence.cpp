@@ -43,7 +43,7 @@ void ScanSystem(ScanContext& ctx, const std::vector<RegistryPart>& parts) {
     for (const RegistryPart& part : parts) {
         if (part.Enter)
             part.Enter();
-        const int firstFinding = state.SpywareCount + 1;
+        const int firstFinding = state.FindingCount + 1;
         ScanRegistry(ctx, part.Line);
         if (part.Leave)
             part.Leave(firstFinding);

@@ -21,14 +21,14 @@ void WriteScanSummary(const ProgramState& state, RunReporter& report) {
     report.LogLine(StyleHeading, "============");
     report.LogTextSize(8);
 
-    report.Verdict(state.SpywareCount > 0);
-    if (state.SpywareCount > 0) {
+    report.Verdict(state.FindingCount > 0);
+    if (state.FindingCount > 0) {
         report.LogTextSize(10);
-        if (state.SpywareCount == 1)
+        if (state.FindingCount == 1)
             report.LogLine(StyleHit, "1 Spyware reference found.");
         else
             report.LogLine(StyleHit,
-                           std::to_string(state.SpywareCount) + " Spyware references found.");
+                           std::to_string(state.FindingCount) + " Spyware references found.");
         if (state.UserIdSize > 0) {
             report.LogTextSize(8);
             report.LogLine(StylePlain, UserIdLine(state));

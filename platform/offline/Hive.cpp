@@ -175,6 +175,7 @@ bool Hive::DropChanges() {
     exactNames_ = std::move(fresh.ExactNames);
     indexes_.clear();
     readNames_.clear();
+    lastFound_.clear();
     changed_ = false;
     broken_ = false;
     walksWhole_.reset();
@@ -243,10 +244,19 @@ hive_node_h Hive::Child(hive_node_h node, std::string_view name) {
 }
 
 hive_node_h Hive::Find(hive_node_h node, const std::vector<std::string>& parts) {
-    for (const std::string& part : parts) {
-        node = Child(node, part);
+    std::size_t at = 0;
+    const bool fromRoot = node == Root();
+    if (fromRoot) {
+        while (at < parts.size() && at < lastFound_.size() && lastFound_[at].first == parts[at])
+            node = lastFound_[at++].second;
+        lastFound_.resize(at);
+    }
+    for (; at < parts.size(); ++at) {
+        node = Child(node, parts[at]);
         if (node == 0)
             return 0;
+        if (fromRoot)
+            lastFound_.emplace_back(parts[at], node);
     }
     return node;
 }
@@ -266,6 +276,14 @@ std::vector<std::string> Hive::ValueNames(hive_node_h node) {
         names.emplace_back(name ? name.get() : "");
     }
     return names;
+}
+
+bool Hive::ValueNamesReadable(hive_node_h node) {
+    std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
+    for (hive_value_h* value = values.get(); value && *value; ++value)
+        if (!std::unique_ptr<char, Freed>(hivex_value_key(hive_, *value)))
+            return false;
+    return true; // a list that cannot be read is the export's to refuse
 }
 
 hive_value_h Hive::Value(hive_node_h node, std::string_view name) {
@@ -335,6 +353,7 @@ bool Hive::Tried(const std::function<bool()>& change) {
 
 // Names and indexes may name keys that are gone, or cells used anew.
 bool Hive::Changing(bool done) {
+    lastFound_.clear();
     if (!done) {
         broken_ = true;
         return false;

@@ -69,6 +69,9 @@ class Hive {
     // The sub-key of that name; 0 when there is none.
     hive_node_h Child(hive_node_h node, std::string_view name);
     // The key at the end of the path from node; 0 when a part is missing.
+    // From the root, the keys of the path found last are taken again as far
+    // as its names are the same: a walk that names each key by its path
+    // looks up only the last name, below its parent.
     hive_node_h Find(hive_node_h node, const std::vector<std::string>& parts);
     std::vector<std::string> ChildNames(hive_node_h node);
     std::vector<hive_node_h> Children(hive_node_h node);
@@ -78,6 +81,9 @@ class Hive {
     // The data of every value of the key can be read.
     bool ValuesReadable(hive_node_h node);
     std::vector<std::string> ValueNames(hive_node_h node);
+    // hivex converts the name of every value of the key (ValueNames gives
+    // "" for one it cannot, which is no name of that value).
+    bool ValueNamesReadable(hive_node_h node);
     // The value of that name ("" the default value); 0 when there is none.
     hive_value_h Value(hive_node_h node, std::string_view name);
     std::optional<HiveValueData> Data(hive_value_h value);
@@ -148,6 +154,8 @@ class Hive {
     std::unordered_map<hive_node_h, ChildIndex> indexes_;
     // Names hivex cannot convert, read from the file once per key.
     std::unordered_map<hive_node_h, std::string> readNames_;
+    // The path Find found last from the root: each name with its key.
+    std::vector<std::pair<std::string, hive_node_h>> lastFound_;
     bool changed_ = false;
     bool broken_ = false;
     std::optional<bool> walksWhole_;

@@ -41,6 +41,8 @@ class Walker {
         const Met key = met_[at];
         if (purpose_ == WalkPurpose::ReadBack && !hive_.ValuesReadable(key.Node))
             return Stop(SurvivalReason::DamagedHive);
+        if (purpose_ == WalkPurpose::Change && !hive_.ValueNamesReadable(key.Node))
+            return Stop(SurvivalReason::NameNotSavable);
         const std::size_t count = hive_.SubKeyCount(key.Node);
         if (count == 0)
             return true;

@@ -4,7 +4,8 @@
 // may lead back to a key met already (the tree would never end) or hold
 // one key twice (the tree would double at each level). Either is damage,
 // and so is a name that no path can carry, where the walk is for a change
-// that names keys by their paths.
+// that names keys by their paths; a value's name hivex cannot convert
+// stops such a walk too, since nothing could put that value back.
 #include "engine/core/SystemServices.h"
 #include "platform/offline/Hive.h"
 

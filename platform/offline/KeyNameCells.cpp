@@ -27,22 +27,6 @@ constexpr std::uint32_t NoCell = 0xFFFFFFFF;
 
 using Image = std::span<const std::uint8_t>;
 
-bool IsSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xE000;
-}
-
-bool IsHigh(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool IsUnpaired(std::u16string_view name, std::size_t i) {
-    if (!IsSurrogate(name[i]))
-        return false;
-    if (IsHigh(name[i]))
-        return i + 1 == name.size() || !IsSurrogate(name[i + 1]) || IsHigh(name[i + 1]);
-    return i == 0 || !IsHigh(name[i - 1]);
-}
-
 // The size of the cell at offset while it is in use; 0 for a free cell or
 // one that does not fit in the image.
 std::size_t UsedCellSize(Image image, std::size_t offset) {
@@ -148,7 +132,7 @@ std::size_t SetListHash(std::vector<std::uint8_t>& image, std::size_t list, std:
 
 bool HasUnpairedSurrogate(std::u16string_view name) {
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (IsUnpaired(name, i))
+        if (IsUnpairedSurrogate(name, i))
             return true;
     return false;
 }
@@ -156,7 +140,7 @@ bool HasUnpairedSurrogate(std::u16string_view name) {
 std::u16string StandInName(std::u16string_view name) {
     std::u16string standIn(name);
     for (std::size_t i = 0; i < name.size(); ++i)
-        if (IsUnpaired(name, i))
+        if (IsUnpairedSurrogate(name, i))
             standIn[i] = static_cast<char16_t>(name[i] - 0xD800 + 0xE000);
     return standIn;
 }

@@ -31,6 +31,21 @@ OrErrno<std::string> EntryName(int folder, const std::string& name) {
     return MountedDrive::MatchingName(folder, name);
 }
 
+// The entry to change: its name as the folder has it and its own status;
+// why not, and never a link (LinkNotRemovable).
+ChangeResult FindToChange(int folder, std::string_view asked, std::string& name,
+                          struct stat& status) {
+    OrErrno<std::string> found = EntryName(folder, std::string(asked));
+    if (!found)
+        return FailureOf(found.Error());
+    if (fstatat(folder, found->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return FailureOf(errno);
+    if (S_ISLNK(status.st_mode))
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    name = std::move(*found);
+    return ChangeResult::Done();
+}
+
 } // namespace
 
 HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view path) {
@@ -112,6 +127,38 @@ SecurityReading MountedHeldFolder::Look(std::string_view asked) {
     return EntrySecurity(entry.Get(), status);
 }
 
+std::optional<std::vector<std::string>> MountedHeldFolder::Names() {
+    Listing dir = ListingOf(Innermost());
+    if (!dir)
+        return std::nullopt;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir.get()))
+        if (std::string_view name = entry->d_name; name != "." && name != "..")
+            names.emplace_back(name);
+    return names;
+}
+
+ChangeResult MountedHeldFolder::Permit(std::string_view asked, std::string_view descriptor) {
+    std::string name;
+    struct stat status;
+    if (ChangeResult found = FindToChange(Innermost(), asked, name, status); !found)
+        return found;
+    UniqueFd entry(
+        openat(Innermost(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!entry || fstat(entry.Get(), &status) != 0)
+        return FailureOf(errno);
+    if (!S_ISDIR(status.st_mode) && !(S_ISREG(status.st_mode) && status.st_nlink == 1))
+        return ChangeResult::Failed(SurvivalReason::Other);
+    switch (WriteNtfsSecurity(entry.Get(), std::string(descriptor))) {
+    case NtfsSecurityResult::Done:
+    case NtfsSecurityResult::NotKept: // nothing kept, nothing to give
+        return ChangeResult::Done();
+    case NtfsSecurityResult::Failed:
+        break;
+    }
+    return FailureOf(errno);
+}
+
 HeldFileReading MountedHeldFolder::Read(std::string_view asked, std::size_t limit) {
     HeldFileReading reading;
     OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
@@ -133,30 +180,25 @@ HeldFileReading MountedHeldFolder::Read(std::string_view asked, std::size_t limi
 
 ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& target,
                                        std::string_view targetName, std::string_view descriptor) {
-    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
-    if (!name)
-        return FailureOf(name.Error());
+    std::string name;
     struct stat status;
-    if (fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return FailureOf(errno);
     // A link is never moved, neither into a backup nor back out of one.
-    if (S_ISLNK(status.st_mode))
-        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    if (ChangeResult found = FindToChange(Innermost(), asked, name, status); !found)
+        return found;
     const int into = static_cast<MountedHeldFolder&>(target).Innermost();
     if (OrErrno<std::string> taken = EntryName(into, std::string(targetName)); taken)
         return ChangeResult::Failed(
             SurvivalReason::Other); // something of that name is there: nothing replaced
     if (!descriptor.empty()) {
         UniqueFd entry(
-            openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            openat(Innermost(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened;
         // The entry given its permissions is the one checked, and the one moved.
         if (!entry || fstat(entry.Get(), &opened) != 0 || opened.st_ino != status.st_ino)
             return ChangeResult::Failed(SurvivalReason::Other);
         WriteNtfsSecurity(entry.Get(), std::string(descriptor));
     }
-    Outcome moved =
-        MountedDrive::RenameNoReplace(Innermost(), *name, into, std::string(targetName));
+    Outcome moved = MountedDrive::RenameNoReplace(Innermost(), name, into, std::string(targetName));
     drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved
     return ResultOf(moved);
 }

@@ -20,6 +20,8 @@ class MountedHeldFolder : public HeldFolder {
     const std::vector<Step>& Way() const override { return way_; }
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;
+    std::optional<std::vector<std::string>> Names() override;
+    ChangeResult Permit(std::string_view name, std::string_view descriptor) override;
     HeldFileReading Read(std::string_view name, std::size_t limit) override;
     ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
                         std::string_view descriptor) override;

@@ -1,6 +1,8 @@
 #include "platform/offline/OfflineRegistry.h"
 
+#include "engine/core/LittleEndian.h"
 #include "engine/core/RegistryLimits.h"
+#include "engine/core/RegistryTypeCodes.h"
 #include "engine/core/Text.h"
 #include "platform/offline/HiveWalk.h"
 #include "platform/offline/Utf16.h"
@@ -12,23 +14,6 @@ namespace {
 // A hive opened for reading refuses a change as the running registry
 // refuses one without the right to it.
 const ChangeResult ReadOnly = ChangeResult::Failed(SurvivalReason::AccessDenied);
-
-RegDataType DataTypeOf(std::uint32_t type) {
-    switch (type) {
-    case hive_t_REG_SZ:
-        return RegDataType::String;
-    case hive_t_REG_EXPAND_SZ:
-        return RegDataType::ExpandString;
-    case hive_t_REG_BINARY:
-        return RegDataType::Binary;
-    case hive_t_REG_DWORD:
-        return RegDataType::Integer;
-    case hive_t_REG_MULTI_SZ:
-        return RegDataType::MultiString;
-    default:
-        return RegDataType::Unknown;
-    }
-}
 
 } // namespace
 
@@ -107,7 +92,7 @@ std::optional<RegDataInfo> OfflineRegistry::GetDataInfo(std::string_view name) {
     std::optional<HiveValueData> data = Data(name);
     if (!data)
         return std::nullopt;
-    return RegDataInfo{DataTypeOf(data->Type), static_cast<std::uint32_t>(data->Bytes.size())};
+    return RegDataInfo{RegDataTypeOf(data->Type), static_cast<std::uint32_t>(data->Bytes.size())};
 }
 
 std::optional<std::string> OfflineRegistry::ReadString(std::string_view name) {
@@ -190,8 +175,7 @@ ChangeResult OfflineRegistry::WriteString(std::string_view name, std::string_vie
 
 ChangeResult OfflineRegistry::WriteInteger(std::string_view name, std::uint32_t value) {
     std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    AppendLe32(bytes, value);
     return WriteValue(name, RegValue{hive_t_REG_DWORD, std::move(bytes)});
 }
 

@@ -1,6 +1,7 @@
 #include "platform/win32/HeldFolders.h"
 
 #include "platform/win32/LongPath.h"
+#include "platform/win32/OpenInFolder.h"
 
 namespace quorvex::win32 {
 
@@ -27,7 +28,16 @@ constexpr DWORD HoldingAccess = FILE_LIST_DIRECTORY | FILE_READ_ATTRIBUTES | SYN
 
 } // namespace
 
-HeldFolders::HeldFolders(std::wstring_view folder) {
+HANDLE HeldChains::Find(const std::wstring& folder) const {
+    const auto kept = kept_.find(folder);
+    return kept == kept_.end() ? nullptr : kept->second.Get();
+}
+
+void HeldChains::Keep(const std::wstring& folder, FileHandle handle) {
+    kept_[folder] = std::move(handle);
+}
+
+HeldFolders::HeldFolders(std::wstring_view folder, HeldChains* shared) : shared_(shared) {
     std::wstring path(folder);
     while (path.size() > BelowRoot(path) && path.back() == L'\\')
         path.pop_back();
@@ -44,7 +54,17 @@ HeldFolders::HeldFolders(std::wstring_view folder) {
 }
 
 bool HeldFolders::HoldOne(const std::wstring& folder) {
-    FileHandle handle = OpenToHold(folder);
+    // Kept only below kept folders: all above one are held as long as it is.
+    if (HANDLE kept = shared_ ? shared_->Find(folder) : nullptr) {
+        innermost_ = kept;
+        return true;
+    }
+    // Below the root, opened inside the folder held above it.
+    FileHandle handle =
+        innermost_
+            ? OpenInFolder(innermost_, LeafOf(folder),
+                           {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenForBackup})
+            : OpenToHold(folder);
     if (!handle) {
         error_ = GetLastError();
         state_ = State::Failed;
@@ -66,7 +86,11 @@ bool HeldFolders::HoldOne(const std::wstring& folder) {
         state_ = State::Failed;
         return false;
     }
-    held_.push_back(std::move(handle));
+    innermost_ = handle.Get();
+    if (shared_)
+        shared_->Keep(folder, std::move(handle));
+    else
+        held_.push_back(std::move(handle));
     return true;
 }
 

@@ -7,18 +7,37 @@
 // what was checked.
 #include "platform/win32/Handles.h"
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace quorvex::win32 {
 
+// Folders held as HeldFolders holds them, kept for the changes that follow
+// (one removal, one restore): a folder is kept only with every folder above
+// it, so a path through kept folders still reaches what was checked, and a
+// later change holds only the folders below the deepest one kept.
+class HeldChains {
+  public:
+    // The kept folder at exactly this long path; nullptr when none is kept.
+    HANDLE Find(const std::wstring& folder) const;
+    void Keep(const std::wstring& folder, FileHandle handle);
+    // Lets every kept folder go, so that one of them can be moved or deleted.
+    void LetGoAll() { kept_.clear(); }
+
+  private:
+    std::map<std::wstring, FileHandle> kept_;
+};
+
 class HeldFolders {
   public:
     enum class State { Held, Link, Failed };
 
     // folder in the long form ("\\?\C:\..." or "\\?\UNC\server\share\...").
-    explicit HeldFolders(std::wstring_view folder);
+    // With shared, the folders it keeps are taken as held, and each folder
+    // held here is kept there.
+    explicit HeldFolders(std::wstring_view folder, HeldChains* shared = nullptr);
 
     explicit operator bool() const { return state_ == State::Held; }
     State Status() const { return state_; }
@@ -27,12 +46,14 @@ class HeldFolders {
     // The Win32 error that stopped the holding (Failed).
     DWORD Error() const { return error_; }
     // The folder named, held (Held).
-    HANDLE Innermost() const { return held_.back().Get(); }
+    HANDLE Innermost() const { return innermost_; }
 
   private:
     bool HoldOne(const std::wstring& folder);
 
-    std::vector<FileHandle> held_;
+    HeldChains* shared_;
+    std::vector<FileHandle> held_; // those not shared
+    HANDLE innermost_ = nullptr;
     State state_ = State::Held;
     std::wstring link_;
     DWORD error_ = ERROR_SUCCESS;

@@ -65,7 +65,7 @@ ChangeResult Win32SystemServices::WriteBinaryFile(std::string_view path, std::st
 
 ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
     const std::wstring target = win32::ToLongPath(path);
-    win32::HeldFolders way(win32::ParentOf(target));
+    win32::HeldFolders way(win32::ParentOf(target), sharedHolds_);
     if (!way)
         return Refusal(way);
     // Made new under a fresh name inside the held folder, so that nothing
@@ -119,7 +119,7 @@ ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
     // From the top down, each made inside its parent held: never through a
     // link, nor in a parent swapped meanwhile.
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-        win32::HeldFolders way(win32::ParentOf(*folder));
+        win32::HeldFolders way(win32::ParentOf(*folder), sharedHolds_);
         if (!way)
             return Refusal(way);
         if (!win32::OpenInFolder(way.Innermost(), win32::LeafOf(*folder),
@@ -127,18 +127,30 @@ ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
             GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
             return LastFailure();
     }
-    if (win32::HeldFolders made(full); !made)
+    if (win32::HeldFolders made(full, sharedHolds_); !made)
         return Refusal(made);
     return ChangeResult::Done();
 }
 
+// A folder that moves may be a shared folder or hold one: the open of it
+// is then refused, and it moves once they are let go.
 ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_view to) {
     const std::wstring source = win32::ToLongPath(from);
     const std::wstring target = win32::ToLongPath(to);
-    win32::HeldFolders sourceWay(win32::ParentOf(source));
+    bool sharedInWay = false;
+    ChangeResult moved = MoveHeld(source, target, sharedInWay);
+    if (!sharedInWay)
+        return moved;
+    LetGoOfSharedFolders();
+    return MoveHeld(source, target, sharedInWay);
+}
+
+ChangeResult Win32SystemServices::MoveHeld(const std::wstring& source, const std::wstring& target,
+                                           bool& sharedInWay) {
+    win32::HeldFolders sourceWay(win32::ParentOf(source), sharedHolds_);
     if (!sourceWay)
         return Refusal(sourceWay);
-    win32::HeldFolders targetWay(win32::ParentOf(target));
+    win32::HeldFolders targetWay(win32::ParentOf(target), sharedHolds_);
     if (!targetWay)
         return Refusal(targetWay);
     // The item itself, checked and moved through one handle.
@@ -146,8 +158,10 @@ ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_vi
         source.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
         ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
         nullptr));
-    if (!item)
+    if (!item) {
+        sharedInWay = GetLastError() == ERROR_SHARING_VIOLATION && shared_;
         return LastFailure();
+    }
     const DWORD attributes = win32::CheckedAttributes(item.Get(), source);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastFailure();
@@ -185,10 +199,10 @@ ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_vi
 ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
     const std::wstring source = win32::ToLongPath(from);
     const std::wstring target = win32::ToLongPath(to);
-    win32::HeldFolders sourceWay(win32::ParentOf(source));
+    win32::HeldFolders sourceWay(win32::ParentOf(source), sharedHolds_);
     if (!sourceWay)
         return Refusal(sourceWay);
-    win32::HeldFolders targetWay(win32::ParentOf(target));
+    win32::HeldFolders targetWay(win32::ParentOf(target), sharedHolds_);
     if (!targetWay)
         return Refusal(targetWay);
     win32::FileHandle copy;
@@ -199,8 +213,44 @@ ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::s
     return ChangeResult::Done();
 }
 
+namespace {
+
+class SharedHolds : public SharedFolderHolds {
+  public:
+    SharedHolds(win32::SharedHoldings*& active, win32::HeldChains*& chains)
+        : active_(active), chains_(chains) {
+        active_ = &holdings_;
+        chains_ = &holdings_.Chains;
+    }
+    ~SharedHolds() override {
+        active_ = nullptr;
+        chains_ = nullptr;
+    }
+    SharedHolds(const SharedHolds&) = delete;
+    SharedHolds& operator=(const SharedHolds&) = delete;
+
+  private:
+    win32::SharedHoldings holdings_;
+    win32::SharedHoldings*& active_;
+    win32::HeldChains*& chains_;
+};
+
+} // namespace
+
+std::unique_ptr<SharedFolderHolds> Win32SystemServices::ShareHeldFolders() {
+    if (shared_) // already shared: the outer sharing goes on
+        return std::make_unique<SharedFolderHolds>();
+    return std::make_unique<SharedHolds>(shared_, sharedHolds_);
+}
+
+void Win32SystemServices::LetGoOfSharedFolders() {
+    if (shared_)
+        shared_->LetGoAll();
+}
+
 HeldFolderResult Win32SystemServices::HoldFolder(std::string_view path) {
-    HeldFolderResult held = win32::Win32HeldFolder::Hold(win32::ToLongPath(path));
+    HeldFolderResult held = shared_ ? shared_->Folders.Hold(win32::ToLongPath(path))
+                                    : win32::Win32HeldFolder::Hold(win32::ToLongPath(path));
     if (held.Folder)
         PauseWhileHeld();
     return held;

@@ -48,9 +48,9 @@ namespace {
 
 // Deleted through a handle opened inside its held folder, never following a
 // link at the name: a link goes itself, what it leads to stays.
-ChangeResult DeleteInHeldFolder(std::string_view path, ULONG kind) {
+ChangeResult DeleteInHeldFolder(std::string_view path, ULONG kind, win32::HeldChains* shared) {
     const std::wstring full = win32::ToLongPath(path);
-    win32::HeldFolders way(win32::ParentOf(full));
+    win32::HeldFolders way(win32::ParentOf(full), shared);
     if (!way)
         return win32::Refusal(way);
     win32::FileHandle entry = win32::OpenInFolder(
@@ -70,11 +70,12 @@ ChangeResult DeleteInHeldFolder(std::string_view path, ULONG kind) {
 } // namespace
 
 ChangeResult Win32SystemServices::DeleteFile(std::string_view path) {
-    return DeleteInHeldFolder(path, win32::OpenFileOnly);
+    return DeleteInHeldFolder(path, win32::OpenFileOnly, sharedHolds_);
 }
 
 ChangeResult Win32SystemServices::RemoveDirectory(std::string_view path) {
-    return DeleteInHeldFolder(path, win32::OpenFolderOnly);
+    LetGoOfSharedFolders(); // the folder may be one of them
+    return DeleteInHeldFolder(path, win32::OpenFolderOnly, nullptr);
 }
 
 std::string Win32SystemServices::ExecutablePath() {

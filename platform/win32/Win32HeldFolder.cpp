@@ -24,14 +24,6 @@ bool IsMissing(DWORD error) {
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
 }
 
-FileHandle Duplicate(HANDLE handle) {
-    HANDLE copy = nullptr;
-    if (!DuplicateHandle(GetCurrentProcess(), handle, GetCurrentProcess(), &copy, 0, FALSE,
-                         DUPLICATE_SAME_ACCESS))
-        return FileHandle();
-    return FileHandle(copy);
-}
-
 // The owner, group and access list, read through the open handle.
 SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
     return ReadingOf(attributes, [item](void* buffer, DWORD size, DWORD* needed) {
@@ -40,12 +32,12 @@ SecurityReading SecurityOf(HANDLE item, DWORD attributes) {
 }
 
 // The owner where this user may give it, and the access list as it was.
-void GiveDescriptor(HANDLE item, std::string_view descriptor) {
+bool GiveDescriptor(HANDLE item, std::string_view descriptor) {
     std::vector<std::uint64_t> buffer(descriptor.size() / 8 + 1);
     std::memcpy(buffer.data(), descriptor.data(), descriptor.size());
     constexpr SECURITY_INFORMATION dacl = DACL_SECURITY_INFORMATION;
-    if (!SetKernelObjectSecurity(item, OWNER_SECURITY_INFORMATION | dacl, buffer.data()))
-        SetKernelObjectSecurity(item, dacl, buffer.data());
+    return SetKernelObjectSecurity(item, OWNER_SECURITY_INFORMATION | dacl, buffer.data()) ||
+           SetKernelObjectSecurity(item, dacl, buffer.data());
 }
 
 FileIdentity IdentityOf(HANDLE item) {
@@ -119,7 +111,7 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         return held;
     }
     way_.push_back({path, IdentityOf(folder.Get()), SecurityOf(folder.Get(), attributes)});
-    handles_.push_back(std::move(folder));
+    handles_.push_back(std::make_shared<const FileHandle>(std::move(folder)));
     longPaths_.push_back(std::move(longPath));
     held.Folder.reset(new Win32HeldFolder(std::move(*this)));
     return held;
@@ -131,16 +123,47 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
         Innermost(), wide,
         {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenFolderOnly | OpenForBackup});
     const DWORD error = folder ? ERROR_SUCCESS : GetLastError();
-    Win32HeldFolder next;
-    for (const FileHandle& above : handles_) {
-        next.handles_.push_back(Duplicate(above.Get()));
-        if (!next.handles_.back())
-            return {nullptr, false, {}, LastReason()};
-    }
-    next.longPaths_ = longPaths_;
-    next.way_ = way_;
+    Win32HeldFolder next(*this);
     return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
                                error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+}
+
+HeldFolderResult Win32HeldFolder::Again() const {
+    HeldFolderResult again;
+    again.Folder.reset(new Win32HeldFolder(*this));
+    return again;
+}
+
+HeldFolderResult KeptHeldFolders::Hold(std::wstring_view path) {
+    std::wstring full(path);
+    while (full.size() > 1 && full.back() == L'\\' && ParentOf(full) != full)
+        full.pop_back();
+    // The deepest folder kept on the way, and the names below it.
+    std::vector<std::wstring> below;
+    std::wstring folder = full;
+    auto kept = kept_.find(folder);
+    while (kept == kept_.end()) {
+        const std::wstring parent = ParentOf(folder);
+        if (parent.empty() || parent == folder)
+            break;
+        below.emplace_back(LeafOf(folder));
+        folder = parent;
+        kept = kept_.find(folder);
+    }
+    if (kept == kept_.end()) {
+        HeldFolderResult root = Win32HeldFolder::Hold(folder);
+        if (!root.Folder)
+            return root;
+        kept = kept_.emplace(folder, std::move(root.Folder)).first;
+    }
+    for (auto name = below.rbegin(); name != below.rend(); ++name) {
+        HeldFolderResult next = kept->second->Hold(WideToUtf8(*name));
+        if (!next.Folder)
+            return next;
+        folder = ChildPath(folder, *name);
+        kept = kept_.emplace(folder, std::move(next.Folder)).first;
+    }
+    return static_cast<const Win32HeldFolder&>(*kept->second).Again();
 }
 
 SecurityReading Win32HeldFolder::Look(std::string_view name) {
@@ -157,6 +180,51 @@ SecurityReading Win32HeldFolder::Look(std::string_view name) {
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return {SecurityReading::State::Unreadable, false, false, {}};
     return SecurityOf(entry.Get(), attributes);
+}
+
+ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,
+                                           DWORD& attributes) const {
+    entry =
+        OpenInFolder(Innermost(), name, {access | FILE_READ_ATTRIBUTES, ShareAll, OpenForBackup});
+    if (!entry)
+        return LastFailure();
+    attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), name));
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return LastFailure();
+    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    return ChangeResult::Done();
+}
+
+// Listed by the held folder's path: every folder on it is held, and each
+// name listed is opened inside the held folder again.
+std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
+    WIN32_FIND_DATAW found;
+    FindHandle find(FindFirstFileExW(ChildPath(longPaths_.back(), L"*").c_str(), FindExInfoStandard,
+                                     &found, FindExSearchNameMatch, nullptr, 0));
+    if (!find)
+        return std::nullopt;
+    std::vector<std::string> names;
+    do {
+        if (std::wstring_view name = found.cFileName; name != L"." && name != L"..")
+            names.push_back(WideToUtf8(name));
+    } while (FindNextFileW(find.Get(), &found));
+    return names;
+}
+
+ChangeResult Win32HeldFolder::Permit(std::string_view name, std::string_view descriptor) {
+    FileHandle entry;
+    DWORD attributes = 0;
+    if (ChangeResult opened = OpenToChange(Utf8ToWide(name), WRITE_DAC | WRITE_OWNER | READ_CONTROL,
+                                           entry, attributes);
+        !opened)
+        return opened;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(entry.Get(), &info))
+        return LastFailure();
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks != 1)
+        return ChangeResult::Failed(SurvivalReason::Other);
+    return ResultOf(GiveDescriptor(entry.Get(), descriptor));
 }
 
 HeldFileReading Win32HeldFolder::Read(std::string_view name, std::size_t limit) {
@@ -186,16 +254,11 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
                                      std::string_view targetName, std::string_view descriptor) {
     const std::wstring wide = Utf8ToWide(name);
     const DWORD permit = descriptor.empty() ? 0 : WRITE_DAC | WRITE_OWNER;
-    FileHandle item = OpenInFolder(
-        Innermost(), wide, {DELETE | FILE_READ_ATTRIBUTES | permit, ShareAll, OpenForBackup});
-    if (!item)
-        return LastFailure();
-    const DWORD attributes = CheckedAttributes(item.Get(), ChildPath(longPaths_.back(), wide));
-    if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastFailure();
+    FileHandle item;
+    DWORD attributes = 0;
     // Measured: Wine renames what a host link leads to, not the link.
-    if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    if (ChangeResult opened = OpenToChange(wide, DELETE | permit, item, attributes); !opened)
+        return opened;
     if (!descriptor.empty())
         GiveDescriptor(item.Get(), descriptor);
     const HANDLE into = static_cast<Win32HeldFolder&>(target).Innermost();

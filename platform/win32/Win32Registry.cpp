@@ -1,5 +1,6 @@
 #include "platform/win32/Win32Registry.h"
 
+#include "engine/core/RegistryTypeCodes.h"
 #include "engine/core/Text.h"
 
 #include "platform/win32/ChangeFailure.h"
@@ -59,23 +60,6 @@ std::wstring JoinKeyPath(const std::vector<std::wstring>& parts, std::size_t cou
 std::wstring KeyPath(std::string_view path) {
     auto parts = KeyPathParts(path);
     return JoinKeyPath(parts, parts.size());
-}
-
-RegDataType DataTypeOf(DWORD type) {
-    switch (type) {
-    case REG_SZ:
-        return RegDataType::String;
-    case REG_EXPAND_SZ:
-        return RegDataType::ExpandString;
-    case REG_BINARY:
-        return RegDataType::Binary;
-    case REG_DWORD:
-        return RegDataType::Integer;
-    case REG_MULTI_SZ:
-        return RegDataType::MultiString;
-    default:
-        return RegDataType::Unknown;
-    }
 }
 
 struct StoredValue {
@@ -174,7 +158,7 @@ std::optional<RegDataInfo> Win32Registry::GetDataInfo(std::string_view name) {
     if (!open_ || RegQueryValueExW(open_.Get(), Utf8ToWide(name).c_str(), nullptr, &type, nullptr,
                                    &size) != ERROR_SUCCESS)
         return std::nullopt;
-    return RegDataInfo{DataTypeOf(type), size};
+    return RegDataInfo{RegDataTypeOf(type), size};
 }
 
 std::optional<std::string> Win32Registry::ReadString(std::string_view name) {

@@ -1,7 +1,7 @@
 #pragma once
 // One registry access object on the Win32 registry. Every key is opened in
 // the 32-bit view (KEY_WOW64_32KEY), so the 64-bit build finds and removes
-// the same entries that the 32-bit spyware programs wrote.
+// the same entries that the 32-bit programs of the four families wrote.
 #include "engine/core/SystemServices.h"
 #include "platform/win32/Handles.h"
 

@@ -8,12 +8,13 @@
 
 namespace quorvex {
 
-class Win32SystemServices : public SystemServices, public DesktopServices {
+namespace win32 {
+class HeldChains;
+struct SharedHoldings;
+} // namespace win32
+
+class Win32SystemServices : public SystemServices {
   public:
-    // The window that owns what the shell and the message boxes show.
-    void SetOwnerWindow(HWND owner) { owner_ = owner; }
-    // The caption of the standard error box (ShowApplicationError).
-    void SetApplicationTitle(std::string title) { title_ = std::move(title); }
     // Called in a move, a tree delete or a file write once the folders on
     // the way are checked and held, just before the change: tests try to
     // swap a folder from another process there.
@@ -43,16 +44,6 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     UtcTime CurrentUtcTime() override;
     std::uint64_t TickCount() override;
     std::string ComputerName() override;
-    void PlayWaveFile(std::string_view path) override;
-    void ShellOpen(std::string_view target) override;
-    int ScreenWidth() override;
-    void ProcessMessages() override;
-    void ShowErrorMessage(std::string_view text) override;
-    void ShowApplicationError(std::string_view text) override;
-    bool AskYesNo(std::string_view text) override;
-    void ShowInformation(std::string_view text) override;
-    std::optional<std::string> ChooseFileToOpen(const FileDialogOptions& options) override;
-    std::optional<std::string> ChooseFileToSave(const FileDialogOptions& options) override;
     ChangeResult WriteReportFile(std::string_view path, std::string_view text) override;
     ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
@@ -69,6 +60,7 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
     ChangeResult DeleteAtRestart(std::string_view path) override;
     ChangeResult CancelDeleteAtRestart(std::string_view path) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
+    std::unique_ptr<SharedFolderHolds> ShareHeldFolders() override;
     std::string CommonAppDataDirectory() override;
 
   private:
@@ -77,9 +69,15 @@ class Win32SystemServices : public SystemServices, public DesktopServices {
             pauseWhileHeld_();
     }
 
-    HWND owner_ = nullptr;
+    // Lets go of every shared folder where one may stand in a change's way.
+    void LetGoOfSharedFolders();
+    // MovePath's move; sharedInWay when a shared folder refused it.
+    ChangeResult MoveHeld(const std::wstring& source, const std::wstring& target,
+                          bool& sharedInWay);
+
+    win32::SharedHoldings* shared_ = nullptr;  // while ShareHeldFolders' object lives
+    win32::HeldChains* sharedHolds_ = nullptr; // its chains
     std::function<void()> pauseWhileHeld_;
-    std::string title_;
 };
 
 } // namespace quorvex

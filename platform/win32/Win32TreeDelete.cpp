@@ -89,6 +89,7 @@ bool DeleteEmptied(FolderBeingEmptied& held) {
 // costs heap, never call stack.
 ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
     const std::wstring root = win32::ToLongPath(path);
+    LetGoOfSharedFolders(); // the tree may hold some of them
     win32::HeldFolders way(win32::ParentOf(root));
     if (!way)
         return win32::Refusal(way);

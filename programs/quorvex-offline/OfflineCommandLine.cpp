@@ -56,24 +56,6 @@ std::optional<std::string> BackupFolderOnDrive(const std::string& asked, Install
     return windows;
 }
 
-int Restore(const OfflineCommandLine& line, Installation& installation, Console& console) {
-    OfflineSystemServices system(installation);
-    if (line.RestoreFolder.find('/') != std::string::npos && !PlainHostPath(line.RestoreFolder)) {
-        console.Err("quorvex-offline: the backup " + line.RestoreFolder +
-                    " is not restored: name its folder without empty, \".\" or \"..\" parts. "
-                    "Nothing was changed.\r\n");
-        return ExitFailure;
-    }
-    std::optional<std::string> folder =
-        BackupFolderOnDrive(line.RestoreFolder, installation, system);
-    if (!folder) {
-        console.Err("quorvex-offline: " + line.RestoreFolder + " is not on the drive mounted at " +
-                    line.WindowsRoot + ": a backup is put back on the drive it was made on.\r\n");
-        return ExitFailure;
-    }
-    return RestoreTo(*folder, system, console);
-}
-
 // The report and the JSON go to files on this machine, not on the drive.
 ChangeResult WriteLocalFile(const std::string& path, std::string_view bytes) {
     return WriteHostFile(path, bytes);
@@ -94,59 +76,107 @@ ScannedInstallation Described(const OfflineCommandLine& line, Installation& inst
     return described;
 }
 
-int ScanOrClean(const OfflineCommandLine& line, Installation& installation, Console& console) {
-    const bool clean = line.Action == OfflineAction::Clean;
-    OfflineSystemServices system(installation); // the clock and the names of the run
-    HeadlessConsole output(console, line.Quiet, line.JsonFile,
-                           [&system] { return system.TickCount(); });
-    const UtcTime started = system.CurrentUtcTime();
-    const OfflineScanResult result = ScanInstallation(installation, output, clean);
-    output.ClearStatus();
-    for (const std::string& warning : result.Warnings)
-        output.Error("quorvex-offline: warning: " + warning + "\r\n");
-    std::optional<ScannedInstallation> described;
-    if (line.JsonFile)
-        described = Described(line, installation, result);
-    return EndScan({result.State, result.Report, started, clean, described ? &*described : nullptr},
-                   line, output, system, WriteLocalFile, WriteLocalFile, LinkedFolderOnHostPath);
-}
+// quorvex-offline's steps: the installation mounted at the line's Windows
+// folder, opened once the outputs are checked.
+class MountedInstallation : public HeadlessProgram {
+  public:
+    explicit MountedInstallation(const OfflineCommandLine& line) : line_(line) {}
+
+    std::string LinkedFolderOnWay(const std::string& file) override {
+        return LinkedFolderOnHostPath(file);
+    }
+
+    // The installation opened for what the action does with it; a drive
+    // that must not be changed refused.
+    std::optional<int> Prepare(const SharedOptions& options, Console& console) override {
+        const bool changes =
+            options.Action == RunAction::Clean || options.Action == RunAction::Restore;
+        OpenedInstallation opened =
+            OpenInstallation(line_.WindowsRoot, changes ? HiveAccess::ReadWrite : HiveAccess::Read);
+        if (!opened.Found) {
+            console.Err("quorvex-offline: " + opened.Error + "\r\n");
+            return ExitFailure;
+        }
+        installation_ = std::move(opened.Found);
+        if (changes && installation_->Drive->ReadOnly()) {
+            console.Err("quorvex-offline: " + line_.WindowsRoot +
+                        " is mounted read-only. Nothing was changed. Mount it read-write to "
+                        "clean it or to put a backup back (see quorvex-offline --help). If the "
+                        "drive would not mount read-write, or ntfs-3g mounted it read-only by "
+                        "itself, its Windows is hibernated, was shut down with fast startup or "
+                        "was stopped: start that Windows and shut it down fully (hold Shift "
+                        "while choosing Shut down, or run shutdown /s /t 0) rather than forcing "
+                        "a read-write mount.\r\n");
+            return ExitFailure;
+        }
+        for (const std::string& warning : opened.Warnings)
+            console.Err("quorvex-offline: warning: " + warning + "\r\n");
+        system_.emplace(*installation_);
+        return std::nullopt;
+    }
+
+    int ListBackups(Console& console) override { return ListBackupsTo(*system_, console); }
+
+    int Restore(const std::string& asked, Console& console) override {
+        if (asked.find('/') != std::string::npos && !PlainHostPath(asked)) {
+            console.Err("quorvex-offline: the backup " + asked +
+                        " is not restored: name its folder without empty, \".\" or \"..\" "
+                        "parts. Nothing was changed.\r\n");
+            return ExitFailure;
+        }
+        std::optional<std::string> folder = BackupFolderOnDrive(asked, *installation_, *system_);
+        if (!folder) {
+            console.Err("quorvex-offline: " + asked + " is not on the drive mounted at " +
+                        line_.WindowsRoot +
+                        ": a backup is put back on the drive it was made on.\r\n");
+            return ExitFailure;
+        }
+        return RestoreTo(*folder, *system_, console);
+    }
+
+    ClockServices& Clock() override { return *system_; }
+
+    FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output, bool clean) override {
+        OfflineScanResult result = ScanInstallation(*installation_, output, clean);
+        output.ClearStatus();
+        for (const std::string& warning : result.Warnings)
+            output.Error("quorvex-offline: warning: " + warning + "\r\n");
+        FinishedScan scan{std::move(result.State), std::move(result.Report), std::nullopt};
+        if (options.JsonFile)
+            scan.Installation = Described(line_, *installation_, result);
+        return scan;
+    }
+
+    ChangeResult WriteReport(const std::string& path, std::string_view text) override {
+        return WriteLocalFile(path, text);
+    }
+    ChangeResult WriteJson(const std::string& path, std::string_view bytes) override {
+        return WriteLocalFile(path, bytes);
+    }
+
+  private:
+    const OfflineCommandLine& line_;
+    std::unique_ptr<Installation> installation_;
+    std::optional<OfflineSystemServices> system_; // the clock and the names of the run
+};
 
 } // namespace
 
 ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>& args) {
     OfflineCommandLine line;
-    int actions = 0;
     std::vector<std::string> folders;
-    auto action = [&](std::string_view name, OfflineAction chosen) {
-        return ArgumentOption::Flag({name}, [&line, &actions, chosen] {
-            line.Action = chosen;
-            ++actions;
-        });
-    };
-    std::vector<ArgumentOption> options = SharedOptionTable(line);
-    options.insert(options.end(), {
-                                      action("--scan", OfflineAction::Scan),
-                                      action("--clean", OfflineAction::Clean),
-                                      action("--restore", OfflineAction::Restore),
-                                      action("--list-backups", OfflineAction::ListBackups),
-                                  });
+    std::vector<ArgumentOption> options =
+        SharedOptionTable(line, RestoreFolderPlace::AmongTheWords);
     if (std::optional<std::string> error = ReadArguments(
             args, options, [&](const std::string& folder) { folders.push_back(folder); }))
         return {std::nullopt, *error};
+    if (std::optional<std::string> error = CheckActionAndOptions(line, std::nullopt))
+        return {std::nullopt, *error};
     if (line.Help || line.Version)
         return {line, {}};
-    if (actions == 0)
-        return {std::nullopt, "--scan, --clean, --restore or --list-backups is missing"};
-    if (actions > 1)
-        return {std::nullopt, "one of --scan, --clean, --restore and --list-backups only"};
-    const bool restore = line.Action == OfflineAction::Restore;
-    const bool scans = !restore && line.Action != OfflineAction::ListBackups;
-    if (line.ReportFile && !scans)
-        return {std::nullopt, "--report goes with --scan or --clean"};
-    if (line.JsonFile && !scans)
-        return {std::nullopt, "--json goes with --scan or --clean"};
     if (folders.empty())
         return {std::nullopt, "the Windows folder is missing"};
+    const bool restore = line.Action == RunAction::Restore;
     if (const std::size_t allowed = restore ? 2 : 1; folders.size() > allowed)
         return {std::nullopt, "one Windows folder only: " + folders[allowed]};
     line.WindowsRoot = folders.back();
@@ -180,57 +210,15 @@ std::string OfflineUsageText() {
            "  --restore [BACKUP]  put a backup back (the newest without BACKUP: its\r\n"
            "                  folder or its name); nothing that exists is overwritten\r\n"
            "  --list-backups  list the backups with their dates and item counts\r\n" +
-           InformationOptionsHelp() +
-           "\r\n"
-           "Exit codes: 0 nothing found, 1 spyware found (with --clean: and removed),\r\n"
-           "2 bad usage, an installation that cannot be read or must not be changed,\r\n"
-           "or another failure (explained on standard error), 3 spyware found and\r\n"
-           "something could not be removed. --restore: 0 all put back, 3 something was\r\n"
-           "skipped because it exists, 2 no backup to restore.\r\n";
+           InformationOptionsHelp() + "\r\n" +
+           ExitCodesHelp({"bad usage, an installation that cannot be read or must not be "
+                          "changed, or another failure (explained on standard error)",
+                          "", 74});
 }
 
 int RunOffline(const OfflineCommandLine& line, Console& console) {
-    if (std::optional<int> answered = AnswerHelpOrVersion(line, Voice, console))
-        return *answered;
-    return GuardedRun(Voice, console, [&]() -> int {
-        if (std::optional<int> refused =
-                RefuseLinkedOutputs(line, Voice, console, LinkedFolderOnHostPath))
-            return *refused;
-        const bool changes =
-            line.Action == OfflineAction::Clean || line.Action == OfflineAction::Restore;
-        OpenedInstallation opened =
-            OpenInstallation(line.WindowsRoot, changes ? HiveAccess::ReadWrite : HiveAccess::Read);
-        if (!opened.Found) {
-            console.Err("quorvex-offline: " + opened.Error + "\r\n");
-            return ExitFailure;
-        }
-        Installation& installation = *opened.Found;
-        if (changes && installation.Drive->ReadOnly()) {
-            console.Err("quorvex-offline: " + line.WindowsRoot +
-                        " is mounted read-only. Nothing was changed. Mount it read-write to "
-                        "clean it or to put a backup back (see quorvex-offline --help). If the "
-                        "drive would not mount read-write, or ntfs-3g mounted it read-only by "
-                        "itself, its Windows is hibernated, was shut down with fast startup or "
-                        "was stopped: start that Windows and shut it down fully (hold Shift "
-                        "while choosing Shut down, or run shutdown /s /t 0) rather than forcing "
-                        "a read-write mount.\r\n");
-            return ExitFailure;
-        }
-        for (const std::string& warning : opened.Warnings)
-            console.Err("quorvex-offline: warning: " + warning + "\r\n");
-        switch (line.Action) {
-        case OfflineAction::Restore:
-            return Restore(line, installation, console);
-        case OfflineAction::ListBackups: {
-            OfflineSystemServices system(installation);
-            return ListBackupsTo(system, console);
-        }
-        case OfflineAction::Scan:
-        case OfflineAction::Clean:
-            break;
-        }
-        return ScanOrClean(line, installation, console);
-    });
+    MountedInstallation program(line);
+    return RunWithoutWindow(Voice, line, program, console);
 }
 
 int RunOfflineCommandLine(const std::vector<std::string>& args, Console& console) {

@@ -11,14 +11,10 @@
 
 namespace quorvex::offline {
 
-enum class OfflineAction { Scan, Clean, Restore, ListBackups };
-
-// --help, --version, --report, --json and --quiet as quorvex.exe takes them.
+// The shared options as quorvex.exe takes them; --restore's backup, by its
+// path on this machine, its Windows path or its name, and the Windows folder
+// among the words.
 struct OfflineCommandLine : SharedOptions {
-    OfflineAction Action = OfflineAction::Scan;
-    // --restore: a backup folder, by its path on this machine, its Windows
-    // path or its name; empty for the newest.
-    std::string RestoreFolder;
     std::string WindowsRoot; // the mount point of the system drive
 };
 

@@ -17,8 +17,8 @@ namespace {
 // names it was written with; each finding renamed is noted as the profile's.
 void NameKeysByProfile(ProgramState& state, int firstFinding, const Profile& profile,
                        std::size_t profileIndex, std::map<int, std::size_t>& profileOfFinding) {
-    for (int i = firstFinding; i <= state.SpywareCount; ++i) {
-        spyware& finding = state.SpywareTable[static_cast<std::size_t>(i)];
+    for (int i = firstFinding; i <= state.FindingCount; ++i) {
+        Finding& finding = state.Findings[static_cast<std::size_t>(i)];
         if (finding.Kind != KindRegistry)
             continue;
         const std::optional<RegRoot> root = ParseRootKeyName(finding.RootKey);
@@ -68,7 +68,7 @@ OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& 
                          }});
     }
     ScanSystem(ctx, parts);
-    if (removeAll && state.SpywareCount > 0) {
+    if (removeAll && state.FindingCount > 0) {
         const RemovalTexts texts = OfflineRemovalTexts(installation);
         RemovalContext removal{state, system, system, system, system, texts, report};
         RemoveEveryFinding(removal);

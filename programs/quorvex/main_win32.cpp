@@ -1,12 +1,13 @@
 // Program entry on Windows. Without arguments: the main window with its
 // legend and progress windows, and the message loop until it closes. With
 // arguments: one scan without a window, reported on the console.
-#include "commandline/CommandLine.h"
 #include "platform/win32/Console.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "programs/quorvex/Application.h"
+#include "programs/quorvex/CommandLine.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 
 #include <commctrl.h>
 
@@ -17,11 +18,13 @@ int RunWindow(quorvex::Win32SystemServices& system) {
     InitCommonControlsEx(&controls);
 
     quorvex::ProgramState state;
-    quorvex::TForm1 form(state, system, system);
+    quorvex::Win32Desktop desktop;
+    desktop.SetApplicationTitle(quorvex::ApplicationTitle);
+    quorvex::MainForm form(state, system, desktop);
     ui::win32::NativeForm window(form);
-    ui::win32::NativeForm legend(form.Form3, window.Handle());
-    ui::win32::NativeForm progress(form.Form4, window.Handle());
-    system.SetOwnerWindow(window.Handle());
+    ui::win32::NativeForm legend(form.Legend, window.Handle());
+    ui::win32::NativeForm progress(form.RemovalProgress, window.Handle());
+    desktop.SetOwnerWindow(window.Handle());
     form.Show();
     return ui::win32::NativeForm::RunMessageLoop();
 }
@@ -30,7 +33,6 @@ int RunWindow(quorvex::Win32SystemServices& system) {
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     quorvex::Win32SystemServices system;
-    system.SetApplicationTitle(quorvex::ApplicationTitle);
     std::vector<std::string> args = quorvex::win32::CommandLineArguments();
     quorvex::ParsedCommandLine parsed = quorvex::ParseCommandLine(args);
     if (parsed.Line && parsed.Line->Window)

@@ -66,7 +66,7 @@ inline void CompareStageWithBareWalk(SystemServices& system, int rounds) {
                     "findings), bare walk %.3f s, ratio %.3f\n",
                     round, stage.Seconds, stage.State.FolderList.size(),
                     stage.State.FoundFileList.size(), stage.State.CacheFolderList.size(),
-                    stage.State.SpywareCount, bare, stage.Seconds / bare);
+                    stage.State.FindingCount, bare, stage.Seconds / bare);
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("boot-drive stage / bare walk: median of rounds %.3f, best times %.3f / %.3f s = "

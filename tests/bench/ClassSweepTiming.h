@@ -99,8 +99,8 @@ inline SweepRound TimeClassSweep(SystemServices& system, const std::string& syst
     auto start = std::chrono::steady_clock::now();
     SweepClassRegistrations(stage);
     round.SweepSeconds = SecondsSince(start);
-    round.HitLines = page.log.Lines().size();
-    round.Findings = state.SpywareCount;
+    round.HitLines = page.LogView.Lines().size();
+    round.Findings = state.FindingCount;
 
     start = std::chrono::steady_clock::now();
     round.Classes = BareClassReads(system);

@@ -22,6 +22,8 @@
 #    refused (a forged backup behind a folder link, reached from the root by
 #    "..", is not restored), an item folder others may change is refused,
 #    and origins named like devices are skipped and named.
+# 5. What a cache folder holds (folders of mode 777, files of mode 666) has
+#    no bits for others inside the backup, and gets them back with --restore.
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_init "$@"
@@ -147,10 +149,24 @@ chmod 777 "$ROOT"
 # Measured: Wine's "dir /x" lists the hashed short name (PROG~BDQ).
 short=$("$WINE" cmd /c 'dir /x C:\' 2>/dev/null | tr -d '\r' | awk '$NF == "ProgramData" {print "C:\\" $(NF-1)}')
 [[ $short == C:?PROG* ]] || fail "no short name for ProgramData: $short"
-run_quorvex short 2 --restore "$short\\Quorvex\\Backup\\$name" >/dev/null
-grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$WORK/short.err" ||
-    fail "the open root was passed by its short name $short: $(cat "$WORK/short.err")"
+for asked in "$short\\Quorvex\\Backup\\$name" "\\\\?\\C:\\ProgramData\\Quorvex\\Backup\\$name" \
+    "\\\\?\\$short\\Quorvex\\Backup\\$name"; do
+    run_quorvex short 2 --restore "$asked" >/dev/null
+    grep -q 'C:\\ProgramData\\Quorvex\\Backup lets Everyone (S-1-1-0) change it' "$WORK/short.err" ||
+        fail "the open root was passed as $asked: $(cat "$WORK/short.err")"
+done
 chmod 700 "$ROOT"
+
+step "the long-path form of a private root restores; another computer's share is refused"
+plant
+run_quorvex long-clean 1 --clean >/dev/null
+name=$(basename "$(find "$ROOT" -mindepth 1 -maxdepth 1 -type d | sort | tail -n 1)")
+run_quorvex share 2 --restore "\\\\?\\UNC\\localhost\\C\$\\ProgramData\\Quorvex\\Backup\\$name" >/dev/null
+grep -q 'is not restored: it is on another computer' "$WORK/share.err" ||
+    fail "no reason for refusing a share: $(cat "$WORK/share.err")"
+[[ ! -e $SPYWARE ]] || fail "a backup named by a share was put back"
+run_quorvex long-form 0 --restore "\\\\?\\$short\\Quorvex\\Backup\\$name" >/dev/null
+[[ $(cat "$SPYWARE") == "MZ tsad" ]] || fail "the long-path form of a private root was not put back"
 
 step "a kept backup is restored only where nobody else can aim its way"
 plant
@@ -195,4 +211,26 @@ for device in CON COM1 CON.dll; do
     [[ ! -e $DRIVE_C/users/Public/$device ]] || fail "a file named $device was made"
 done
 [[ $(cat "$SPYWARE") == "MZ tsad" ]] || fail "the saved item did not come back beside the skipped ones"
+step "what a cache folder holds has no bits for others in the backup, and gets its own back"
+rm -rf "$DRIVE_C/ProgramData/Quorvex"
+cache=$DRIVE_C/users/Public/AdGateway
+mkdir -p "$cache/sub/deeper"
+printf 'ad' >"$cache/a.dat"
+printf 'ad' >"$cache/sub/deeper/x.dat"
+chmod 777 "$cache/sub" "$cache/sub/deeper"
+chmod 666 "$cache/a.dat" "$cache/sub/deeper/x.dat"
+run_quorvex cache-clean 1 --clean >/dev/null
+[[ ! -e $cache ]] || fail "the cache folder was not removed: $(tr -d '\r' <"$WORK/cache-clean.out" | grep -i -e adgateway -e survived)"
+backup=$(find "$ROOT" -mindepth 1 -maxdepth 1 -type d)
+stored=$(find "$backup/items" -mindepth 2 -maxdepth 2 -name AdGateway)
+[[ -d $stored/sub/deeper ]] || fail "the cache folder is not in the backup whole"
+open=$(find "$stored" ! -type l -perm /007)
+[[ -z $open ]] || fail "others may use what the cache folder holds in the backup: $open"
+run_quorvex cache-restore 0 --restore >/dev/null
+for entry in sub sub/deeper a.dat sub/deeper/x.dat; do
+    [[ $(stat -c %A "$cache/$entry") == *w? ]] ||
+        fail "$entry did not get its permissions back: $(stat -c %a "$cache/$entry")"
+done
+[[ $(cat "$cache/sub/deeper/x.dat") == ad ]] || fail "the cache folder did not come back whole"
+
 echo "backup security: all cases passed"

@@ -1,7 +1,7 @@
 #pragma once
 // A desktop for native tests: sound, shell, screen, message pump, message
 // boxes and file dialogs that record instead of acting.
-#include "engine/core/SystemServices.h"
+#include "window/controls/DesktopServices.h"
 
 #include <functional>
 #include <optional>

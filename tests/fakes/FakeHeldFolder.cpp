@@ -75,6 +75,25 @@ SecurityReading FakeHeldFolder::Look(std::string_view name) {
     return entry ? security_(*entry) : SecurityReading{};
 }
 
+std::optional<std::vector<std::string>> FakeHeldFolder::Names() {
+    if (nodes_.back()->Unlistable)
+        return std::nullopt;
+    std::vector<std::string> names;
+    for (const auto& child : nodes_.back()->Children)
+        names.push_back(child->Name);
+    return names;
+}
+
+ChangeResult FakeHeldFolder::Permit(std::string_view name, std::string_view descriptor) {
+    FakeNode* entry = nodes_.back()->Find(name);
+    if (!entry)
+        return ChangeResult::Failed(SurvivalReason::Other);
+    if (entry->Attributes & AttrReparsePoint)
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    entry->Descriptor = std::string(descriptor);
+    return ChangeResult::Done();
+}
+
 HeldFileReading FakeHeldFolder::Read(std::string_view name, std::size_t limit) {
     HeldFileReading reading;
     const FakeNode* file = nodes_.back()->Find(name);

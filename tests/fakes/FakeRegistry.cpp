@@ -1,5 +1,6 @@
 #include "fakes/FakeRegistry.h"
 
+#include "engine/core/LittleEndian.h"
 #include "engine/core/Text.h"
 #include "engine/core/Utf16.h"
 
@@ -67,9 +68,8 @@ void FakeRegistryData::SetBinary(RegRoot root, std::string_view path, std::strin
 
 void FakeRegistryData::SetInteger(RegRoot root, std::string_view path, std::string_view name,
                                   std::uint32_t value) {
-    std::vector<std::uint8_t> bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    std::vector<std::uint8_t> bytes;
+    AppendLe32(bytes, value);
     Put(Create(root, path), name, RegDataType::Integer, std::move(bytes));
 }
 
@@ -157,9 +157,8 @@ ChangeResult FakeRegistry::WriteInteger(std::string_view name, std::uint32_t val
     ++data_.Operations;
     if (!open_)
         return ChangeResult::Failed(SurvivalReason::AccessDenied);
-    std::vector<std::uint8_t> bytes(4);
-    for (int i = 0; i < 4; ++i)
-        bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    std::vector<std::uint8_t> bytes;
+    AppendLe32(bytes, value);
     Put(*open_, name, RegDataType::Integer, std::move(bytes));
     return ChangeResult::Done();
 }

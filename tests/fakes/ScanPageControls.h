@@ -11,26 +11,26 @@
 namespace quorvex::fakes {
 
 struct ScanPageControls {
-    ui::RichLog log{nullptr, "Flatmemo1"};
-    ui::ShadowLabel label2{nullptr, "label2"};
-    ui::Gauge gau1{nullptr, "gau1"};
-    ui::Label Label17{nullptr, "Label17"};
-    ui::Label Label4{nullptr, "Label4"};
-    ui::Image Image2{nullptr, "Image2"};
-    ui::SpeedButton SpeedButton2{nullptr, "SpeedButton2"};
-    ui::SpeedButton SpeedButton3{nullptr, "SpeedButton3"};
-    ui::SpeedButton SpeedButton8{nullptr, "SpeedButton8"};
-    ui::Form mainWindow{"Form1"};
-    TForm4 form4;
+    ui::RichLog LogView{nullptr, "LogView"};
+    ui::ShadowLabel StageCaption{nullptr, "StageCaption"};
+    ui::Gauge ScanProgress{nullptr, "ScanProgress"};
+    ui::Label HoldOnLabel{nullptr, "HoldOnLabel"};
+    ui::Label VerdictLabel{nullptr, "VerdictLabel"};
+    ui::Image VerdictImage{nullptr, "VerdictImage"};
+    ui::SpeedButton ScanContinueButton{nullptr, "ScanContinueButton"};
+    ui::SpeedButton AllDoneButton{nullptr, "AllDoneButton"};
+    ui::SpeedButton SaveReportButton{nullptr, "SaveReportButton"};
+    ui::Form mainWindow{"MainForm"};
+    ProgressForm removalProgress;
 
     ScanLogPageControls Page() {
-        return {log,    label2,       gau1,         Label17,     Label4,
-                Image2, SpeedButton2, SpeedButton3, SpeedButton8};
+        return {LogView,      StageCaption,       ScanProgress,  HoldOnLabel,     VerdictLabel,
+                VerdictImage, ScanContinueButton, AllDoneButton, SaveReportButton};
     }
 
     // The stages tell these controls what they do, as in the window.
     WindowReporter& Reporter(ProgramState& state, DesktopServices& desktop) {
-        reporter_.emplace(state, desktop, Page(), RemovalWindow{form4, mainWindow});
+        reporter_.emplace(state, desktop, Page(), RemovalWindow{removalProgress, mainWindow});
         return *reporter_;
     }
 

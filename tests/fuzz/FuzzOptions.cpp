@@ -1,6 +1,6 @@
 // Both command lines on any arguments: the input split at each zero byte.
-#include "commandline/CommandLine.h"
 #include "programs/quorvex-offline/OfflineCommandLine.h"
+#include "programs/quorvex/CommandLine.h"
 
 #include <cstddef>
 #include <cstdint>

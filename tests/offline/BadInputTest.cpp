@@ -160,7 +160,7 @@ TEST(CommandLine, UsageMistakesAreNamed) {
         {{"/mnt/win"}, "--scan, --clean, --restore or --list-backups is missing"},
         {{"--scan", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
         {{"--restore", "/backup", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
-        {{"--scan", "--clean", "/mnt/a"},
+        {{"--scan", "--restore", "/mnt/a"},
          "one of --scan, --clean, --restore and --list-backups only"},
         {{"--scan", "/mnt/a", "--report"}, "--report needs a file name"},
         {{"--restore", "--report", "r.txt", "/mnt/a"}, "--report goes with --scan or --clean"},

@@ -5,6 +5,7 @@
 // leaves that hive on the disk exactly as it was.
 #include "offline/support/HostileHive.h"
 #include "platform/offline/Hive.h"
+#include "platform/offline/Utf16.h"
 
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/OfflineRun.h"
@@ -13,13 +14,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
 namespace quorvex::offline::fixtures {
 namespace {
 
 constexpr std::string_view Damaged = "the hive is damaged here";
 constexpr std::string_view TooLarge = "deeper or larger than any real registry key";
+constexpr std::string_view NotCarried = "a name in it that a backup cannot keep or put back";
 
 HiveKey Key(std::string name, std::vector<HiveKey> subKeys = {}) {
     return HiveKey{std::move(name), std::move(subKeys), {}};
@@ -54,6 +58,14 @@ const HostileCase Cases[] = {
      [](HostileHive& hive) { hive.PointSubKey("A", 0, "ROOT"); }, Damaged, false},
     {"SubKeyWithAnEmptyName", Key("Cydoor", {Key("")}), [](HostileHive&) {}, Damaged, true},
     {"SubKeyNamedWithABackslash", Key("Cydoor", {Key("a\\b")}), [](HostileHive&) {}, Damaged, true},
+    // Windows allows it; the backup's "[...]" line has no escape for it.
+    {"SubKeyNamedWithALineBreak", Key("Cydoor", {Key("a\r\nb")}), [](HostileHive&) {}, NotCarried,
+     true},
+    // Nothing could put the value back under its name; the hive, saved
+    // without the other finding, still reads back whole with it.
+    {"ValueNamedWithALoneSurrogate",
+     HiveKey{"Cydoor", {HiveKey{"A", {}, {{"Lo", 4, {1, 0, 0, 0}}}}}, {}},
+     [](HostileHive& hive) { hive.ValueNameOfLoneSurrogate("Lo"); }, NotCarried, true},
     {"SameSubKeyTwiceInOneList", Key("Cydoor", {Key("A"), Key("B")}),
      [](HostileHive& hive) { hive.PointSubKey("Cydoor", 1, "A"); }, Damaged, false},
     {"SameSubKeyTwiceSixteenLevelsDeep", Key("Cydoor", {Doubling(16)}),
@@ -133,6 +145,72 @@ TEST(HostileValues, AValueOfAnyTypeIsSavedAndRemoved) {
     for (char c : std::string_view("\"Odd\"=hex(ffff0012):01,02,03,04,05"))
         expected += {c, '\0'};
     EXPECT_NE(saved.find(expected), std::string::npos);
+}
+
+// A value's name may hold line breaks: the backup escapes them, and the
+// restore gives the name back exactly.
+TEST(HostileValues, AValueNamedWithLineBreaksIsSavedAndPutBack) {
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    FixtureInstallation installation(drive, WindowsKind::Xp);
+    installation.Commit();
+    const std::string hivePath = drive + "/" + installation.DefaultHiveFile();
+    HiveKey cydoor{"Cydoor", {}, {{"two\r\nlines\n", 4, {1, 0, 0, 0}}}};
+    ASSERT_TRUE(WriteHive(hivePath, Key("ROOT", {Key("Software", {cydoor})})));
+
+    OfflineRun clean = RunQuorvexOffline({"--clean", "--quiet", drive});
+    EXPECT_EQ(clean.ExitCode, 1) << clean.Err;
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
+    std::unique_ptr<Hive> hive = Hive::Open(hivePath);
+    ASSERT_TRUE(hive);
+    EXPECT_EQ(hive->ValueNames(hive->Find(hive->Root(), {"Software", "Cydoor"})),
+              std::vector<std::string>{"two\r\nlines\n"});
+}
+
+// What the process has read through read() so far (hivex maps a hive it
+// only reads, which this does not count); nullopt where the kernel does
+// not say.
+std::optional<std::uint64_t> BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::uint64_t bytes = 0;
+    while (io >> field >> bytes)
+        if (field == "rchar:")
+            return bytes;
+    return std::nullopt;
+}
+
+// The class sweep looks for the server key of each of 5,000 classes, and
+// every class's sub-key list is one list, holding a key whose name hivex
+// cannot convert, in a cell of 16 MB. Read from the file at each lookup,
+// that cell was read 5,000 times (84 GB); read once per key, once.
+TEST(HostileNames, AScanBesideAnUnconvertibleNameInAHugeCellReadsItOnce) {
+    constexpr std::size_t CellBytes = 16 * 1024 * 1024;
+    TempFolder folder;
+    const std::string drive = folder.Path() + "/drive";
+    FixtureInstallation installation(drive, WindowsKind::Xp);
+    installation.Commit();
+    const std::string softwarePath = drive + "/" + installation.SoftwareHiveFile();
+    HiveKey clsid = Key("CLSID", {Key("Class0", {Key("Zz")})});
+    std::vector<std::string> others;
+    for (int n = 1; n < 5000; ++n) {
+        others.push_back("Class" + std::to_string(n));
+        clsid.SubKeys.push_back(Key(others.back()));
+    }
+    HiveKey current{"CurrentVersion", {}, {{"SystemRoot", 1, Utf8ToUtf16Le("C:\\WINDOWS")}}};
+    HostileHive software(
+        Key("ROOT", {Key("Classes", {clsid}), Key("Microsoft", {Key("Windows NT", {current})})}));
+    software.LoneSurrogateKeyInBigCell("Zz", "Class0", CellBytes).ShareSubKeys("Class0", others);
+    ASSERT_TRUE(software.Write(softwarePath));
+
+    const std::optional<std::uint64_t> before = BytesReadSoFar();
+    OfflineRun run = RunQuorvexOffline({"--scan", "--quiet", drive});
+    const std::optional<std::uint64_t> after = BytesReadSoFar();
+    EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    if (before && after) {
+        EXPECT_LT(*after - *before, 4 * CellBytes) << "the big cell was read again and again";
+    }
 }
 
 // Each replacement of a variable used to upper-case the whole path again.

@@ -89,7 +89,9 @@ std::string OthersMayChange(const std::string& path) {
 // ntfs-3g gives every new file and folder Everyone full control until its
 // descriptor is set: every folder of a backup, the files it writes and the
 // copies it keeps have what the backup folder hands down, and nothing stays
-// under the name of its own it was made with. (Moved items keep their own.)
+// under the name of its own it was made with. A folder moved in is private
+// down to its last file (ntfs-3g made them open to Everyone), and each gets
+// back what it had with the restore.
 TEST(NtfsBackup, EveryFolderAndEveryFileItMakesIsPrivate) {
     TempFolder folder;
     NtfsImage ntfs(folder.Path() + "/mnt");
@@ -105,6 +107,9 @@ TEST(NtfsBackup, EveryFolderAndEveryFileItMakesIsPrivate) {
         installation.File("ProgramData/TimeSink/AdGateway/ad.gif", "an ad");
         installation.Commit();
     }
+    const std::string gif = drive + "/ProgramData/TimeSink/AdGateway/ad.gif";
+    const std::string gifHad = Acl(gif);
+    ASSERT_NE(OthersMayChange(gif), "");
     OfflineRun clean = RunQuorvexOffline({"--clean", drive});
     ASSERT_EQ(clean.ExitCode, 1) << clean.Out << clean.Err;
 
@@ -123,6 +128,10 @@ TEST(NtfsBackup, EveryFolderAndEveryFileItMakesIsPrivate) {
             made.push_back(backup + "/" + stored.substr(0, slash));
         if (entry.How == "copied")
             made.push_back(backup + "/" + stored);
+        if (entry.Kind == "folder")
+            for (const auto& inside :
+                 std::filesystem::recursive_directory_iterator(backup + "/" + stored))
+                made.push_back(inside.path().string());
     }
     EXPECT_TRUE(std::any_of(entries->begin(), entries->end(),
                             [](const BackupEntry& entry) { return entry.Kind == "hive"; }));
@@ -132,6 +141,12 @@ TEST(NtfsBackup, EveryFolderAndEveryFileItMakesIsPrivate) {
         EXPECT_EQ(OthersMayChange(path), "") << path;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(drive))
         EXPECT_EQ(entry.path().string().find(".quorvex-"), std::string::npos) << entry.path();
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(),
+                            [](const std::string& path) { return path.ends_with("/ad.gif"); }));
+
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    ASSERT_EQ(restore.ExitCode, 0) << restore.Out << restore.Err;
+    EXPECT_EQ(Acl(gif), gifHad);
 }
 
 // A hive written anew is a new file, to which ntfs-3g gives Everyone full

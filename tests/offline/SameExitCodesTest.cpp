@@ -1,11 +1,11 @@
 // The two programs end a run alike: the same outcome gives the same exit
 // code from quorvex.exe (against the fakes) and from quorvex-offline (on an
 // installation built on disk), so one script reads both.
-#include "commandline/CommandLine.h"
 #include "fakes/FakeSystem.h"
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/TempFolder.h"
 #include "programs/quorvex-offline/OfflineCommandLine.h"
+#include "programs/quorvex/CommandLine.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +103,7 @@ TEST(BothPrograms, GiveTheSameExitCodeForTheSameOutcome) {
         Machine Before;
         Args Options;
         int ExitCode;
+        std::string Says = {}; // on standard error, from both
     } cases[] = {
         {"nothing found", {}, {"--scan"}, 0},
         {"found", {1}, {"--scan"}, 1},
@@ -118,6 +119,21 @@ TEST(BothPrograms, GiveTheSameExitCodeForTheSameOutcome) {
         {"a report that cannot be written", {1}, {"--scan", "--report", unwritable}, 2},
         {"a report behind a folder link", {1}, {"--clean", "--report", behindALink}, 2},
         {"an unknown option", {}, {"--scan", "--fast"}, 2},
+        {"a scan and a restore",
+         {},
+         {"--scan", "--restore"},
+         2,
+         ": one of --scan, --clean, --restore and --list-backups only\r\n"},
+        {"a restore and a JSON file",
+         {},
+         {"--restore", "--json", "f.json"},
+         2,
+         ": --json goes with --scan or --clean\r\n"},
+        {"a restore and the backups listed",
+         {},
+         {"--restore", "--list-backups"},
+         2,
+         ": one of --scan, --clean, --restore and --list-backups only\r\n"},
         {"no backup to restore", {}, {"--restore"}, 2},
         {"the backups listed", {}, {"--list-backups"}, 0},
         {"--help", {1}, {"--help"}, 0},
@@ -129,6 +145,11 @@ TEST(BothPrograms, GiveTheSameExitCodeForTheSameOutcome) {
         const ProgramRun offline = QuorvexOffline(c.Before, c.Options);
         EXPECT_EQ(exe.ExitCode, c.ExitCode) << "quorvex.exe: " << exe.Err;
         EXPECT_EQ(offline.ExitCode, c.ExitCode) << "quorvex-offline: " << offline.Err;
+        if (c.Says.empty())
+            continue;
+        // After the program's name, before the usage.
+        EXPECT_EQ(exe.Err.find(c.Says), exe.Err.find(':')) << exe.Err;
+        EXPECT_EQ(offline.Err.find(c.Says), offline.Err.find(':')) << offline.Err;
     }
 }
 

@@ -3,14 +3,18 @@
 #
 #   tests/package/reproducible_release.sh
 #
-# Clones the committed HEAD into two fresh folders (paths of different
-# lengths) and runs scripts/release and scripts/package-deb in each, one
-# after the other, the second with another umask, time zone and locale.
-# Both must give the same SHA256SUMS (the two Windows archives) and the same
-# Debian package; when they differ, diffoscope shows what differs (cmp and
-# zipinfo where it is missing). Uncommitted changes are not built: a note
-# says so. SOURCE_DATE_EPOCH is taken from the commit, as a user who
-# rebuilds a release without setting it gets it.
+# Builds the committed HEAD once more, in a fresh clone at a path of another
+# length, with another umask, time zone and locale, and compares it with what
+# this checkout already built: the release archives of its win32 and win64
+# builds (scripts/release packs them again, a matter of seconds once they
+# are built) and the Debian package scripts/package-deb made for
+# tests/package/debian_package.sh (made here when there is none for this
+# commit). Both must give the same SHA256SUMS and the same package; when
+# they differ, diffoscope shows what differs (cmp and zipinfo where it is
+# missing). Both take the same SOURCE_DATE_EPOCH, the commit's time unless
+# it is set.
+# With uncommitted changes this checkout is not the commit: a note says so
+# and the commit is built in a second clone instead.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 ROOT=$PWD
@@ -26,12 +30,11 @@ step() {
 commit=$(git rev-parse HEAD)
 version=$(sed -n 's/^project(Quorvex VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 deb=build/deb/quorvex-offline_${version}_$(dpkg --print-architecture).deb
-[[ -z $(git status --porcelain) ]] ||
-    echo "NOTE: the working tree has uncommitted changes; this checks the commit $commit only"
+SOURCE_DATE_EPOCH=$(scripts/source-date-epoch)
+export SOURCE_DATE_EPOCH
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvex-reproducible.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT
-first=$WORK/a
 second=$WORK/second-build-in-a-longer-folder
 
 build() { # folder, umask, time zone, locale
@@ -44,12 +47,27 @@ build() { # folder, umask, time zone, locale
         cd "$folder"
         umask "$2"
         export TZ=$3 LC_ALL=$4
-        unset SOURCE_DATE_EPOCH
         scripts/release && scripts/package-deb
     ) >"$folder.log" 2>&1 || fail "the build in $folder failed: $(tail -30 "$folder.log")"
     echo "built in $((SECONDS - started)) s"
 }
-build "$first" 022 UTC C.UTF-8
+
+if [[ -z $(git status --porcelain) ]]; then
+    first=$ROOT
+    step "this checkout's builds of $commit (release archives packed again)"
+    scripts/release >"$WORK/release.log" 2>&1 ||
+        fail "scripts/release failed here: $(tail -30 "$WORK/release.log")"
+    # A package made for another commit is dated otherwise: made again.
+    dated=$(LC_ALL=C date -u -R -d "@$SOURCE_DATE_EPOCH")
+    if [[ ! -f $deb ]] || ! grep -qF -- "$dated" "build/deb/quorvex-offline-$version/debian/changelog"; then
+        scripts/package-deb >"$WORK/package-deb.log" 2>&1 ||
+            fail "scripts/package-deb failed here: $(tail -30 "$WORK/package-deb.log")"
+    fi
+else
+    echo "NOTE: the working tree has uncommitted changes; this checks the commit $commit only"
+    first=$WORK/a
+    build "$first" 022 UTC C.UTF-8
+fi
 build "$second" 002 Pacific/Auckland C
 
 explain() { # first file, second file

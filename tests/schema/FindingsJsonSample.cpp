@@ -10,7 +10,7 @@ using namespace quorvex;
 
 int main() {
     ProgramState state;
-    const spyware findings[] = {
+    const Finding findings[] = {
         {KindProcess, "Aureate", "", "htmdeng.exe", ""},
         {KindRegistry, "Aureate", "HKEY_Classes_root", "Stub.CIEstub", ""},
         {KindRegistry, "TimeSink", "HKEY_LOCAL_MACHINE",
@@ -25,8 +25,8 @@ int main() {
         {KindFile, "Aureate", "", "C:\\windows\\system32\\amcis.dll", ""},
         {KindRegistry, "Cydoor", "HKEY_USERS", "S-1-5-21-1-2-3-1003\\Software\\Cydoor", ""},
     };
-    for (const spyware& finding : findings)
-        state.SpywareTable[static_cast<std::size_t>(++state.SpywareCount)] = finding;
+    for (const Finding& finding : findings)
+        state.Findings[static_cast<std::size_t>(++state.FindingCount)] = finding;
     state.LastRemoval.Ran = true;
     state.LastRemoval.BackupFolder = "C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19-30-05";
     state.LastRemoval.Outcomes = {

@@ -5,9 +5,9 @@
 // fake system.
 #include "RegFilePrinting.h"
 #include "RemovalFixture.h"
-#include "commandline/CommandLine.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/Restore.h"
+#include "programs/quorvex/CommandLine.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -80,7 +80,7 @@ struct BackupFixture : RemovalFixture {
 
     const FindingOutcome& Outcome(std::string_view itemPath) {
         for (const FindingOutcome& o : state.LastRemoval.Outcomes)
-            if (state.SpywareTable[static_cast<std::size_t>(o.Finding)].ItemPath == itemPath)
+            if (state.Findings[static_cast<std::size_t>(o.FindingIndex)].ItemPath == itemPath)
                 return o;
         ADD_FAILURE() << "no outcome for " << itemPath;
         static const FindingOutcome none;

@@ -66,8 +66,8 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     EXPECT_EQ(state.LastRemoval.BackupFolder, FirstBackup);
     ASSERT_EQ(state.LastRemoval.Outcomes.size(), 6u);
     for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
-        EXPECT_EQ(o.Fate, RemovalFate::Removed) << o.Finding;
-        EXPECT_TRUE(o.Saved) << o.Finding;
+        EXPECT_EQ(o.Fate, RemovalFate::Removed) << o.FindingIndex;
+        EXPECT_TRUE(o.Saved) << o.FindingIndex;
     }
     for (const char* gone : {"C:\\WINDOWS\\SYSTEM\\tsad.dll", HomeDll,
                              "C:\\WINDOWS\\SYSTEM\\advert.dll", "C:\\Program Files\\Cydoor\\Cache"})
@@ -351,19 +351,18 @@ TEST(BackupCommandLine, RestoreTakesAnOptionalFolderAndNeitherGoesWithAScan) {
     struct Case {
         std::vector<std::string> Args;
         bool Ok;
-        bool Restore, List;
+        RunAction Action;
         std::string Folder;
     } cases[] = {
-        {{"--restore"}, true, true, false, ""},
+        {{"--restore"}, true, RunAction::Restore, ""},
         {{"--restore", "C:\\B\\2026-12-13 19.30.05"},
          true,
-         true,
-         false,
+         RunAction::Restore,
          "C:\\B\\2026-12-13 19.30.05"},
-        {{"--list-backups"}, true, false, true, ""},
-        {{"--restore", "--clean"}, false, false, false, ""},
-        {{"--clean", "--restore"}, false, false, false, ""},
-        {{"--list-backups", "--report", "C:\\r.txt"}, false, false, false, ""},
+        {{"--list-backups"}, true, RunAction::ListBackups, ""},
+        {{"--restore", "--clean"}, false, {}, ""},
+        {{"--clean", "--restore"}, false, {}, ""},
+        {{"--list-backups", "--report", "C:\\r.txt"}, false, {}, ""},
     };
     for (const Case& c : cases) {
         ParsedCommandLine parsed = ParseCommandLine(c.Args);
@@ -371,8 +370,7 @@ TEST(BackupCommandLine, RestoreTakesAnOptionalFolderAndNeitherGoesWithAScan) {
         if (!c.Ok)
             continue;
         EXPECT_FALSE(parsed.Line->Window);
-        EXPECT_EQ(parsed.Line->Restore, c.Restore);
-        EXPECT_EQ(parsed.Line->ListBackups, c.List);
+        EXPECT_EQ(parsed.Line->Action, c.Action);
         EXPECT_EQ(parsed.Line->RestoreFolder, c.Folder);
     }
 }

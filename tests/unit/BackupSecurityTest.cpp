@@ -327,25 +327,47 @@ TEST_F(BackupSecurity, AnItemListedButNeverMovedIsNothingToRestore) {
 }
 
 // A folder named with "/", ".", ".." or a trailing dot is a different folder
-// for Windows than for the checks: it is refused before anything is read.
+// for Windows than for the checks, and one on another computer cannot be
+// held: each is refused before anything is read.
 TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
     RemoveAll();
     const std::string backup = FirstBackup;
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
-    for (const std::string& asked :
-         {std::string(Root) + "\\../../../users/Public/J/fake",
-          std::string(Root) + "\\.\\" + ExtractFileName(backup),
-          std::string(Root) + "\\x\\..\\" + ExtractFileName(backup),
-          std::string(Root) + "/" + ExtractFileName(backup), backup + ".", backup + " ",
-          backup + "\\",
-          std::string("C:\\ProgramData\\\\Quorvex\\Backup\\") + ExtractFileName(backup),
-          std::string("\\\\server\\share\\x")}) {
+    const std::string asWritten =
+        "name its folder with \"\\\" between the names, none of them empty, \".\" or \"..\", none "
+        "ending in a dot or a space.";
+    // Another computer's folder cannot be held from here, nor can this run
+    // know who may change it there.
+    const std::string elsewhere =
+        "it is on another computer, whose folders this run cannot hold and whose permissions it "
+        "cannot know. Copy it into a folder on this computer that only administrators can "
+        "change, and restore it from there.";
+    const std::string name = ExtractFileName(backup);
+    const std::pair<std::string, const std::string*> cases[] = {
+        {std::string(Root) + "\\../../../users/Public/J/fake", &asWritten},
+        {std::string(Root) + "\\.\\" + name, &asWritten},
+        {std::string(Root) + "\\x\\..\\" + name, &asWritten},
+        {std::string(Root) + "/" + name, &asWritten},
+        {backup + ".", &asWritten},
+        {backup + " ", &asWritten},
+        {backup + "\\", &asWritten},
+        {"C:\\ProgramData\\\\Quorvex\\Backup\\" + name, &asWritten},
+        {"\\\\?\\" + backup + ".", &asWritten},
+        {"\\\\?\\" + std::string(Root) + "\\..\\" + name, &asWritten},
+        {"\\\\.\\" + backup, &asWritten},
+        {"\\\\?\\C:" + name, &asWritten},
+        {"\\\\server\\share\\x", &elsewhere},
+        {"\\\\?\\UNC\\server\\share\\x", &elsewhere},
+        {"\\\\?\\unc\\localhost\\C$\\x", &elsewhere},
+        {"\\\\.\\UNC\\server\\share\\x", &elsewhere},
+        {"//server/share/x", &elsewhere},
+        {"\\\\localhost\\C$\\ProgramData", &elsewhere},
+    };
+    for (const auto& [asked, why] : cases) {
         EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
-        EXPECT_EQ(err, "The backup " + asked +
-                           " is not restored: name its folder with \"\\\" between the names, none "
-                           "of them empty, \".\" or \"..\", none ending in a dot or a space. "
-                           "Nothing was changed.\r\n");
+        EXPECT_EQ(err, "The backup " + asked + " is not restored: " + *why +
+                           " Nothing was changed.\r\n");
         EXPECT_EQ(out, "") << asked;
         EXPECT_EQ(DriveC(), files) << asked;
         EXPECT_EQ(RegistryTree(), keys) << asked;
@@ -378,8 +400,18 @@ TEST_F(BackupSecurity, TheRootInAnotherLetterCaseIsStillChecked) {
     }
 }
 
+// Every form of one folder's path: long, short, in the long-path form, in
+// another letter case.
+std::vector<std::string> FormsOf(const std::string& backupName) {
+    const std::string shortRoot = "C:\\PROGRA~3\\Quorvex\\Backup\\";
+    return {std::string(Root) + "\\" + backupName, shortRoot + backupName,
+            "\\\\?\\" + std::string(Root) + "\\" + backupName, "\\\\?\\" + shortRoot + backupName,
+            "\\\\?\\c:\\programdata\\QUORVEX\\backup\\" + backupName};
+}
+
 // Whether a backup lies in the root is decided by identity: the short name
-// of a folder on the way reaches the same root, and gets the same answer.
+// of a folder on the way, and the long-path form, reach the same root, and
+// get the same answer.
 TEST_F(BackupSecurity, TheRootByItsShortNameIsStillChecked) {
     RemoveAll();
     sys.Files.Find("C:\\ProgramData")->AlternateName = "PROGRA~3";
@@ -387,15 +419,28 @@ TEST_F(BackupSecurity, TheRootByItsShortNameIsStillChecked) {
     sys.Files.Find(Root)->Descriptor = MakeDescriptor(
         std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify}, true);
     const Lines files = DriveC();
-    for (const std::string& asked :
-         {std::string(FirstBackup),
-          std::string("C:\\PROGRA~3\\Quorvex\\Backup\\2026-12-13 19.30.05")}) {
+    for (const std::string& asked : FormsOf(ExtractFileName(FirstBackup))) {
         EXPECT_EQ(Run({"--restore", asked}), ExitFailure) << asked;
         EXPECT_EQ(err.substr(0, err.find("\r\n")),
                   "Quorvex cannot keep its backup safely: C:\\ProgramData\\Quorvex\\Backup lets "
                   "Everyone (S-1-1-0) change it. Nothing was changed.")
             << asked;
         EXPECT_EQ(DriveC(), files) << asked;
+    }
+}
+
+// A private root answers every form alike: the backup is put back.
+TEST_F(BackupSecurity, EveryFormOfAPrivateRootRestores) {
+    for (const std::string& asked : FormsOf("2026-12-13 19.30.05")) {
+        sys.Files.DeleteTree(Root);
+        RemoveAll();
+        sys.Files.Find("C:\\ProgramData")->AlternateName = "PROGRA~3";
+        ASSERT_EQ(sys.Files.Find(Tsad), nullptr) << asked;
+        EXPECT_EQ(Run({"--restore", asked}), ExitNothingFound) << asked << err;
+        EXPECT_EQ(out, "Restored from " + asked.substr(asked.starts_with("\\\\?\\") ? 4 : 0) +
+                           ": 5 put back.\r\n");
+        ASSERT_NE(sys.Files.Find(Tsad), nullptr) << asked;
+        EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad") << asked;
     }
 }
 
@@ -523,6 +568,47 @@ TEST_F(BackupSecurity, AnItemIsPrivateInTheBackupAndGetsItsPermissionsBack) {
     EXPECT_EQ(DescriptorOf(Tsad), open);
 }
 
+// A cache folder's own files and folders keep nothing another user could
+// use inside the backup: a child folder everyone may change, a file of
+// another user's, a folder below them, are private there as the item is,
+// and each gets back what it had when the item goes back. A link inside
+// is neither entered nor changed.
+TEST_F(BackupSecurity, WhatAFolderItemHoldsIsPrivateInTheBackupAndGetsItsPermissionsBack) {
+    const std::string cache = "C:\\Program Files\\Cydoor\\Cache";
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    const AccessEntry userFull{AceAccessAllowed, 0, FullControl, "S-1-5-21-1-2-3-1002"};
+    const std::string open = MakeDescriptor(std::string(SidUsers), {everyoneModify}, false);
+    const std::string users = MakeDescriptor("S-1-5-21-1-2-3-1002", {userFull}, false);
+    const std::map<std::string, std::string> had = {
+        {"", Inherited}, {"sub", open},       {"sub\\deeper", users}, {"sub\\deeper\\x.dat", users},
+        {"a.dat", open}, {"b.dat", Inherited}};
+    for (const auto& [inside, descriptor] : had) {
+        const std::string path = cache + (inside.empty() ? "" : "\\" + inside);
+        fakes::FakeNode& node =
+            inside.ends_with(".dat") ? sys.Files.AddFile(path) : sys.Files.AddFolder(path);
+        node.Descriptor = descriptor;
+    }
+    sys.Files.AddFolder(cache + "\\link").Attributes |= AttrReparsePoint;
+    sys.Files.Find(cache + "\\link")->Descriptor = open;
+    Add(FamilyCydoor, KindFolder, "", cache);
+    RemoveAll();
+    const std::vector<BackupEntry> entries = Manifest(FirstBackup);
+    const auto item = std::find_if(entries.begin(), entries.end(),
+                                   [&](const BackupEntry& e) { return e.Origin == cache; });
+    ASSERT_NE(item, entries.end());
+    const std::string stored = std::string(FirstBackup) + "\\" + item->Stored;
+    ASSERT_NE(sys.Files.Find(stored), nullptr);
+    for (const auto& [inside, descriptor] : had)
+        EXPECT_EQ(DescriptorOf(stored + (inside.empty() ? "" : "\\" + inside)), Private)
+            << "in the backup: " << inside;
+    EXPECT_EQ(DescriptorOf(stored + "\\link"), open) << "a link is not changed";
+
+    EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
+    for (const auto& [inside, descriptor] : had)
+        EXPECT_EQ(DescriptorOf(cache + (inside.empty() ? "" : "\\" + inside)), descriptor)
+            << "put back: " << inside;
+}
+
 // A backup written before items kept their permissions: its manifest has a
 // column less, and it restores as it did.
 TEST_F(BackupSecurity, AManifestWithoutPermissionsStillReads) {
@@ -538,6 +624,31 @@ TEST_F(BackupSecurity, AManifestWithoutPermissionsStillReads) {
         << "a sixth field without its column";
     EXPECT_FALSE(ParseManifest("kind\tsaved\tstored as\torigin\tvalue\tpermissions\r\n"
                                "file\tmoved\tx\tC:\\x\t\tnot hex\r\n"));
+}
+
+// What a folder holds is kept in its line's permissions column: each
+// descriptor once, with the paths that have it.
+TEST(ManifestPermissions, WhatAFolderHoldsIsReadBackAsWritten) {
+    BackupEntry folder{"folder",
+                       "moved",
+                       "items\\1\\Cache",
+                       "C:\\Cache",
+                       {},
+                       {},
+                       "\x01\x02",
+                       {{"a.dat", "\x03"}, {"sub", "\x04"}, {"sub\\b.dat", "\x03"}}};
+    const std::string line = ManifestLine(folder);
+    EXPECT_EQ(line.substr(line.rfind('\t') + 1),
+              "0102;03,612e646174,7375625c622e646174;04,737562\r\n");
+    auto read = ParseManifest(FormatManifest("x", {folder}));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->at(0).Permissions, folder.Permissions);
+    EXPECT_EQ(read->at(0).Within, folder.Within);
+    for (const char* bad : {"0102;03", "0102;03,", "0102;,612e", "0102;03,612", "0102;03,zz"})
+        EXPECT_FALSE(ParseManifest("kind\tsaved\tstored as\torigin\tvalue\tpermissions\r\n"
+                                   "folder\tmoved\tx\tC:\\x\t\t" +
+                                   std::string(bad) + "\r\n"))
+            << bad;
 }
 
 // "items" and the item folders are checked as the backup folder is: a

@@ -13,7 +13,7 @@ constexpr const char* CometFile = "C:\\Temp\\Comet\\cursor.ani";
 constexpr const char* RunKey = "Software\\microsoft\\windows\\currentversion\\run";
 
 struct WindowUndo : BackupFixture {
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainForm> form;
 
     WindowUndo() {
         sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
@@ -22,25 +22,25 @@ struct WindowUndo : BackupFixture {
         sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Comet", "Path", "C:\\Comet");
         sys.RegistryData.SetString(RegRoot::LocalMachine, RunKey, "TimeSink Ad Client", "ts.exe");
         sys.RegistryData.SetString(RegRoot::LocalMachine, RunKey, "Keep", "keep.exe");
-        form = std::make_unique<TForm1>(state, sys, sys);
-        state.playalarmsnd = false;
+        form = std::make_unique<MainForm>(state, sys, sys);
+        state.PlayAlarmSound = false;
     }
 
     // Scan, review, remove: what a user does in the window.
     void RemoveFromTheWindow() {
-        form->SpeedButton1.Click();
-        form->SpeedButton2.Click();
-        form->ResultList.SpeedButton6.Click();
-        ASSERT_EQ(form->PageControl1.ActivePageIndex(), PageFinal);
+        form->ScanButton.Click();
+        form->ScanContinueButton.Click();
+        form->ResultList.ResultsContinueButton.Click();
+        ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageFinal);
         ASSERT_EQ(sys.Files.Find(Tsad), nullptr);
     }
     // The next run of the program, on the settings page's "Backups...".
     void OpenBackupsInANewRun() {
         form.reset();
-        form = std::make_unique<TForm1>(state, sys, sys);
-        form->SpeedButton12.Click();
-        form->Button6.Click();
-        ASSERT_EQ(form->PageControl1.ActivePageIndex(), PageBackups);
+        form = std::make_unique<MainForm>(state, sys, sys);
+        form->ConfigurationButton.Click();
+        form->BackupsButton.Click();
+        ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
     }
     std::vector<std::string> Rows(const ui::ListView& list) {
         std::vector<std::string> rows;
@@ -58,9 +58,9 @@ TEST_F(WindowUndo, TheFinalPagesLinkPutsBackWhatTheRemovalTookAfterAsking) {
     const Lines files = DriveC();
     const Lines keys = RegistryTree();
     RemoveFromTheWindow();
-    ASSERT_TRUE(form->LabelRestore.Visible());
+    ASSERT_TRUE(form->RestoreLink.Visible());
 
-    form->LabelRestore.Click();
+    form->RestoreLink.Click();
 
     ASSERT_EQ(sys.Questions.size(), 1u);
     EXPECT_EQ(sys.Questions[0], "Put back the 4 items of the backup made 2026-12-13 19.30.05?\r\n"
@@ -70,7 +70,7 @@ TEST_F(WindowUndo, TheFinalPagesLinkPutsBackWhatTheRemovalTookAfterAsking) {
     EXPECT_EQ(RegistryTree(), keys);
     EXPECT_EQ(sys.Informations,
               (Lines{std::string("Restored from ") + FirstBackup + ": 4 put back."}));
-    EXPECT_FALSE(form->LabelRestore.Visible()) << "used once";
+    EXPECT_FALSE(form->RestoreLink.Visible()) << "used once";
     EXPECT_TRUE(sys.ErrorMessages.empty());
 }
 
@@ -80,23 +80,23 @@ TEST_F(WindowUndo, SayingNoChangesNothingAndKeepsTheLink) {
     const Lines keys = RegistryTree();
     sys.YesAnswer = false;
 
-    form->LabelRestore.Click();
+    form->RestoreLink.Click();
 
     EXPECT_EQ(sys.Questions.size(), 1u);
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
     EXPECT_TRUE(sys.Informations.empty());
-    EXPECT_TRUE(form->LabelRestore.Visible());
+    EXPECT_TRUE(form->RestoreLink.Visible());
 }
 
 TEST_F(WindowUndo, ARemovalThatSavedNothingShowsNoLink) {
-    form->SpeedButton1.Click();
-    form->SpeedButton2.Click();
-    for (int row = 0; row < form->ResultList.PTListView1.Count(); ++row)
-        form->ResultList.PTListView1.SetChecked(row, false);
-    form->ResultList.SpeedButton6.Click();
-    EXPECT_FALSE(form->LabelBackup.Visible());
-    EXPECT_FALSE(form->LabelRestore.Visible());
+    form->ScanButton.Click();
+    form->ScanContinueButton.Click();
+    for (int row = 0; row < form->ResultList.FindingList.Count(); ++row)
+        form->ResultList.FindingList.SetChecked(row, false);
+    form->ResultList.ResultsContinueButton.Click();
+    EXPECT_FALSE(form->BackupNote.Visible());
+    EXPECT_FALSE(form->RestoreLink.Visible());
 }
 
 TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelectedOne) {
@@ -107,31 +107,31 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     sys.Files.AddFile(Tsad).Content = "MZ new";
     state.ResetSpywareTable();
     form.reset();
-    form = std::make_unique<TForm1>(state, sys, sys);
-    state.playalarmsnd = false;
+    form = std::make_unique<MainForm>(state, sys, sys);
+    state.PlayAlarmSound = false;
     RemoveFromTheWindow();
     OpenBackupsInANewRun();
 
     const std::string root = "C:\\ProgramData\\Quorvex\\Backup\\";
-    EXPECT_EQ(Rows(form->Backups.ListView2),
+    EXPECT_EQ(Rows(form->Backups.BackupList),
               (Lines{"2026-12-13 19.31.05 | 1 | " + root + "2026-12-13 19.31.05",
                      "2026-12-13 19.30.05 | 4 | " + root + "2026-12-13 19.30.05"}));
-    EXPECT_EQ(form->Backups.Label38.Caption(), "Double-click a backup to see what it holds.");
+    EXPECT_EQ(form->Backups.BackupsHint.Caption(), "Double-click a backup to see what it holds.");
 
-    form->Backups.ListView2.SetItemIndex(1);
-    form->Backups.ListView2.DblClick();
-    EXPECT_EQ(form->PageControl1.ActivePageIndex(), PageBackupItems);
-    EXPECT_EQ(form->BackupItems.Label39.Caption(), "Backup of 2026-12-13 19.30.05:");
-    EXPECT_EQ(Rows(form->BackupItems.ListView3),
+    form->Backups.BackupList.SetItemIndex(1);
+    form->Backups.BackupList.DblClick();
+    EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageBackupItems);
+    EXPECT_EQ(form->BackupItems.BackupItemsHeading.Caption(), "Backup of 2026-12-13 19.30.05:");
+    EXPECT_EQ(Rows(form->BackupItems.BackupItemList),
               (Lines{"folder | C:\\Temp\\Comet | moved", "file | C:\\Temp\\tsad.dll | moved",
                      "key | HKEY_LOCAL_MACHINE\\Software\\Comet | exported",
                      "value | HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
                          ", value \"TimeSink Ad Client\" | exported"}));
-    form->BackupItems.SpeedButton15.Click();
-    EXPECT_EQ(form->PageControl1.ActivePageIndex(), PageBackups);
+    form->BackupItems.BackupItemsCloseButton.Click();
+    EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
 
     // The older one, chosen: its file goes back, the newer one's stays saved.
-    form->Backups.Button4.Click();
+    form->Backups.PutBackButton.Click();
     EXPECT_EQ(sys.Questions.back().substr(0, 59),
               "Put back the 4 items of the backup made 2026-12-13 19.30.05");
     EXPECT_EQ(sys.Informations,
@@ -142,17 +142,17 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     EXPECT_EQ(RegistryTree(), keys);
     EXPECT_EQ(form->Backups.Selected()->Name, "2026-12-13 19.30.05") << "the list kept its row";
 
-    form->Backups.Button5.Click();
+    form->Backups.OpenFolderButton.Click();
     EXPECT_EQ(sys.ShellOpened, (Lines{root + "2026-12-13 19.30.05"}));
-    form->Backups.SpeedButton14.Click();
-    EXPECT_EQ(form->PageControl1.ActivePageIndex(), PageSettings);
+    form->Backups.BackupsCloseButton.Click();
+    EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageSettings);
 }
 
 TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
     RemoveFromTheWindow();
     sys.Files.AddFile(Tsad).Content = "new";
     OpenBackupsInANewRun();
-    form->Backups.Button4.Click();
+    form->Backups.PutBackButton.Click();
     EXPECT_EQ(sys.Informations,
               (Lines{std::string("Restored from ") + FirstBackup + ": 3 put back.\r\n" +
                      "Skipped C:\\Temp\\tsad.dll: exists"}));
@@ -170,7 +170,7 @@ TEST_F(WindowUndo, ABackupOpenToEveryoneIsRefusedWithTheExplanation) {
     const Lines keys = RegistryTree();
     OpenBackupsInANewRun();
 
-    form->Backups.Button4.Click();
+    form->Backups.PutBackButton.Click();
 
     ASSERT_EQ(sys.ErrorMessages.size(), 1u);
     EXPECT_EQ(sys.ErrorMessages[0], RestoreBackup(sys, sys, FirstBackup).Refusal);
@@ -185,10 +185,10 @@ TEST_F(WindowUndo, ABackupOpenToEveryoneIsRefusedWithTheExplanation) {
 
 TEST_F(WindowUndo, WithoutABackupThePageSaysSo) {
     OpenBackupsInANewRun();
-    EXPECT_EQ(form->Backups.ListView2.Count(), 0);
-    EXPECT_EQ(form->Backups.Label38.Caption(), "There is no backup yet.");
-    EXPECT_FALSE(form->Backups.Button4.Visible());
-    form->Backups.Button4.Click();
+    EXPECT_EQ(form->Backups.BackupList.Count(), 0);
+    EXPECT_EQ(form->Backups.BackupsHint.Caption(), "There is no backup yet.");
+    EXPECT_FALSE(form->Backups.PutBackButton.Visible());
+    form->Backups.PutBackButton.Click();
     EXPECT_TRUE(sys.Questions.empty());
 }
 

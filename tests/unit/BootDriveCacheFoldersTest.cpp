@@ -25,10 +25,10 @@ TEST_P(CacheFolder, IsReportedByItsNameAloneWhereverItIs) {
         f.sys.Files.AddFile(c.Path);
     else
         f.sys.Files.AddFolder(c.Path);
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.Hits(), c.Expected);
     EXPECT_EQ(f.state.CacheFolderList.size(), c.Expected.size());
-    for (const spyware& finding : f.Findings()) {
+    for (const Finding& finding : f.Findings()) {
         EXPECT_EQ(finding.Kind, KindFolder);
         EXPECT_EQ(finding.Family, c.Family) << c.Path;
     }
@@ -64,12 +64,12 @@ TEST(CacheFolders, ANestedCacheFolderComesBeforeItsParentAndStaysWalked) {
     BootDriveFixture f;
     f.sys.Files.AddFolder("C:\\X\\TimeSink\\Comet");
     f.sys.Files.AddFile("C:\\X\\TimeSink\\Comet\\COMET.DLL");
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.state.CacheFolderList, (Strings{"C:\\X\\TimeSink\\Comet", "C:\\X\\TimeSink"}));
     EXPECT_EQ(f.Hits(), (Strings{"CometCursor cache folder detected:C:\\X\\TimeSink\\Comet",
                                  "Conducent/Timesink cache folder detected:C:\\X\\TimeSink",
                                  "CometCursor file:C:\\X\\TimeSink\\Comet\\COMET.DLL"}));
-    const std::vector<spyware> findings = f.Findings();
+    const std::vector<Finding> findings = f.Findings();
     ASSERT_EQ(findings.size(), 3u);
     EXPECT_EQ(findings[0].Family, "CometCursor");
     EXPECT_EQ(findings[1].Family, "TimeSink");
@@ -85,7 +85,7 @@ TEST(CacheFolders, AureateDirectoriesAreSpelledFromTheTableAndKeptOutOfTheList) 
     EXPECT_EQ(CheckAureateCacheDirectories(f.ctx), 2);
     EXPECT_EQ(f.Hits(), (Strings{"Aureate cache directory found at C:\\WINDOWS\\amc",
                                  "Aureate cache directory found at C:\\WINDOWS\\amcdl"}));
-    const std::vector<spyware> findings = f.Findings();
+    const std::vector<Finding> findings = f.Findings();
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].Kind, KindFolder);
     EXPECT_EQ(findings[0].Family, "Aureate");

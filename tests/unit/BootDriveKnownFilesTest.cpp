@@ -7,7 +7,6 @@ namespace quorvex {
 namespace {
 
 using fixtures::BootDriveFixture;
-using fixtures::WindowBootDriveFixture;
 using Strings = std::vector<std::string>;
 
 struct EntryCase {
@@ -25,7 +24,7 @@ TEST_P(KnownFileEntry, IsReportedAsALookupByEachKnownNameWouldReturnIt) {
     BootDriveFixture f;
     f.sys.Files.AddFolder("C:\\A");
     f.sys.Files.AddFile(std::string("C:\\A\\") + c.Name, c.Attributes).AlternateName = c.ShortName;
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.Hits(), c.Expected);
     EXPECT_EQ(f.state.FoundFileList.size(), c.Expected.size());
 }
@@ -99,7 +98,7 @@ TEST(KnownFiles, EveryRowIsFoundWithItsFamilyAndLabel) {
     // Listed last row first, so that only the table can put them in order.
     for (int i = 29; i >= 0; --i)
         f.sys.Files.AddFile(std::string("C:\\A\\") + names[i]);
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
 
     Strings expected;
     for (int i = 0; i < 30; ++i) {
@@ -110,8 +109,8 @@ TEST(KnownFiles, EveryRowIsFoundWithItsFamilyAndLabel) {
         expected.push_back(std::string(label) + "C:\\A\\" + names[i]);
     }
     EXPECT_EQ(f.Hits(), expected);
-    ASSERT_EQ(f.state.SpywareCount, 30);
-    const std::vector<spyware> findings = f.Findings();
+    ASSERT_EQ(f.state.FindingCount, 30);
+    const std::vector<Finding> findings = f.Findings();
     for (int i = 0; i < 30; ++i) {
         EXPECT_EQ(findings[i].Kind, KindFile);
         EXPECT_EQ(findings[i].Family, i < 3    ? "Cydoor"
@@ -131,43 +130,43 @@ TEST(KnownFiles, FolderByFolderInListOrderAndTableOrderWithinAFolder) {
         f.sys.Files.AddFile(std::string("C:\\A\\") + name);
     f.sys.Files.AddFile("C:\\A\\B\\tfde.dll");
     f.sys.Files.AddFile("C:\\tsad.dll"); // the root is no folder of the list
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.Hits(), (Strings{"AureateFile:C:\\A\\B\\tfde.dll", "Cydoor file:C:\\A\\CD_LOAD.EXE",
                                  "CometCursor file:C:\\A\\COMET.DLL",
                                  "Conducent/Timesink file:C:\\A\\tsad.dll",
                                  "AureateFile:C:\\A\\aDimage.dll"}));
 }
 
-// Closing the window while messages are let through after folder k: folder
-// k+1 is still examined in full, nothing after it.
+// The user asks to stop while the run goes on after folder k: folder k+1 is
+// still examined in full, nothing after it.
 TEST(KnownFiles, AStopAfterFolderKEndsTheExaminationAfterFolderKPlusOne) {
     for (int k = 1; k <= 4; ++k) {
         SCOPED_TRACE(k);
-        WindowBootDriveFixture f;
+        BootDriveFixture f;
         for (int i = 1; i <= 5; ++i) {
             f.sys.Files.AddFile("C:\\F" + std::to_string(i) + "\\tsad.dll");
             f.sys.Files.AddFile("C:\\F" + std::to_string(i) + "\\CD_LOAD.EXE");
         }
-        f.sys.OnProcessMessages = [&] {
-            if (f.sys.ProcessMessagesCalls == k)
-                f.state.StopRequested = true;
-        };
-        ScanBootDrive(f.shown);
+        f.report.OnStopRequested = [&] { return f.report.StopQuestions > k; };
+        ScanBootDrive(f.ctx);
         EXPECT_EQ(f.state.FoundFileList.size(), static_cast<std::size_t>(2 * (k + 1)));
         EXPECT_EQ(f.state.FoundFileList.back(), "C:\\F" + std::to_string(k + 1) + "\\tsad.dll");
-        EXPECT_EQ(f.sys.ProcessMessagesCalls, k);
-        EXPECT_EQ(f.gau1.Position(), k + 1);
+        EXPECT_EQ(f.report.StopQuestions, k + 1) << "k times on, then the stop";
+        EXPECT_EQ(f.report.BarPosition, k + 1);
         EXPECT_EQ(f.state.FolderList.size(), 5u);
     }
 }
 
-TEST(KnownFiles, MessagesAreLetThroughOncePerFolderAndNotDuringTheWalk) {
-    WindowBootDriveFixture f;
+TEST(KnownFiles, TheStopIsAskedOncePerFolderAndNotDuringTheWalk) {
+    BootDriveFixture f;
     for (int i = 0; i < 7; ++i)
         f.sys.Files.AddFolder("C:\\F" + std::to_string(i) + "\\Sub");
     std::vector<std::size_t> foldersSeen;
-    f.sys.OnProcessMessages = [&] { foldersSeen.push_back(f.state.FolderList.size()); };
-    malfunction(f.shown);
+    f.report.OnStopRequested = [&] {
+        foldersSeen.push_back(f.state.FolderList.size());
+        return false;
+    };
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(foldersSeen, std::vector<std::size_t>(14, 14));
 }
 

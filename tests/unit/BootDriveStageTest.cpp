@@ -43,7 +43,7 @@ TEST(BootDriveStage, AureateLinesThenCacheFoldersThenKnownFilesAndNoNone) {
     EXPECT_EQ(f.state.CacheFolderList, (Strings{"C:\\B\\ADCACHE"}));
     EXPECT_EQ(f.state.FolderList,
               (Strings{"C:\\A", "C:\\B\\ADCACHE", "C:\\B", "C:\\WINDOWS\\amcdl", "C:\\WINDOWS"}));
-    EXPECT_EQ(f.state.SpywareCount, 3);
+    EXPECT_EQ(f.state.FindingCount, 3);
 }
 
 // What earlier removals saved is no finding; a folder of the same name
@@ -71,7 +71,7 @@ TEST(BootDriveStage, AnAureateDirectoryAloneIsNoNone) {
 
 TEST(BootDriveStage, AFullTableOfFindingsStillCountsWhatTheStageFound) {
     BootDriveFixture f;
-    f.state.SpywareCount = MaxFindings;
+    f.state.FindingCount = MaxFindings;
     f.sys.Files.AddFile("C:\\A\\tsad.dll");
     ScanBootDrive(f.ctx);
     const Strings lines = fakes::LogTexts(f.report);

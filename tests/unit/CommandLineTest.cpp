@@ -1,4 +1,4 @@
-#include "commandline/CommandLine.h"
+#include "programs/quorvex/CommandLine.h"
 #include "fakes/FakeSystem.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(CommandLine, ParsesTheOptionsAndRefusesWhatItDoesNotKnow) {
         }
         EXPECT_EQ(parsed.Line->Window, c.window);
         EXPECT_EQ(parsed.Line->Help, c.help);
-        EXPECT_EQ(parsed.Line->Clean, c.clean);
+        EXPECT_EQ(parsed.Line->Action == RunAction::Clean, c.clean);
         EXPECT_EQ(parsed.Line->ReportFile, c.report);
         EXPECT_EQ(parsed.Line->JsonFile, c.json);
         EXPECT_EQ(parsed.Line->Quiet, c.quiet);

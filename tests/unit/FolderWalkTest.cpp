@@ -9,8 +9,6 @@ namespace quorvex {
 namespace {
 
 using fixtures::BootDriveFixture;
-using fixtures::GaugeRecorder;
-using fixtures::WindowBootDriveFixture;
 using Strings = std::vector<std::string>;
 
 TEST(FolderWalk, DepthFirstEachFolderAfterItsSubFoldersInListingOrder) {
@@ -21,7 +19,7 @@ TEST(FolderWalk, DepthFirstEachFolderAfterItsSubFoldersInListingOrder) {
     f.sys.Files.AddFile("C:\\root.txt");
     f.sys.Files.AddFolder("C:\\A\\Deep\\Deeper");
     f.sys.Files.AddFolder("C:\\A\\Deep\\B");
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.state.FolderList, (Strings{"C:\\Z\\Y", "C:\\Z\\B", "C:\\Z", "C:\\A\\Deep\\Deeper",
                                            "C:\\A\\Deep\\B", "C:\\A\\Deep", "C:\\A"}));
 }
@@ -31,11 +29,11 @@ TEST(FolderWalk, StartsFromTheDriveOfTheWindowsDirectoryAndTakesAPathWithABacksl
     f.sys.WindowsDir = "D:\\WINNT";
     f.sys.Files.AddFolder("C:\\OnC");
     f.sys.Files.AddFolder("D:\\WINNT\\SYSTEM32");
-    malfunction(f.ctx);
+    WalkBootDrive(f.ctx);
     EXPECT_EQ(f.state.FolderList, (Strings{"D:\\WINNT\\SYSTEM32", "D:\\WINNT"}));
 
     f.state.FolderList.clear();
-    VerzGroesse(f.ctx, "D:\\WINNT\\");
+    WalkFolderTree(f.ctx, "D:\\WINNT\\");
     EXPECT_EQ(f.state.FolderList, (Strings{"D:\\WINNT\\SYSTEM32"}));
 }
 
@@ -86,49 +84,62 @@ TEST(FolderWalk, ListsEachFolderOnceAndLooksNoNameUp) {
     EXPECT_EQ(f.sys.Files.FindFirstCalls, 5) << "the root and four folders";
 }
 
+// What the walk tells of its progress, after each maximum, position or step:
+// maximum, position, stage caption and the number of folders listed so far.
+using ProgressEvent = std::tuple<int, int, std::string, std::size_t>;
+
+void RecordProgress(BootDriveFixture& f, std::vector<ProgressEvent>& events) {
+    f.report.OnProgress = [&] {
+        events.emplace_back(f.report.BarMax, f.report.BarPosition, f.report.StageCaption,
+                            f.state.FolderList.size());
+    };
+}
+
 // The bar steps once per listing, after that listing's first entry and its
 // sub-tree, and reads "Scanning bootdrive..." until the examination starts.
 TEST(FolderWalk, ProgressStepsAfterEachListingsFirstEntryThenOncePerFolderExamined) {
-    WindowBootDriveFixture f;
+    BootDriveFixture f;
     f.sys.Files.AddFolder("C:\\A\\B");
     f.sys.Files.AddFile("C:\\file.txt");
     f.sys.Files.AddFile("C:\\A\\B\\file.txt");
-    GaugeRecorder gauge(f.gau1, f.label2, f.state.FolderList);
-    ScanBootDrive(f.shown);
+    std::vector<ProgressEvent> seen;
+    RecordProgress(f, seen);
+    ScanBootDrive(f.ctx);
 
-    std::vector<std::tuple<int, int, std::string, std::size_t>> seen;
-    for (const auto& e : gauge.Events)
-        seen.emplace_back(e.Max, e.Position, e.Status, e.Folders);
     const std::string walking = "Scanning bootdrive...", examining = "Examining files...";
-    EXPECT_EQ(seen, (std::vector<std::tuple<int, int, std::string, std::size_t>>{
+    EXPECT_EQ(seen, (std::vector<ProgressEvent>{
                         {40, 0, walking, 0},     // maximum for the walk
                         {40, 1, walking, 0},     // A, at its "."
                         {40, 2, walking, 0},     // B, at its "."
                         {40, 3, walking, 2},     // root, once A's sub-tree is done
-                        {2, 2, walking, 2},      // maximum: the folders; pulls the position down
+                        {2, 3, walking, 2},      // maximum: the folders (a bar pulls down to it)
                         {2, 0, walking, 2},      // back to 0
                         {2, 1, examining, 2},    // first folder examined
                         {2, 2, examining, 2}})); // second
 }
 
-TEST(FolderWalk, ProgressIsFullFromTheFortiethListingAndThenCountsTheFolders) {
-    WindowBootDriveFixture f;
+// Every listing steps, also past the walk's maximum of 40 (where the bar
+// stays full); then the folders are counted from 0.
+TEST(FolderWalk, ProgressStepsPastTheFortiethListingAndThenCountsTheFolders) {
+    BootDriveFixture f;
     for (int i = 0; i < 50; ++i)
         f.sys.Files.AddFolder("C:\\F" + std::to_string(i));
-    GaugeRecorder gauge(f.gau1, f.label2, f.state.FolderList);
-    malfunction(f.shown);
+    std::vector<ProgressEvent> seen;
+    RecordProgress(f, seen);
+    WalkBootDrive(f.ctx);
 
-    std::vector<int> expected;
-    for (int p = 1; p <= 40; ++p)
-        expected.push_back(p); // 51 listings, but the bar stops at 40
-    expected.push_back(40);    // maximum 50: the position stays
-    expected.push_back(0);
+    std::vector<std::pair<int, int>> expected{{40, 0}}; // the maximum for the walk
+    for (int p = 1; p <= 51; ++p)
+        expected.emplace_back(40, p); // 51 listings: the root and 50 folders
+    expected.emplace_back(50, 51);    // maximum 50
+    expected.emplace_back(50, 0);
     for (int p = 1; p <= 50; ++p)
-        expected.push_back(p);
-    std::vector<int> positions = gauge.Positions();
-    positions.erase(positions.begin()); // the maximum of 40
-    EXPECT_EQ(positions, expected);
-    EXPECT_EQ(f.gau1.Max(), 50);
+        expected.emplace_back(50, p);
+    std::vector<std::pair<int, int>> told;
+    for (const ProgressEvent& e : seen)
+        told.emplace_back(std::get<0>(e), std::get<1>(e));
+    EXPECT_EQ(told, expected);
+    EXPECT_EQ(f.report.BarMax, 50);
 }
 
 // Drive C: as one chain of folders C:\d\d...\d, with tsad.dll and a folder
@@ -176,7 +187,7 @@ class DeepChain : public fakes::FakeSystem {
 // On a thread with a small stack: a walk that recursed once per level would
 // overflow it long before the bottom.
 void* WalkOnSmallStack(void* context) {
-    malfunction(*static_cast<ScanContext*>(context));
+    WalkBootDrive(*static_cast<ScanContext*>(context));
     return nullptr;
 }
 

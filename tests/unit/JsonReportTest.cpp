@@ -14,7 +14,7 @@ struct JsonReportTest : ::testing::Test {
 
     void Add(std::uint8_t kind, std::string family, std::string root, std::string path,
              std::string value = "") {
-        state.SpywareTable[static_cast<std::size_t>(++state.SpywareCount)] = {
+        state.Findings[static_cast<std::size_t>(++state.FindingCount)] = {
             kind, std::move(family), std::move(root), std::move(path), std::move(value)};
     }
     Json Document() { return Json::parse(FindingsJson(state, run)); }

@@ -11,16 +11,16 @@ namespace {
 struct PageFlow : ::testing::Test {
     fakes::FakeSystem sys;
     ProgramState state;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainForm> form;
     void SetUp() override {
         sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
-        form = std::make_unique<TForm1>(state, sys, sys);
+        form = std::make_unique<MainForm>(state, sys, sys);
     }
-    int Page() const { return form->PageControl1.ActivePageIndex(); }
+    int Page() const { return form->WizardPages.ActivePageIndex(); }
     // The buttons shown on the page in view, by caption.
     std::vector<std::string> Buttons() {
         std::vector<std::string> shown;
-        ui::TabSheet& page = form->PageControl1.Page(Page());
+        ui::TabSheet& page = form->WizardPages.Page(Page());
         for (ui::Control* c : page.Children())
             if (dynamic_cast<ui::SpeedButton*>(c) && c->Visible())
                 shown.push_back(c->Caption());
@@ -31,47 +31,47 @@ struct PageFlow : ::testing::Test {
 TEST_F(PageFlow, StartPageLeadsToSettingsAndInformationAndBack) {
     EXPECT_EQ(Page(), PageStart);
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"Configuration", "Scan my system"}));
-    form->SpeedButton12.Click();
+    form->ConfigurationButton.Click();
     EXPECT_EQ(Page(), PageSettings);
-    form->SpeedButton5.Click();
+    form->SettingsCloseButton.Click();
     EXPECT_EQ(Page(), PageStart);
-    form->Label24.Click();
+    form->MoreInformationLink.Click();
     EXPECT_EQ(Page(), PageInfo);
-    form->SpeedButton9.Click();
+    form->InformationCloseButton.Click();
     EXPECT_EQ(Page(), PageStart);
 }
 
 TEST_F(PageFlow, OnceAScanHasBegunNoPageLeadsBackToTheStart) {
-    form->SpeedButton1.Click();
+    form->ScanButton.Click();
     EXPECT_EQ(Page(), PageScanLog);
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"Save report", "All done"}));
-    form->SpeedButton3.Click();
+    form->AllDoneButton.Click();
     EXPECT_EQ(Page(), PageFinal);
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"Close Quorvex"}));
-    form->SpeedButton4.Click();
+    form->CloseQuorvexButton.Click();
     EXPECT_FALSE(form->Visible());
 }
 
 TEST_F(PageFlow, FindingsLeadThroughTheResultListToTheFinalPage) {
     sys.Files.AddFile("C:\\Temp\\tsad.dll");
     sys.Files.AddFolder("C:\\Temp\\Comet");
-    state.playalarmsnd = false;
-    form->SpeedButton1.Click();
+    state.PlayAlarmSound = false;
+    form->ScanButton.Click();
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"Save report", "Continue"}));
-    form->SpeedButton2.Click();
+    form->ScanContinueButton.Click();
     EXPECT_EQ(Page(), PageResults);
-    EXPECT_EQ(form->ResultList.PTListView1.Items().size(), 2u);
+    EXPECT_EQ(form->ResultList.FindingList.Items().size(), 2u);
     EXPECT_EQ(Buttons(), (std::vector<std::string>{"", "Show report", "Continue"}));
 
-    form->ResultList.SpeedButton11.Click(); // the legend beside the main window
-    EXPECT_TRUE(form->Form3.Visible());
-    form->ResultList.SpeedButton7.Click();
+    form->ResultList.LegendButton.Click(); // the legend beside the main window
+    EXPECT_TRUE(form->Legend.Visible());
+    form->ResultList.ShowReportButton.Click();
     EXPECT_EQ(Page(), PageScanLog);
-    form->SpeedButton2.Click(); // builds the list afresh
+    form->ScanContinueButton.Click(); // builds the list afresh
     EXPECT_EQ(Page(), PageResults);
 
-    form->ResultList.PTListView1.SetChecked(0, false); // the folder stays
-    form->ResultList.SpeedButton6.Click();
+    form->ResultList.FindingList.SetChecked(0, false); // the folder stays
+    form->ResultList.ResultsContinueButton.Click();
     EXPECT_EQ(Page(), PageFinal);
     EXPECT_NE(sys.Files.Find("C:\\Temp\\Comet"), nullptr);
     EXPECT_EQ(sys.Files.Find("C:\\Temp\\tsad.dll"), nullptr);
@@ -82,12 +82,12 @@ TEST_F(PageFlow, LinksOpenTheMakerTheVendorAndTheTwoMailAddresses) {
         ui::Control* link;
         const char* target;
     } cases[] = {
-        {&form->Image1, links::MakerWebPage},    {&form->Label3, links::MakerWebPage},
-        {&form->Label7, links::MakerWebPage},    {&form->Label13, links::MakerWebPage},
-        {&form->Label18, links::MakerWebPage},   {&form->Label21, links::MakerWebPage},
-        {&form->Image4, links::MakerWebPage},    {&form->Label22, links::MakerWebPage},
-        {&form->Label28, links::VendorWebPage},  {&form->Label33, links::AuthorMail},
-        {&form->Label32, links::DedicationMail},
+        {&form->BannerImage, links::MakerWebPage},      {&form->BannerWebLink, links::MakerWebPage},
+        {&form->AuthorLink, links::MakerWebPage},       {&form->IntroWebLink, links::MakerWebPage},
+        {&form->StartWebLink, links::MakerWebPage},     {&form->GamesLink, links::MakerWebPage},
+        {&form->FinalImage, links::MakerWebPage},       {&form->PolicyLink, links::MakerWebPage},
+        {&form->VendorWebLink, links::VendorWebPage},   {&form->AuthorMailLink, links::AuthorMail},
+        {&form->DedicationLink, links::DedicationMail},
     };
     for (const Case& c : cases) {
         sys.ShellOpened.clear();
@@ -106,17 +106,17 @@ TEST_F(PageFlow, ClosingDuringTheExaminationStopsItAndStillSavesTheSettings) {
             form->Close(); // the close box, pressed while the scan lets input through
     };
     form->Show();
-    form->SpeedButton1Click();
+    form->OnScanClicked();
     EXPECT_TRUE(state.StopRequested);
     EXPECT_EQ(state.FoundFileList, (std::vector<std::string>{"C:\\F1\\comet.dll"}));
-    EXPECT_EQ(form->label2.Caption(), "Finished.") << "the summary is still written";
+    EXPECT_EQ(form->StageCaption.Caption(), "Finished.") << "the summary is still written";
     EXPECT_NE(sys.RegistryData.Find(RegRoot::CurrentUser, SettingsKey)->FindValue("Version"),
               nullptr);
 }
 
 TEST(Report, EveryLogLineFollowedByCrLfAndSavingReplacesTheFile) {
     fakes::FakeSystem sys;
-    ui::RichLog log(nullptr, "Flatmemo1");
+    ui::RichLog log(nullptr, "LogView");
     log.AddLine("Started scan");
     log.AddLine("");
     log.AddLine("\r\nResult:");
@@ -140,7 +140,7 @@ TEST(Report, EveryLogLineFollowedByCrLfAndSavingReplacesTheFile) {
 
 TEST(Report, AFileThatCannotBeCreatedIsNamedInAMessage) {
     fakes::FakeSystem sys;
-    ui::RichLog log(nullptr, "Flatmemo1");
+    ui::RichLog log(nullptr, "LogView");
     log.AddLine("x");
     sys.UnwritableFolders = {"C:\\Locked"};
     sys.SaveDialogAnswer = "C:\\Locked\\Report.txt";
@@ -157,7 +157,7 @@ TEST(Report, AFileThatCannotBeCreatedIsNamedInAMessage) {
 
 TEST(Report, AFolderLinkOnTheWayIsNamedInTheErrorBoxAndNothingIsWritten) {
     fakes::FakeSystem sys;
-    ui::RichLog log(nullptr, "Flatmemo1");
+    ui::RichLog log(nullptr, "LogView");
     log.AddLine("x");
     sys.Files.AddFolder("C:\\Users\\Public\\rdir", AttrReparsePoint);
     sys.SaveDialogAnswer = "C:\\Users\\Public\\rdir\\Report.txt";

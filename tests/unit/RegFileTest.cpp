@@ -66,6 +66,8 @@ TEST(RegFile, EveryKindOfValueGetsItsLineAndReadsBackTheSame) {
         {"Path", Sz(u"C:\\Program Files\\\"ad\""), R"("Path"="C:\\Program Files\\\"ad\"")"},
         {"", Sz(u"default"), R"(@="default")"},
         {"Na\"me\\x", Sz(u""), R"("Na\"me\\x"="")"},
+        // regedit's escapes for line breaks; a backslash before "r" stays one.
+        {"two\r\nlines\\r", Sz(u""), R"("two\r\nlines\\r"="")"},
         {"\u0414\u043E\u043C", Sz(u"\u65E5\u672C"), "\"\u0414\u043E\u043C\"=\"\u65E5\u672C\""},
         {"Count", Dword(0xDEADBEEF), R"("Count"=dword:deadbeef)"},
         {"Short", Raw(4, {1, 2, 3}), R"("Short"=hex(4):01,02,03)"},

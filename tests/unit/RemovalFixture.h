@@ -33,7 +33,7 @@ struct RemovalFixture : ::testing::Test {
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state, report, family, kind, root, path, value));
+        ASSERT_TRUE(AddFinding(state, report, family, kind, root, path, value));
     }
 
     // Removes every finding in the order the result list first shows them

@@ -283,8 +283,8 @@ TEST_F(RemovalResults, WithoutABackupFolderNothingIsRemoved) {
     EXPECT_EQ(RegistryTree(), keys);
     ASSERT_EQ(state.LastRemoval.Outcomes.size(), 4u);
     for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
-        EXPECT_EQ(o.Fate, RemovalFate::Survived) << o.Finding;
-        EXPECT_EQ(o.Reason, SurvivalReason::NotSaved) << o.Finding;
+        EXPECT_EQ(o.Fate, RemovalFate::Survived) << o.FindingIndex;
+        EXPECT_EQ(o.Reason, SurvivalReason::NotSaved) << o.FindingIndex;
     }
     EXPECT_EQ(state.LastRemoval.BackupFolder, "");
     // One message says why, before anything was touched.
@@ -340,7 +340,7 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
         ASSERT_EQ(state.LastRemoval.Outcomes.size(), 4u) << when;
         int removed = 0;
         for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
-            const spyware& finding = state.SpywareTable[static_cast<std::size_t>(o.Finding)];
+            const Finding& finding = state.Findings[static_cast<std::size_t>(o.FindingIndex)];
             const std::string what = when + ": " + finding.ItemPath + " " + finding.ValueName;
             if (o.Fate == RemovalFate::Removed) {
                 ++removed;
@@ -378,19 +378,39 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
     EXPECT_GT(runsWithBoth, 0) << "the disk never filled between two items";
 }
 
-// regedit's format has no way to write a line break in a name: such a key
-// cannot be saved and so stays.
-TEST_F(RemovalResults, AKeyTheRegistryFileCannotHoldStays) {
-    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\TimeSink\\Ad", "two\r\nlines",
-                               "1");
-    Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
+// regedit's format writes a line break in a value's name as "\r" or "\n",
+// but has no escape in a key's "[...]" line; a null character ends a name
+// in every call that would put it back. A key holding such a name stays,
+// with that reason; one whose names the file carries goes, and a restore
+// gives every name back exactly.
+TEST_F(RemovalResults, NamesTheRegistryFileCannotCarryKeepTheKeyWithTheReason) {
+    struct Case {
+        const char* What;
+        std::string SubKey;
+        std::string ValueName;
+        bool Removed;
+    } cases[] = {
+        {"a value named with line breaks", "Ad", "two\r\nlines\n", true},
+        {"a value named with a backslash and a quote", "Ad", "a\\\"b\\r", true},
+        {"a key named with a line break", "two\nlines", "Url", false},
+        {"a value named with a null character", "Ad", std::string("a\0b", 3), false},
+    };
+    for (const Case& c : cases) {
+        const std::string key = std::string("Software\\") + c.What;
+        sys.RegistryData.SetString(RegRoot::LocalMachine, key + "\\" + c.SubKey, c.ValueName, "1");
+        Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", key);
+    }
     const Lines keys = RegistryTree();
 
     RemoveAll();
 
-    const FindingOutcome& o = Outcome("Software\\TimeSink");
-    EXPECT_EQ(o.Fate, RemovalFate::Survived);
-    EXPECT_EQ(o.Reason, SurvivalReason::NotSaved);
+    for (const Case& c : cases) {
+        const FindingOutcome& o = Outcome(std::string("Software\\") + c.What);
+        EXPECT_EQ(o.Fate, c.Removed ? RemovalFate::Removed : RemovalFate::Survived) << c.What;
+        EXPECT_EQ(o.Reason, c.Removed ? SurvivalReason::None : SurvivalReason::NameNotSavable)
+            << c.What;
+    }
+    EXPECT_EQ(RestoreBackup(sys, sys, FirstBackup).Restored, 2);
     EXPECT_EQ(RegistryTree(), keys);
 }
 
@@ -532,7 +552,7 @@ TEST_F(RemovalResults, AFileThatWentWithItsFolderIsSaved) {
         RemoveAll(typeDescending);
         for (const FindingOutcome& o : state.LastRemoval.Outcomes) {
             EXPECT_EQ(o.Fate, RemovalFate::Removed) << typeDescending;
-            EXPECT_TRUE(o.Saved) << typeDescending << " " << o.Finding;
+            EXPECT_TRUE(o.Saved) << typeDescending << " " << o.FindingIndex;
         }
     }
 }

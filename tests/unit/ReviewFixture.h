@@ -37,8 +37,8 @@ template <typename Snapshot> class RecordingPeer : public ui::ControlPeer {
 
 // The six pages of the main window; the result list page is the fifth.
 inline ui::TabSheet& AddPages(ui::PageControl& pages) {
-    for (const char* name :
-         {"TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet6", "TabSheet7"})
+    for (const char* name : {"StartSheet", "ScanLogSheet", "FinalSheet", "InformationSheet",
+                             "ResultListSheet", "SettingsSheet"})
         pages.AddPage(name);
     return pages.Page(4);
 }
@@ -47,28 +47,28 @@ struct ReviewFixture : ::testing::Test {
     fakes::FakeSystem sys;
     ProgramState state;
     fakes::ScanPageControls window;
-    ui::RichLog& scanLog = window.log;
+    ui::RichLog& scanLog = window.LogView;
     ui::Form& mainWindow = window.mainWindow;
-    TForm4& form4 = window.form4;
+    ProgressForm& removalProgress = window.removalProgress;
     WindowReporter& reporter = window.Reporter(state, sys);
-    ui::PageControl pages{&mainWindow, "PageControl1"};
+    ui::PageControl pages{&mainWindow, "WizardPages"};
     ui::TabSheet& resultSheet = AddPages(pages);
     ResultListPage page{resultSheet, state};
 
     ReviewFixture() {
         state.ResetSpywareTable();
-        state.markallbydefault = true;
+        state.CheckAllByDefault = true;
     }
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state, reporter, family, kind, root, path, value));
+        ASSERT_TRUE(AddFinding(state, reporter, family, kind, root, path, value));
     }
 
     // Type letters and contents of the rows, in display order.
     std::vector<std::string> Rows() const {
         std::vector<std::string> rows;
-        for (const ui::ListItem& row : page.PTListView1.Items())
+        for (const ui::ListItem& row : page.FindingList.Items())
             rows.push_back(row.Caption + " " + row.SubItems.at(1));
         return rows;
     }

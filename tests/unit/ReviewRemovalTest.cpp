@@ -36,7 +36,7 @@ TEST_F(ReviewRemoval, RowsGoInDisplayOrder) {
 }
 
 TEST_F(ReviewRemoval, NoRowCheckedRunsTheBarThroughAndChangesNothing) {
-    state.markallbydefault = false;
+    state.CheckAllByDefault = false;
     sys.Files.AddFile("C:\\a.dll");
     sys.Files.AddFolder("C:\\Cache");
     sys.RegistryData.Create(RegRoot::CurrentUser, "Software\\Cydoor");
@@ -44,9 +44,10 @@ TEST_F(ReviewRemoval, NoRowCheckedRunsTheBarThroughAndChangesNothing) {
     Add(FamilyAureate, KindFolder, "", "C:\\Cache");
     Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Cydoor");
     page.FillResultList();
-    RecordingPeer shown(form4, ui::Change::Visible, [this] { return form4.Visible(); });
-    RecordingPeer bar(form4.GradProgress1, ui::Change::Repaint,
-                      [this] { return form4.GradProgress1.Position(); });
+    RecordingPeer shown(removalProgress, ui::Change::Visible,
+                        [this] { return removalProgress.Visible(); });
+    RecordingPeer bar(removalProgress.RemovalBar, ui::Change::Repaint,
+                      [this] { return removalProgress.RemovalBar.Position(); });
 
     RemoveSelected();
 
@@ -65,11 +66,11 @@ TEST_F(ReviewRemoval, OnlyAFolderThatIsThereStepsTheBarAgain) {
     Add(FamilyAureate, KindFolder, "", "C:\\Present");
     for (int i = 0; i < 4; ++i)
         Add(FamilyAureate, KindFile, "", "C:\\f" + std::to_string(i));
-    state.markallbydefault = true;
+    state.CheckAllByDefault = true;
     page.FillResultList();
-    ASSERT_EQ(page.PTListView1.Item(0).SubItems.at(1), "C:\\Gone");
-    RecordingPeer bar(form4.GradProgress1, ui::Change::Repaint,
-                      [this] { return form4.GradProgress1.Position(); });
+    ASSERT_EQ(page.FindingList.Item(0).SubItems.at(1), "C:\\Gone");
+    RecordingPeer bar(removalProgress.RemovalBar, ui::Change::Repaint,
+                      [this] { return removalProgress.RemovalBar.Position(); });
 
     RemoveSelected();
 
@@ -81,19 +82,19 @@ TEST_F(ReviewRemoval, OnlyAFolderThatIsThereStepsTheBarAgain) {
 
 TEST_F(ReviewRemoval, TheProgressWindowStandsInTheMiddleOfTheMainWindowUntilTheMessageIsAnswered) {
     struct WatchingSystem : fakes::FakeSystem {
-        TForm4* Window = nullptr;
+        ProgressForm* Window = nullptr;
         bool VisibleDuringMessage = false;
         void ShowErrorMessage(std::string_view text) override {
             VisibleDuringMessage = Window->Visible();
             FakeSystem::ShowErrorMessage(text);
         }
     } watching;
-    watching.Window = &form4;
+    watching.Window = &removalProgress;
     watching.Files.AddFile("C:\\a.dll").Locked = true;
     Add(FamilyAureate, KindFile, "", "C:\\a.dll");
     page.FillResultList();
     mainWindow.FrameChangedBySystem({100, 50, 581, 279});
-    form4.FrameChangedBySystem({0, 0, 286, 68});
+    removalProgress.FrameChangedBySystem({0, 0, 286, 68});
 
     WindowReporter& watchingReporter = window.Reporter(state, watching);
     RemovalContext ctx{
@@ -101,8 +102,8 @@ TEST_F(ReviewRemoval, TheProgressWindowStandsInTheMiddleOfTheMainWindowUntilTheM
     quorvex::RemoveSelected(ctx, page.RemovalRows());
 
     EXPECT_TRUE(watching.VisibleDuringMessage);
-    EXPECT_FALSE(form4.Visible());
-    EXPECT_EQ(form4.Frame(), (ui::Bounds{247, 155, 286, 68}));
+    EXPECT_FALSE(removalProgress.Visible());
+    EXPECT_EQ(removalProgress.Frame(), (ui::Bounds{247, 155, 286, 68}));
 }
 
 } // namespace

@@ -30,8 +30,8 @@ TEST_F(ResultList, OneRowPerFindingWithLetterFamilyContentPictureAndTableIndex) 
 
     page.FillResultList();
 
-    ASSERT_EQ(page.PTListView1.Count(), 6);
-    for (const ui::ListItem& row : page.PTListView1.Items()) {
+    ASSERT_EQ(page.FindingList.Count(), 6);
+    for (const ui::ListItem& row : page.FindingList.Items()) {
         ASSERT_GE(row.Data, 1);
         ASSERT_LE(row.Data, 6);
         const Case& c = cases[row.Data - 1];
@@ -44,16 +44,16 @@ TEST_F(ResultList, OneRowPerFindingWithLetterFamilyContentPictureAndTableIndex) 
 
 TEST_F(ResultList, EmptyTableGivesAnEmptyList) {
     page.FillResultList();
-    EXPECT_EQ(page.PTListView1.Count(), 0);
+    EXPECT_EQ(page.FindingList.Count(), 0);
 }
 
 TEST_F(ResultList, AFullTableGivesEveryFindingItsOwnRow) {
     for (int i = 1; i <= MaxFindings; ++i)
         Add(FamilyAureate, KindFile, "", "C:\\f\\" + std::to_string(i));
     page.FillResultList();
-    ASSERT_EQ(page.PTListView1.Count(), MaxFindings);
+    ASSERT_EQ(page.FindingList.Count(), MaxFindings);
     std::vector<bool> seen(MaxFindings + 1);
-    for (const ui::ListItem& row : page.PTListView1.Items()) {
+    for (const ui::ListItem& row : page.FindingList.Items()) {
         EXPECT_EQ(row.SubItems.at(1), "C:\\f\\" + std::to_string(row.Data));
         seen.at(static_cast<std::size_t>(row.Data)) = true;
     }
@@ -63,16 +63,16 @@ TEST_F(ResultList, AFullTableGivesEveryFindingItsOwnRow) {
 TEST_F(ResultList, CheckMarksFollowTheSettingAtEveryFill) {
     Add(FamilyAureate, KindFile, "", "C:\\a.dll");
     Add(FamilyCydoor, KindFolder, "", "C:\\Cydoor");
-    state.markallbydefault = false;
+    state.CheckAllByDefault = false;
     page.FillResultList();
-    for (const ui::ListItem& row : page.PTListView1.Items())
+    for (const ui::ListItem& row : page.FindingList.Items())
         EXPECT_FALSE(row.Checked);
 
-    state.markallbydefault = true;
+    state.CheckAllByDefault = true;
     page.FillResultList();
-    page.PTListView1.SetChecked(0, false); // the user's mark is lost on the next fill
+    page.FindingList.SetChecked(0, false); // the user's mark is lost on the next fill
     page.FillResultList();
-    for (const ui::ListItem& row : page.PTListView1.Items())
+    for (const ui::ListItem& row : page.FindingList.Items())
         EXPECT_TRUE(row.Checked);
 }
 
@@ -97,12 +97,12 @@ TEST(CompareTextAscii, FoldsOnlyAsciiLettersAndComparesBytes) {
 
 TEST_F(ResultList, DescendingOrderNegatesTheComparison) {
     ui::ListItem a{"F", {"Aureate", "x"}}, b{"R", {"aureate", "y"}};
-    EXPECT_LT(page.PTListView1Compare(a, b), 0);
+    EXPECT_LT(page.CompareRows(a, b), 0);
     page.SortColumn = 1;
-    EXPECT_EQ(page.PTListView1Compare(a, b), 0);
+    EXPECT_EQ(page.CompareRows(a, b), 0);
     page.SortColumn = 2;
     page.SortDescending = true;
-    EXPECT_EQ(page.PTListView1Compare(a, b), 1);
+    EXPECT_EQ(page.CompareRows(a, b), 1);
 }
 
 struct ResultListOrder : ResultList {
@@ -115,7 +115,7 @@ struct ResultListOrder : ResultList {
     }
     std::vector<std::string> Families() const {
         std::vector<std::string> families;
-        for (const ui::ListItem& row : page.PTListView1.Items())
+        for (const ui::ListItem& row : page.FindingList.Items())
             families.push_back(row.SubItems.at(0));
         return families;
     }
@@ -124,18 +124,18 @@ struct ResultListOrder : ResultList {
 TEST_F(ResultListOrder, HeaderClicksReverseTheSameColumnAndKeepTheDirectionForAnother) {
     EXPECT_EQ(Rows(), (Texts{"D C:\\Cydoor", "F C:\\advert.dll", "M cmesys.exe",
                              "R HKEY_LOCAL_MACHINE\\Software\\TimeSink"}));
-    page.PTListView1.ColumnClick(0);
+    page.FindingList.ColumnClick(0);
     EXPECT_EQ(Rows(), (Texts{"R HKEY_LOCAL_MACHINE\\Software\\TimeSink", "M cmesys.exe",
                              "F C:\\advert.dll", "D C:\\Cydoor"}));
-    page.PTListView1.ColumnClick(1);
+    page.FindingList.ColumnClick(1);
     EXPECT_EQ(Families(), (Texts{"TimeSink", "Cydoor", "CometCursor", "Aureate"}));
-    page.PTListView1.ColumnClick(1);
+    page.FindingList.ColumnClick(1);
     EXPECT_EQ(Families(), (Texts{"Aureate", "CometCursor", "Cydoor", "TimeSink"}));
 }
 
 TEST_F(ResultListOrder, ARebuiltListComesOutInTheLastChosenOrder) {
-    page.PTListView1.ColumnClick(2);
-    page.PTListView1.ColumnClick(2);
+    page.FindingList.ColumnClick(2);
+    page.FindingList.ColumnClick(2);
     const Texts chosen = Rows();
     EXPECT_EQ(chosen.front(), "R HKEY_LOCAL_MACHINE\\Software\\TimeSink");
     page.FillResultList();
@@ -143,20 +143,20 @@ TEST_F(ResultListOrder, ARebuiltListComesOutInTheLastChosenOrder) {
 }
 
 TEST_F(ResultList, PageHoldsTheListAndItsButtonsWhereTheWindowExpectsThem) {
-    EXPECT_EQ(page.PTListView1.GetBounds(), (ui::Bounds{8, 28, 438, 171}));
-    EXPECT_EQ(page.PTListView1.Parent(), &resultSheet);
-    ASSERT_EQ(page.PTListView1.Columns.size(), 3u);
-    EXPECT_EQ(page.PTListView1.Columns[0].Caption, "Type");
-    EXPECT_EQ(page.Label35.Caption(), "Detected spyware references:");
-    EXPECT_EQ(page.Label36.Caption(), "Please mark the components you want to remove.");
-    EXPECT_EQ(page.SpeedButton11.GetBounds().Width, 23);
-    EXPECT_EQ(page.SpeedButton11.GetBounds().Height, 22);
-    for (const ui::SpeedButton* b : {&page.SpeedButton6, &page.SpeedButton7}) {
+    EXPECT_EQ(page.FindingList.GetBounds(), (ui::Bounds{8, 28, 438, 171}));
+    EXPECT_EQ(page.FindingList.Parent(), &resultSheet);
+    ASSERT_EQ(page.FindingList.Columns.size(), 3u);
+    EXPECT_EQ(page.FindingList.Columns[0].Caption, "Type");
+    EXPECT_EQ(page.ResultsHeading.Caption(), "Detected spyware references:");
+    EXPECT_EQ(page.MarkHint.Caption(), "Please mark the components you want to remove.");
+    EXPECT_EQ(page.LegendButton.GetBounds().Width, 23);
+    EXPECT_EQ(page.LegendButton.GetBounds().Height, 22);
+    for (const ui::SpeedButton* b : {&page.ResultsContinueButton, &page.ShowReportButton}) {
         EXPECT_EQ(b->GetBounds().Top, 216);
         EXPECT_EQ(b->GetBounds().Height, 18);
     }
-    EXPECT_EQ(page.SpeedButton7.Caption(), "Show report");
-    EXPECT_EQ(page.SpeedButton6.Caption(), "Continue");
+    EXPECT_EQ(page.ShowReportButton.Caption(), "Show report");
+    EXPECT_EQ(page.ResultsContinueButton.Caption(), "Continue");
 }
 
 } // namespace

@@ -63,7 +63,7 @@ TEST_F(MemoryStage, CleanSystemListsEveryProcessInBlackWithZeroCounts) {
                          "<0>Cydoor modules found:0",
                      }));
     EXPECT_TRUE(sys.Terminated.empty());
-    EXPECT_EQ(state.SpywareCount, 0);
+    EXPECT_EQ(state.FindingCount, 0);
     EXPECT_EQ(sys.Pauses, (std::vector<unsigned>{9, 9}));
     EXPECT_EQ(sys.ClockReads, 2) << "the clock is read once for the date and once for the time";
     EXPECT_EQ(report.IsBusy, true);
@@ -100,15 +100,15 @@ TEST_F(MemoryStage, SpywareProcessesAreTerminatedRecordedAndWarnedAbout) {
                         "<3>WARNING:1 Active Cydoor module(s) found+unloaded.",
                     }));
     EXPECT_EQ(sys.Terminated, (std::vector<std::uint32_t>{ts, au1, au2, cy}));
-    ASSERT_EQ(state.SpywareCount, 4);
-    const spyware& first = state.SpywareTable[1];
+    ASSERT_EQ(state.FindingCount, 4);
+    const Finding& first = state.Findings[1];
     EXPECT_EQ(first.Kind, KindProcess);
     EXPECT_EQ(first.Family, "TimeSink");
     EXPECT_EQ(first.ItemPath, "C:\\Program Files\\TimeSink\\TSADBOT.EXE");
     EXPECT_EQ(first.RootKey, "");
     EXPECT_EQ(first.ValueName, "");
-    EXPECT_EQ(state.SpywareTable[3].ItemPath, "htmdeng.exe");
-    EXPECT_EQ(state.SpywareTable[4].Family, "Cydoor");
+    EXPECT_EQ(state.Findings[3].ItemPath, "htmdeng.exe");
+    EXPECT_EQ(state.Findings[4].Family, "Cydoor");
 }
 
 TEST_F(MemoryStage, OnlyCydoorOrCometHitsGetNoEmptyLineBeforeTheWarnings) {
@@ -129,7 +129,7 @@ TEST_F(MemoryStage, WithoutASnapshotOneEmptyEntryIsWalked) {
     Lines tail(lines.begin() + 5, lines.begin() + 8);
     EXPECT_EQ(tail, (Lines{"<0>", "<0>", "<1>Running processes:1"}));
     EXPECT_TRUE(sys.Terminated.empty());
-    EXPECT_EQ(state.SpywareCount, 0);
+    EXPECT_EQ(state.FindingCount, 0);
 }
 
 TEST_F(MemoryStage, ASystemWithoutProcessesGivesItsReasonAndCountsOfNothing) {
@@ -151,7 +151,7 @@ TEST_F(MemoryStage, ASystemWithoutProcessesGivesItsReasonAndCountsOfNothing) {
                                                      }));
     EXPECT_TRUE(sys.Terminated.empty());
     EXPECT_TRUE(sys.Pauses.empty());
-    EXPECT_EQ(state.SpywareCount, 0);
+    EXPECT_EQ(state.FindingCount, 0);
 }
 
 TEST_F(MemoryStage, TheLogIsEmptiedFirst) {

@@ -50,8 +50,8 @@ struct RegistryFixture {
     // another kind than registry is marked so that it cannot compare equal.
     std::vector<std::string> Findings() const {
         std::vector<std::string> out;
-        for (int i = 1; i <= state.SpywareCount; ++i) {
-            const spyware& s = state.SpywareTable[static_cast<std::size_t>(i)];
+        for (int i = 1; i <= state.FindingCount; ++i) {
+            const Finding& s = state.Findings[static_cast<std::size_t>(i)];
             std::string text = s.Family + "|" + s.RootKey + "|" + s.ItemPath + "|" + s.ValueName;
             out.push_back(s.Kind == KindRegistry ? text : "kind " + std::to_string(s.Kind) + text);
         }

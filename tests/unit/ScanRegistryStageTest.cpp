@@ -1,7 +1,6 @@
 // The registry stage as a whole: its opening, its progress steps, the empty
 // line before the shared-DLL warnings and its closing count.
 #include "ScanRegistryFixture.h"
-#include "fakes/ScanPageControls.h"
 
 #include <gtest/gtest.h>
 
@@ -13,20 +12,6 @@ using Lines = std::vector<std::string>;
 
 constexpr RegRoot LM = RegRoot::LocalMachine;
 const std::string SharedDlls = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\SharedDLLs";
-
-// Records every position the bar shows.
-struct PositionRecorder : ui::ControlPeer {
-    explicit PositionRecorder(ui::Gauge& gauge) : gauge_(gauge) { gauge_.AttachPeer(this); }
-    ~PositionRecorder() override { gauge_.AttachPeer(nullptr); }
-    void Changed(ui::Change what) override {
-        if (what == ui::Change::Content)
-            Positions.push_back(gauge_.Position());
-    }
-    std::vector<int> Positions;
-
-  private:
-    ui::Gauge& gauge_;
-};
 
 TEST(RegistryStage, EmptyRegistryGivesTheOpeningAndNone) {
     RegistryFixture f;
@@ -48,7 +33,7 @@ TEST(RegistryStage, EmptyRegistryGivesTheOpeningAndNone) {
 TEST(RegistryStage, ARunOverOnePartNamesItAndCountsItsOwnFindings) {
     RegistryFixture f;
     f.reg.Create(RegRoot::CurrentUser, "Software\\Aureate");
-    f.state.SpywareCount = 5; // findings of earlier runs
+    f.state.FindingCount = 5; // findings of earlier runs
     ScanRegistry(f.ctx, "User profile alice");
     EXPECT_EQ(fakes::StyledLines(f.report), (Lines{
                                                 "<2>",
@@ -64,19 +49,19 @@ TEST(RegistryStage, ARunOverOnePartNamesItAndCountsItsOwnFindings) {
                                             }));
 }
 
-// The window's bar, which ignores positions above its maximum.
-TEST(RegistryStage, BarFillsTo29StaysThereAndIsResetAtTheEnd) {
+// Back to 0 before the maximum of 29 (so a bar left full by the memory stage
+// is not pulled to 29 first), a step per part of the sweep, 0 at the end.
+TEST(RegistryStage, ProgressStartsFromZeroStepsPastTheMaximumAndIsResetAtTheEnd) {
     RegistryFixture f;
-    fakes::ScanPageControls window;
-    ScanContext shown{f.state, f.sys, f.sys, f.sys, f.sys, window.Reporter(f.state, f.sys)};
-    window.gau1.SetPosition(100); // where the memory stage leaves it
-    PositionRecorder recorder(window.gau1);
-    ScanRegistry(shown);
-    std::vector<int> expected = {0, 0};
-    for (int i = 1; i <= 29; ++i)
-        expected.push_back(i);
-    expected.push_back(0);
-    EXPECT_EQ(recorder.Positions, expected);
+    f.report.BarMax = f.report.BarPosition = 100; // where the memory stage leaves it
+    std::vector<std::pair<int, int>> told;
+    f.report.OnProgress = [&] { told.emplace_back(f.report.BarMax, f.report.BarPosition); };
+    ScanRegistry(f.ctx);
+    std::vector<std::pair<int, int>> expected = {{100, 0}, {29, 0}};
+    for (int i = 1; i <= 42; ++i)
+        expected.emplace_back(29, i);
+    expected.emplace_back(29, 0);
+    EXPECT_EQ(told, expected);
 }
 
 TEST(RegistryStage, StepCountsOfEachHalf) {
@@ -132,8 +117,8 @@ TEST(RegistryStage, StepCountsOfEachHalf) {
 
 TEST(RegistryStage, CountsOnlyItsOwnFindings) {
     RegistryFixture f;
-    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
-    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsad.dll", "");
+    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsad.dll", "");
     f.reg.Create(LM, "SOFTWARE\\Cydoor");
     f.reg.Create(LM, "SOFTWARE\\Comet");
     f.reg.Create(RegRoot::ClassesRoot, "Stub.CIEstub");
@@ -150,7 +135,7 @@ TEST(RegistryStage, CountsOnlyItsOwnFindings) {
 
 TEST(RegistryStage, EarlierFindingsAloneGiveNone) {
     RegistryFixture f;
-    f.ctx.AddSpyware(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
     f.Run();
     EXPECT_EQ(f.StageLines(), Lines{"<0>none"});
 }

@@ -47,7 +47,7 @@ TEST(ClassSweep, ServerPathsAreComparedWholeAndAsStored) {
         EXPECT_EQ(f.Hits(), c.Hits ? Lines{"Aureate:{00000001-AAAA-0000-0000-000000000000} refers "
                                            "adimage.dll"}
                                    : Lines{});
-        EXPECT_EQ(f.state.SpywareCount, c.Hits ? 1 : 0);
+        EXPECT_EQ(f.state.FindingCount, c.Hits ? 1 : 0);
     }
 }
 
@@ -67,7 +67,7 @@ TEST(ClassSweep, AdvertxIsLoggedButNotRecordedOrCounted) {
     AddServer(f, "{C}", "C:\\WINDOWS\\SYSTEM\\advertx.ocx");
     f.Run();
     EXPECT_EQ(f.StageLines(), (Lines{"<3>Aureate:{C} refers advertx.ocx", "<0>none"}));
-    EXPECT_EQ(f.state.SpywareCount, 0);
+    EXPECT_EQ(f.state.FindingCount, 0);
 }
 
 TEST(ClassSweep, ClassesWithoutATextServerArePassedOverAndTheSweepGoesOn) {

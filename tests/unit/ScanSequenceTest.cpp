@@ -1,4 +1,5 @@
-#include "engine/scan/ScanSummary.h"
+// The main window's scan: its page, the verdict and the buttons it shows after it,
+// and the summary in its log.
 #include "fakes/FakeSystem.h"
 #include "fakes/LogText.h"
 #include "window/main/MainForm.h"
@@ -13,42 +14,42 @@ using Lines = std::vector<std::string>;
 struct ScanSequence : ::testing::Test {
     fakes::FakeSystem sys;
     ProgramState state;
-    std::unique_ptr<TForm1> form;
+    std::unique_ptr<MainForm> form;
 
     void SetUp() override {
 
         sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
         sys.Files.AddFolder("C:\\WINDOWS\\SYSTEM");
     }
-    TForm1& Form() {
+    MainForm& Form() {
         if (!form)
-            form = std::make_unique<TForm1>(state, sys, sys);
+            form = std::make_unique<MainForm>(state, sys, sys);
         return *form;
     }
     Lines Summary() {
-        Lines lines = fakes::StyledLines(Form().Flatmemo1);
+        Lines lines = fakes::StyledLines(Form().LogView);
         auto start = std::find(lines.begin(), lines.end(), "<0>Scan complete...");
         return Lines(start, lines.end());
     }
 };
 
 TEST_F(ScanSequence, SaveReportIsHiddenFromThePressUntilTheLastStep) {
-    TForm1& f = Form();
-    f.SpeedButton8.Show();
+    MainForm& f = Form();
+    f.SaveReportButton.Show();
     bool hiddenDuringScan = false;
-    sys.OnProcessMessages = [&] { hiddenDuringScan |= !f.SpeedButton8.Visible(); };
-    sys.OnPlayWaveFile = [&] { hiddenDuringScan |= !f.SpeedButton8.Visible(); };
+    sys.OnProcessMessages = [&] { hiddenDuringScan |= !f.SaveReportButton.Visible(); };
+    sys.OnPlayWaveFile = [&] { hiddenDuringScan |= !f.SaveReportButton.Visible(); };
     sys.AddProcess("C:\\x\\tsadbot.exe");
-    f.SpeedButton1Click();
+    f.OnScanClicked();
     EXPECT_TRUE(hiddenDuringScan);
-    EXPECT_TRUE(f.SpeedButton8.Visible());
+    EXPECT_TRUE(f.SaveReportButton.Visible());
 }
 
 TEST_F(ScanSequence, CleanSystemEndsWithTheNegativeVerdict) {
-    TForm1& f = Form();
-    EXPECT_EQ(f.PageControl1.ActivePageIndex(), PageStart);
-    f.SpeedButton1Click();
-    EXPECT_EQ(f.PageControl1.ActivePageIndex(), PageScanLog);
+    MainForm& f = Form();
+    EXPECT_EQ(f.WizardPages.ActivePageIndex(), PageStart);
+    f.OnScanClicked();
+    EXPECT_EQ(f.WizardPages.ActivePageIndex(), PageScanLog);
     EXPECT_EQ(state.SystemDir, "C:\\WINDOWS\\SYSTEM");
     EXPECT_EQ(state.WindowsDir, "C:\\WINDOWS");
     EXPECT_EQ(Summary(), (Lines{
@@ -59,45 +60,45 @@ TEST_F(ScanSequence, CleanSystemEndsWithTheNegativeVerdict) {
                              "<1>No Radiate/Aureate,Conducent/Timesink,CometCursor and Cydoor ",
                              "<1>references found on your system. :)",
                          }));
-    EXPECT_EQ(f.Label4.Caption(), "No Spyware references found.");
-    EXPECT_EQ(f.Label4.GetFont().Colour, ui::clBlack);
-    EXPECT_TRUE(f.Label4.Visible());
-    EXPECT_FALSE(f.Image2.Visible());
-    EXPECT_FALSE(f.SpeedButton2.Visible());
-    EXPECT_TRUE(f.SpeedButton3.Visible());
-    EXPECT_TRUE(f.SpeedButton8.Visible());
-    EXPECT_FALSE(f.Label17.Visible());
-    EXPECT_EQ(f.label2.Caption(), "Finished.");
+    EXPECT_EQ(f.VerdictLabel.Caption(), "No Spyware references found.");
+    EXPECT_EQ(f.VerdictLabel.GetFont().Colour, ui::clBlack);
+    EXPECT_TRUE(f.VerdictLabel.Visible());
+    EXPECT_FALSE(f.VerdictImage.Visible());
+    EXPECT_FALSE(f.ScanContinueButton.Visible());
+    EXPECT_TRUE(f.AllDoneButton.Visible());
+    EXPECT_TRUE(f.SaveReportButton.Visible());
+    EXPECT_FALSE(f.HoldOnLabel.Visible());
+    EXPECT_EQ(f.StageCaption.Caption(), "Finished.");
     EXPECT_TRUE(sys.PlayedSounds.empty()) << "no sound without a finding";
 
-    f.SpeedButton3Click();
-    EXPECT_EQ(f.PageControl1.ActivePageIndex(), PageFinal);
+    f.OnAllDoneClicked();
+    EXPECT_EQ(f.WizardPages.ActivePageIndex(), PageFinal);
 }
 
 TEST_F(ScanSequence, OneFindingPlaysTheAlarmBeforeTheVerdictShows) {
-    TForm1& f = Form();
+    MainForm& f = Form();
     sys.AddProcess("C:\\x\\tsadbot.exe");
     bool verdictShownDuringSound = true;
     sys.OnPlayWaveFile = [&] {
-        verdictShownDuringSound = f.Label4.Visible() || f.SpeedButton2.Visible();
+        verdictShownDuringSound = f.VerdictLabel.Visible() || f.ScanContinueButton.Visible();
     };
-    f.SpeedButton1Click();
+    f.OnScanClicked();
     EXPECT_EQ(sys.PlayedSounds, (Lines{"C:\\Program Files\\Quorvex\\alert.wave"}));
     EXPECT_FALSE(verdictShownDuringSound);
     EXPECT_EQ(Summary().back(), "<3>1 Spyware reference found.@10");
-    EXPECT_EQ(f.Label4.Caption(), "Spyware references found!");
-    EXPECT_EQ(f.Label4.GetFont().Colour, ui::clRed);
-    EXPECT_TRUE(f.Image2.Visible());
-    EXPECT_TRUE(f.SpeedButton2.Visible());
-    EXPECT_FALSE(f.SpeedButton3.Visible());
+    EXPECT_EQ(f.VerdictLabel.Caption(), "Spyware references found!");
+    EXPECT_EQ(f.VerdictLabel.GetFont().Colour, ui::clRed);
+    EXPECT_TRUE(f.VerdictImage.Visible());
+    EXPECT_TRUE(f.ScanContinueButton.Visible());
+    EXPECT_FALSE(f.AllDoneButton.Visible());
 }
 
 TEST_F(ScanSequence, SeveralFindingsWithoutTheAlarmSetting) {
-    TForm1& f = Form();
-    state.playalarmsnd = false;
+    MainForm& f = Form();
+    state.PlayAlarmSound = false;
     sys.AddProcess("C:\\x\\tsadbot.exe");
     sys.AddProcess("C:\\x\\comet.dll");
-    f.SpeedButton1Click();
+    f.OnScanClicked();
     EXPECT_TRUE(sys.PlayedSounds.empty());
     EXPECT_EQ(Summary().back(), "<3>2 Spyware references found.@10");
 }
@@ -105,71 +106,17 @@ TEST_F(ScanSequence, SeveralFindingsWithoutTheAlarmSetting) {
 TEST_F(ScanSequence, EachScanStartsFromAnEmptyTable) {
     sys.AddProcess("C:\\x\\tsadbot.exe").Protected = true; // survives, so both scans find it
     sys.AddProcess("C:\\x\\comet.dll");                    // ended by the first scan
-    state.playalarmsnd = false;
-    TForm1& f = Form();
-    f.SpeedButton1Click();
-    ASSERT_EQ(state.SpywareCount, 2);
-    f.SpeedButton1Click();
-    EXPECT_EQ(state.SpywareCount, 1);
-    EXPECT_EQ(state.SpywareTable[2].Kind, KindEmpty);
-    f.SpeedButton2Click();
-    ASSERT_EQ(f.ResultList.PTListView1.Count(), 1);
-    EXPECT_EQ(f.ResultList.PTListView1.Item(0).SubItems.at(1), "C:\\x\\tsadbot.exe");
+    state.PlayAlarmSound = false;
+    MainForm& f = Form();
+    f.OnScanClicked();
+    ASSERT_EQ(state.FindingCount, 2);
+    f.OnScanClicked();
+    EXPECT_EQ(state.FindingCount, 1);
+    EXPECT_EQ(state.Findings[2].Kind, KindEmpty);
+    f.OnScanContinueClicked();
+    ASSERT_EQ(f.ResultList.FindingList.Count(), 1);
+    EXPECT_EQ(f.ResultList.FindingList.Item(0).SubItems.at(1), "C:\\x\\tsadbot.exe");
 }
-
-TEST_F(ScanSequence, StagesRunInOrderAndTheBootDriveStageSaysNoneWhenItFindsNothing) {
-    Form().SpeedButton1Click();
-    Lines lines = fakes::LogTexts(Form().Flatmemo1);
-    auto at = [&](const char* text) { return std::find(lines.begin(), lines.end(), text); };
-    EXPECT_LT(at("Scanning Memory"), at("Scanning registry"));
-    EXPECT_LT(at("Scanning registry"), at("Scanning bootdrive"));
-    EXPECT_LT(at("Scanning bootdrive"), at("Scan complete..."));
-    auto boot = at("suspicious files found:");
-    ASSERT_NE(boot, lines.end());
-    EXPECT_EQ(*(boot + 1), "none");
-}
-
-struct UserIdCase {
-    int size;
-    const char* line;
-};
-
-class SummaryUserId : public ::testing::TestWithParam<UserIdCase> {};
-
-TEST_P(SummaryUserId, PrintsEveryKeptByteAsTwoUpperCaseHexDigits) {
-    fakes::FakeSystem sys;
-    ProgramState state;
-    TForm1 form(state, sys, sys);
-    state.playalarmsnd = false;
-    state.SpywareCount = 1;
-    for (int i = 0; i < GetParam().size; ++i)
-        state.UserIdData[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0xA0 + i);
-    state.UserIdSize = GetParam().size;
-    WriteScanSummary(state, form.Reporter);
-    Lines lines = fakes::StyledLines(form.Flatmemo1);
-    if (GetParam().line)
-        EXPECT_EQ(lines.back(), std::string("<0>") + GetParam().line);
-    else
-        EXPECT_EQ(lines.back(), "<3>1 Spyware reference found.@10");
-}
-
-std::string HexRun(int n) {
-    std::string s = "Your Aureate User-ID is : ";
-    static const char digits[] = "0123456789ABCDEF";
-    for (int i = 0; i < n; ++i) {
-        int b = 0xA0 + i;
-        s += digits[(b >> 4) & 0xF];
-        s += digits[b & 0xF];
-    }
-    return s;
-}
-
-const std::string kFullId = HexRun(63);
-
-INSTANTIATE_TEST_SUITE_P(Sizes, SummaryUserId,
-                         ::testing::Values(UserIdCase{0, nullptr},
-                                           UserIdCase{1, "Your Aureate User-ID is : A0"},
-                                           UserIdCase{63, kFullId.c_str()}));
 
 } // namespace
 } // namespace quorvex

@@ -36,10 +36,11 @@ struct Settings : ::testing::Test {
 };
 
 TEST_F(Settings, FirstRunCreatesTheKeyShowsDefaultsAndTheCloseStoresAllFiveValues) {
-    TForm1 form(state, sys, sys);
+    MainForm form(state, sys, sys);
     EXPECT_NE(sys.RegistryData.Find(HKCU, SettingsKey), nullptr);
-    EXPECT_TRUE(form.CheckBox1.Checked() && form.CheckBox2.Checked() && form.CheckBox3.Checked());
-    EXPECT_EQ(form.Edit1.Caption(), DefaultWave);
+    EXPECT_TRUE(form.CheckAllByDefaultBox.Checked() && form.ReviewBeforeRemovalBox.Checked() &&
+                form.PlayAlarmSoundBox.Checked());
+    EXPECT_EQ(form.AlarmSoundFileEdit.Caption(), DefaultWave);
     EXPECT_EQ(Stored("Version"), nullptr) << "loading writes nothing";
 
     EXPECT_TRUE(form.Close());
@@ -55,70 +56,71 @@ TEST_F(Settings, StoredValuesAreLoadedWhenTheWaveFileExists) {
     sys.Files.AddFile("C:\\Sounds\\bell.wav");
     Store(false, true, false, "C:\\Sounds\\bell.wav");
     sys.RegistryData.SetInteger(HKCU, SettingsKey, "showlist", 7); // any non-zero is on
-    TForm1 form(state, sys, sys);
-    EXPECT_FALSE(state.markallbydefault);
-    EXPECT_TRUE(state.showlist);
-    EXPECT_FALSE(state.playalarmsnd);
-    EXPECT_EQ(state.soundfile, "C:\\Sounds\\bell.wav");
-    EXPECT_FALSE(form.CheckBox1.Checked());
-    EXPECT_TRUE(form.CheckBox2.Checked());
-    EXPECT_EQ(form.Edit1.Caption(), "C:\\Sounds\\bell.wav");
+    MainForm form(state, sys, sys);
+    EXPECT_FALSE(state.CheckAllByDefault);
+    EXPECT_TRUE(state.ReviewBeforeRemoval);
+    EXPECT_FALSE(state.PlayAlarmSound);
+    EXPECT_EQ(state.AlarmSoundFile, "C:\\Sounds\\bell.wav");
+    EXPECT_FALSE(form.CheckAllByDefaultBox.Checked());
+    EXPECT_TRUE(form.ReviewBeforeRemovalBox.Checked());
+    EXPECT_EQ(form.AlarmSoundFileEdit.Caption(), "C:\\Sounds\\bell.wav");
 }
 
 TEST_F(Settings, AMissingValueAmongPresentOnesGivesAllDefaults) {
     sys.RegistryData.SetInteger(HKCU, SettingsKey, "markallbydefault", 0);
     sys.RegistryData.SetInteger(HKCU, SettingsKey, "showlist", 0);
-    TForm1 form(state, sys, sys);
-    EXPECT_TRUE(state.markallbydefault && state.showlist && state.playalarmsnd);
-    EXPECT_EQ(state.soundfile, DefaultWave);
+    MainForm form(state, sys, sys);
+    EXPECT_TRUE(state.CheckAllByDefault && state.ReviewBeforeRemoval && state.PlayAlarmSound);
+    EXPECT_EQ(state.AlarmSoundFile, DefaultWave);
     EXPECT_EQ(StoredNumber("showlist"), 0u) << "stored values stay until the next save";
 }
 
 TEST_F(Settings, ADeletedWaveFileIsReplacedByTheDefaultInMemoryOnly) {
     Store(true, true, true, "C:\\gone.wav");
-    TForm1 form(state, sys, sys);
-    EXPECT_EQ(form.Edit1.Caption(), DefaultWave);
+    MainForm form(state, sys, sys);
+    EXPECT_EQ(form.AlarmSoundFileEdit.Caption(), DefaultWave);
     EXPECT_EQ(StoredText("soundfile"), "C:\\gone.wav");
 }
 
 TEST_F(Settings, AValueOfTheWrongTypeEndsLoadingWithAMessageNamingIt) {
     Store(false, true, true, "C:\\x.wav");
     sys.RegistryData.SetString(HKCU, SettingsKey, "showlist", "yes");
-    TForm1 form(state, sys, sys);
+    MainForm form(state, sys, sys);
     EXPECT_EQ(sys.ApplicationErrors,
               (std::vector<std::string>{"Invalid data type for 'showlist'"}));
     EXPECT_TRUE(sys.ErrorMessages.empty()) << "the standard error box, not the removal's";
-    EXPECT_FALSE(state.markallbydefault) << "read before the fault";
-    EXPECT_FALSE(state.showlist);
-    EXPECT_FALSE(state.playalarmsnd) << "not yet read: its start value";
-    EXPECT_EQ(state.soundfile, "");
-    EXPECT_FALSE(form.CheckBox1.Checked() || form.CheckBox2.Checked() || form.CheckBox3.Checked());
-    EXPECT_EQ(form.Edit1.Caption(), "");
+    EXPECT_FALSE(state.CheckAllByDefault) << "read before the fault";
+    EXPECT_FALSE(state.ReviewBeforeRemoval);
+    EXPECT_FALSE(state.PlayAlarmSound) << "not yet read: its start value";
+    EXPECT_EQ(state.AlarmSoundFile, "");
+    EXPECT_FALSE(form.CheckAllByDefaultBox.Checked() || form.ReviewBeforeRemovalBox.Checked() ||
+                 form.PlayAlarmSoundBox.Checked());
+    EXPECT_EQ(form.AlarmSoundFileEdit.Caption(), "");
 
-    form.CheckBox2.SetChecked(true);
+    form.ReviewBeforeRemovalBox.SetChecked(true);
     form.SaveSettings();
     EXPECT_EQ(StoredNumber("showlist"), 1u) << "the next save stores the right type again";
 }
 
 TEST_F(Settings, CloseKeepsChangesInMemoryAndTheWindowCloseStoresThem) {
-    TForm1 form(state, sys, sys);
-    form.SpeedButton12Click();
-    EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageSettings);
-    form.CheckBox2.SetChecked(false);
-    EXPECT_TRUE(state.showlist) << "the page alone is edited";
-    form.SpeedButton5Click();
-    EXPECT_FALSE(state.showlist);
-    EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageStart);
+    MainForm form(state, sys, sys);
+    form.OnConfigurationClicked();
+    EXPECT_EQ(form.WizardPages.ActivePageIndex(), PageSettings);
+    form.ReviewBeforeRemovalBox.SetChecked(false);
+    EXPECT_TRUE(state.ReviewBeforeRemoval) << "the page alone is edited";
+    form.OnClosePageClicked();
+    EXPECT_FALSE(state.ReviewBeforeRemoval);
+    EXPECT_EQ(form.WizardPages.ActivePageIndex(), PageStart);
     EXPECT_EQ(Stored("showlist"), nullptr) << "Close writes nothing";
     form.Close();
     EXPECT_EQ(StoredNumber("showlist"), 0u);
 }
 
 TEST_F(Settings, ASaveStoresThePageNotAValueChangedInMemoryOnly) {
-    TForm1 form(state, sys, sys);
-    form.CheckBox1.SetChecked(false);
-    form.SpeedButton5Click();
-    state.markallbydefault = true; // as the direct removal does
+    MainForm form(state, sys, sys);
+    form.CheckAllByDefaultBox.SetChecked(false);
+    form.OnClosePageClicked();
+    state.CheckAllByDefault = true; // as the direct removal does
     form.Close();
     EXPECT_EQ(StoredNumber("markallbydefault"), 0u);
 }
@@ -126,29 +128,29 @@ TEST_F(Settings, ASaveStoresThePageNotAValueChangedInMemoryOnly) {
 TEST_F(Settings, DefaultSettingsStoresAllDefaultsAtOnce) {
     Store(false, false, false, "C:\\x.wav");
     sys.Files.AddFile("C:\\x.wav");
-    TForm1 form(state, sys, sys);
-    form.Button2Click();
+    MainForm form(state, sys, sys);
+    form.OnDefaultSettingsClicked();
     EXPECT_EQ(StoredText("Version"), "3.0319");
     EXPECT_EQ(StoredNumber("markallbydefault"), 1u);
     EXPECT_EQ(StoredNumber("playalarmsnd"), 1u);
     EXPECT_EQ(StoredText("soundfile"), DefaultWave);
-    EXPECT_TRUE(form.CheckBox3.Checked());
+    EXPECT_TRUE(form.PlayAlarmSoundBox.Checked());
 }
 
 TEST_F(Settings, BrowsingStoresTheChosenPathAndACancelStoresThePageAsItIs) {
-    TForm1 form(state, sys, sys);
+    MainForm form(state, sys, sys);
     sys.OpenDialogAnswer = "D:\\waves\\siren.wav";
-    form.Button1Click();
+    form.OnBrowseSoundClicked();
     ASSERT_EQ(sys.DialogsShown.size(), 1u);
     EXPECT_EQ(sys.DialogsShown[0].Title, "Browse Wavefile..");
     EXPECT_EQ(sys.DialogsShown[0].FilterName, "Wave (*.wav)");
     EXPECT_EQ(sys.DialogsShown[0].Pattern, "*.wav");
     EXPECT_EQ(StoredText("soundfile"), "D:\\waves\\siren.wav");
-    EXPECT_EQ(state.soundfile, "D:\\waves\\siren.wav");
+    EXPECT_EQ(state.AlarmSoundFile, "D:\\waves\\siren.wav");
 
     sys.OpenDialogAnswer.reset();
-    form.CheckBox3.SetChecked(false);
-    form.Button1Click();
+    form.PlayAlarmSoundBox.SetChecked(false);
+    form.OnBrowseSoundClicked();
     EXPECT_EQ(StoredNumber("playalarmsnd"), 0u);
     EXPECT_EQ(StoredText("soundfile"), "D:\\waves\\siren.wav");
 }
@@ -166,12 +168,12 @@ TEST_F(Settings, AKeyThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
             return std::make_unique<Refusing>(RegistryData);
         }
     } refusing;
-    TForm1 form(state, refusing, refusing);
+    MainForm form(state, refusing, refusing);
     ASSERT_EQ(refusing.ApplicationErrors.size(), 1u);
     EXPECT_NE(refusing.ApplicationErrors[0].find("Software\\Tarnwick\\Quorvex"), std::string::npos);
-    form.CheckBox1.SetChecked(true);
+    form.CheckAllByDefaultBox.SetChecked(true);
     form.Close();
-    EXPECT_TRUE(state.markallbydefault) << "the values in memory stay in force";
+    EXPECT_TRUE(state.CheckAllByDefault) << "the values in memory stay in force";
     EXPECT_EQ(refusing.ApplicationErrors.size(), 2u);
     EXPECT_TRUE(refusing.ErrorMessages.empty());
 }

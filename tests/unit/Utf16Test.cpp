@@ -70,6 +70,22 @@ TEST(Utf16, UnpairedSurrogatesAreKeptAndShownEscaped) {
     }
 }
 
+TEST(Utf16, EachUnitIsUnpairedOnlyWithoutItsPartner) {
+    struct Case {
+        std::u16string Text;
+        std::string Unpaired; // one mark a unit: 'u' unpaired, '.' not
+    } cases[] = {
+        {u"a\xD800", ".u"},      {u"\xDC00z", "u."},      {u"\xD800\xD800\xDC00", "u.."},
+        {u"\xDE00\xD83D", "uu"}, {u"\xD83D\xDE00", ".."}, {u"\uD7FF\uE000\xDBFF", "..u"},
+    };
+    for (const Case& c : cases) {
+        std::string marks;
+        for (std::size_t i = 0; i < c.Text.size(); ++i)
+            marks += IsUnpairedSurrogate(c.Text, i) ? 'u' : '.';
+        EXPECT_EQ(marks, c.Unpaired) << c.Unpaired;
+    }
+}
+
 TEST(Utf16, BytesAreLittleEndianAndAnOddLastByteIsDropped) {
     const std::u16string text = u"A\u0414\xD83D\xDE00";
     const std::string bytes("A\0\x14\x04\x3D\xD8\x00\xDE", 8);

@@ -1,8 +1,8 @@
 // quorvex.exe --version: one line with the build's version on standard
 // output, exit code 0, and no scan.
-#include "commandline/CommandLine.h"
 #include "commandline/Version.h"
 #include "fakes/FakeSystem.h"
+#include "programs/quorvex/CommandLine.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace quorvex {
 namespace {
 
@@ -71,6 +74,41 @@ TEST_F(BackupSecurityWine, ALinkIsAReparsePointAndNothingIsReadThroughIt) {
     SecurityReading link = services_.ReadSecurity(folder_ / "Link");
     EXPECT_TRUE(link.ReparsePoint);
     EXPECT_EQ(TrustProblem(link, user_), "is a link to another place");
+}
+
+// What a held folder holds is listed and given permissions through handles
+// opened inside it: a file and a folder others may write have no bits for
+// others after, a folder link is refused and what it leads to keeps its own.
+TEST_F(BackupSecurityWine, AnEntryOfAHeldFolderIsPermittedThroughItsHandle) {
+    if (!UnderWine())
+        GTEST_SKIP() << "the host's mode bits are Wine's";
+    ASSERT_TRUE(MakeFolder(folder_ / "Item"));
+    ASSERT_TRUE(MakeFolder(folder_ / "Item\\sub"));
+    ASSERT_TRUE(MakeFile(folder_ / "Item\\a.dat", FILE_ATTRIBUTE_NORMAL, "ad"));
+    ASSERT_TRUE(MakeFolder(folder_ / "Target"));
+    ASSERT_TRUE(MakeFolderLink(folder_ / "Item\\link", folder_ / "Target"));
+    for (const char* open : {"Item\\sub", "Item\\a.dat", "Target"})
+        ASSERT_TRUE(
+            StartHostCommand("Z:\\bin\\chmod", "chmod 777 " + Quoted(HostPath(folder_ / open))));
+    ASSERT_TRUE(WaitFor([&] {
+        return TrustProblem(services_.ReadSecurity(folder_ / "Target"), user_) ==
+               "lets Everyone (S-1-1-0) change it";
+    }));
+    HeldFolderResult held = services_.HoldFolder(folder_ / "Item");
+    ASSERT_TRUE(held.Folder);
+    auto names = held.Folder->Names();
+    ASSERT_TRUE(names);
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"a.dat", "link", "sub"}));
+
+    for (const char* name : {"sub", "a.dat"}) {
+        EXPECT_TRUE(held.Folder->Permit(name, private_)) << name;
+        SecurityReading reading = held.Folder->Look(name);
+        EXPECT_FALSE(AnyoneElseNamed(reading, user_)) << name;
+    }
+    EXPECT_EQ(held.Folder->Permit("link", private_).Reason(), SurvivalReason::LinkNotRemovable);
+    EXPECT_EQ(TrustProblem(services_.ReadSecurity(folder_ / "Target"), user_),
+              "lets Everyone (S-1-1-0) change it");
 }
 
 // A new file beside the old one, renamed over it: the old one stays whole

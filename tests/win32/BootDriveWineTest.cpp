@@ -132,7 +132,7 @@ TEST_F(BootDriveWineTest, FindsEverythingFromOneListingPerFolderAndLogsOrdinaryP
     EXPECT_EQ(fakes::StyledLines(report_), expected);
     EXPECT_EQ(state_.CacheFolderList, (Strings{d + "\\Program Files\\Comet Cursor\\Comet"}));
     EXPECT_EQ(state_.FoundFileList.size(), 4u);
-    EXPECT_EQ(state_.SpywareCount, 6);
+    EXPECT_EQ(state_.FindingCount, 6);
     EXPECT_EQ(report_.BarPosition, static_cast<int>(folders.size()));
 }
 

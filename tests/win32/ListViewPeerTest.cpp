@@ -57,9 +57,9 @@ struct ResultListWindow : ::testing::Test {
     fakes::ScanPageControls scanPage;
     fakes::FakeDesktop desktop;
     RunReporter& report = scanPage.Reporter(state, desktop);
-    ui::Form form{"Form1"};
-    ui::PageControl pages{&form, "PageControl1"};
-    ui::TabSheet& sheet = pages.AddPage("TabSheet6");
+    ui::Form form{"MainForm"};
+    ui::PageControl pages{&form, "WizardPages"};
+    ui::TabSheet& sheet = pages.AddPage("ResultListSheet");
     ResultListPage page{sheet, state};
     std::unique_ptr<ui::win32::NativeForm> window;
     HWND list = nullptr;
@@ -78,7 +78,7 @@ struct ResultListWindow : ::testing::Test {
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state, report, family, kind, root, path, value));
+        ASSERT_TRUE(AddFinding(state, report, family, kind, root, path, value));
     }
 
     int RowsInWindow() const {
@@ -87,9 +87,9 @@ struct ResultListWindow : ::testing::Test {
 
     // The window shows the model's rows, in its order, with its check marks.
     void ExpectWindowMatchesModel() {
-        ASSERT_EQ(RowsInWindow(), page.PTListView1.Count());
+        ASSERT_EQ(RowsInWindow(), page.FindingList.Count());
         for (int row = 0; row < RowsInWindow(); ++row) {
-            const ui::ListItem& item = page.PTListView1.Item(row);
+            const ui::ListItem& item = page.FindingList.Item(row);
             EXPECT_EQ(CellText(list, row, 0), item.Caption) << row;
             EXPECT_EQ(CellText(list, row, 1), item.SubItems.at(0)) << row;
             EXPECT_EQ(CellText(list, row, 2), item.SubItems.at(1)) << row;
@@ -105,17 +105,17 @@ TEST_F(ResultListWindow, AFullTableFillsTheWindowAndTheFillChecksNothingOnItsOwn
         for (int i = 1; i <= MaxFindings; ++i)
             Add(static_cast<std::uint8_t>(i % 4), static_cast<std::uint8_t>(i % 4), "",
                 "C:\\spy\\" + std::to_string(i));
-        state.markallbydefault = markAll;
+        state.CheckAllByDefault = markAll;
         page.FillResultList();
         PumpMessages();
-        for (const ui::ListItem& row : page.PTListView1.Items())
+        for (const ui::ListItem& row : page.FindingList.Items())
             ASSERT_EQ(row.Checked, markAll) << "a check mark raised by the fill reached the row";
         ExpectWindowMatchesModel();
     }
 }
 
 TEST_F(ResultListWindow, TheUsersCheckBoxClickReachesTheRow) {
-    state.markallbydefault = true;
+    state.CheckAllByDefault = true;
     Add(FamilyAureate, KindFile, "", "C:\\a.dll");
     Add(FamilyCydoor, KindFolder, "", "C:\\Cydoor");
     page.FillResultList();
@@ -135,18 +135,18 @@ TEST_F(ResultListWindow, TheUsersCheckBoxClickReachesTheRow) {
     ClickAt(list, hit.pt);
 
     EXPECT_FALSE(CheckedInWindow(list, 1));
-    EXPECT_FALSE(page.PTListView1.Item(1).Checked);
-    EXPECT_TRUE(page.PTListView1.Item(0).Checked);
+    EXPECT_FALSE(page.FindingList.Item(1).Checked);
+    EXPECT_TRUE(page.FindingList.Item(0).Checked);
 }
 
 TEST_F(ResultListWindow, AHeaderClickResortsTheWindowWithItsCheckMarks) {
-    state.markallbydefault = true;
+    state.CheckAllByDefault = true;
     Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
     Add(FamilyAureate, KindFile, "", "C:\\advert.dll");
     Add(FamilyCydoor, KindFolder, "", "C:\\Cydoor");
     Add(FamilyCometCursor, KindProcess, "", "cmesys.exe");
     page.FillResultList();
-    page.PTListView1.SetChecked(1, false); // the file row
+    page.FindingList.SetChecked(1, false); // the file row
     PumpMessages();
     ASSERT_EQ(CellText(list, 0, 0), "D");
 

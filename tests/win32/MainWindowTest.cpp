@@ -6,6 +6,7 @@
 #include "window/controls/ScaleToScreen.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 #include "window/win32/WindowPeer.h"
 
 #include "WindowTestSupport.h"
@@ -24,12 +25,13 @@ using testing::PumpMessages;
 
 struct MainWindow : ::testing::Test {
     Win32SystemServices system;
+    Win32Desktop desktop;
     ProgramState state;
-    TForm1 form{state, system, system};
+    MainForm form{state, system, desktop};
     ui::win32::NativeForm window{form};
 
     void SetUp() override {
-        system.SetOwnerWindow(window.Handle());
+        desktop.SetOwnerWindow(window.Handle());
         form.Show();
         PumpMessages();
     }
@@ -105,7 +107,7 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
     SendMessageW(scan, BM_CLICK, 0, 0); // returns when the scan has ended
     PumpMessages();
 
-    EXPECT_EQ(form.PageControl1.ActivePageIndex(), PageScanLog);
+    EXPECT_EQ(form.WizardPages.ActivePageIndex(), PageScanLog);
     EXPECT_FALSE(IsWindowVisible(scan));
 
     HWND log = nullptr;
@@ -122,7 +124,7 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
     EXPECT_NE(text.find(L"Scan-Result:"), std::wstring::npos);
 
     // A fresh scratch prefix holds no trace of the four families.
-    EXPECT_EQ(state.SpywareCount, 0);
+    EXPECT_EQ(state.FindingCount, 0);
     EXPECT_NE(text.find(L"references found on your system. :)"), std::wstring::npos);
     HWND verdict = ChildWithText(window.Handle(), L"No Spyware references found.");
     ASSERT_NE(verdict, nullptr);
@@ -137,7 +139,7 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
 TEST_F(MainWindow, TheSettingsPageTabsThroughItsInputsOnly) {
     SendMessageW(Child(L"Configuration"), BM_CLICK, 0, 0);
     PumpMessages();
-    ASSERT_EQ(form.PageControl1.ActivePageIndex(), PageSettings);
+    ASSERT_EQ(form.WizardPages.ActivePageIndex(), PageSettings);
     const HWND order[] = {Child(L"Mark all references by default"),
                           Child(L"Show list of all references found and let you decide what to "
                                 L"remove"),
@@ -175,7 +177,7 @@ TEST_F(MainWindow, APageButtonClicksWithoutTakingTheFocus) {
         SendMessageW(configuration, WM_MOUSEMOVE, MK_LBUTTON, c.ReleasedAt);
         SendMessageW(configuration, WM_LBUTTONUP, 0, c.ReleasedAt);
         PumpMessages();
-        EXPECT_EQ(form.PageControl1.ActivePageIndex(), c.PageAfter) << c.Name;
+        EXPECT_EQ(form.WizardPages.ActivePageIndex(), c.PageAfter) << c.Name;
         EXPECT_FALSE(SendMessageW(configuration, BM_GETSTATE, 0, 0) & BST_PUSHED) << c.Name;
     }
 }
@@ -195,8 +197,8 @@ TEST_F(MainWindow, APageButtonIsFlatUntilTheMouseIsOverIt) {
 }
 
 TEST_F(MainWindow, TheLegendStandsOnAWindowColouredLoweredPanel) {
-    ui::win32::NativeForm legend(form.Form3, window.Handle());
-    form.SpeedButton11Click();
+    ui::win32::NativeForm legend(form.Legend, window.Handle());
+    form.OnLegendClicked();
     PumpMessages();
     HWND l = legend.Handle();
     ASSERT_TRUE(IsWindowVisible(l));

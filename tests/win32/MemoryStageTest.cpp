@@ -69,8 +69,8 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
 
     EXPECT_EQ(tsadbot.ExitCode(), 0u) << "terminated with exit code 0";
     EXPECT_TRUE(lookAlike.Running());
-    ASSERT_EQ(state.SpywareCount, 1);
-    const spyware& found = state.SpywareTable[1];
+    ASSERT_EQ(state.FindingCount, 1);
+    const Finding& found = state.Findings[1];
     EXPECT_EQ(found.Kind, KindProcess);
     EXPECT_EQ(found.Family, "TimeSink");
     // Wine's snapshot reports the bare file name in the letter case it was started with.

@@ -3,8 +3,8 @@
 #include "platform/win32/Console.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32SystemServices.h"
 #include "programs/quorvex/Application.h"
+#include "window/win32/Win32Desktop.h"
 
 #include "WindowTestSupport.h"
 
@@ -44,17 +44,18 @@ ShownBox Answered(const wchar_t* caption, const std::function<void()>& show,
 }
 
 TEST(MessageBoxes, TheStandardErrorBoxCarriesTheApplicationTitleTheRemovalsSaysError) {
-    Win32SystemServices system;
-    system.SetApplicationTitle(ApplicationTitle);
+    Win32Desktop desktop;
+    desktop.SetApplicationTitle(ApplicationTitle);
     const struct {
         const char* Name;
         std::function<void()> Show;
         const wchar_t* Caption;
         const wchar_t* Text;
     } cases[] = {
-        {"settings or report failure", [&] { system.ShowApplicationError("Cannot create file X"); },
-         L"Quorvex 3.3", L"Cannot create file X"},
-        {"undeletable files", [&] { system.ShowErrorMessage("Warning!"); }, L"Error", L"Warning!"},
+        {"settings or report failure",
+         [&] { desktop.ShowApplicationError("Cannot create file X"); }, L"Quorvex 3.3",
+         L"Cannot create file X"},
+        {"undeletable files", [&] { desktop.ShowErrorMessage("Warning!"); }, L"Error", L"Warning!"},
     };
     for (const auto& c : cases) {
         ShownBox box = Answered(c.Caption, c.Show);

@@ -6,6 +6,7 @@
 #include "engine/core/Text.h"
 #include "platform/win32/AnsiText.h"
 #include "platform/win32/LongPath.h"
+#include "window/win32/Win32Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -620,7 +621,7 @@ TEST(OtherServicesTest, ProcessMessagesDispatchesAndKeepsTheQuitRequest) {
     PostMessageW(window, WM_APP, 0, 0);
     PostMessageW(window, WM_APP, 0, 0);
     PostQuitMessage(42);
-    Win32SystemServices().ProcessMessages();
+    Win32Desktop().ProcessMessages();
 
     EXPECT_EQ(received, 2);
     MSG message;

@@ -12,6 +12,7 @@
 #include "window/main/WindowReporter.h"
 #include "window/review/ResultListPage.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ namespace {
 using namespace rawregistry;
 using namespace winetree;
 
-// The real system, with the text of the error message kept instead of shown.
-class RecordingServices : public Win32SystemServices {
+// The real desktop, with the text of the error message kept instead of shown.
+class RecordingDesktop : public Win32Desktop {
   public:
     std::vector<std::string> Messages;
     void ShowErrorMessage(std::string_view text) override { Messages.emplace_back(text); }
@@ -39,11 +40,11 @@ class RemovalUnderWine : public ::testing::Test {
         DeleteTestKeys();
         ASSERT_TRUE(root_.Made()) << root_.Path();
         state_.ResetSpywareTable();
-        state_.markallbydefault = true;
+        state_.CheckAllByDefault = true;
         main_.SetBounds(0, 0, 575, 250);
         mainWindow_ = std::make_unique<ui::win32::NativeForm>(main_);
         progressWindow_ = std::make_unique<ui::win32::NativeForm>(form4_, mainWindow_->Handle());
-        system_.SetOwnerWindow(mainWindow_->Handle());
+        desktop_.SetOwnerWindow(mainWindow_->Handle());
     }
     void TearDown() override { DeleteTestKeys(); }
     static void DeleteTestKeys() {
@@ -63,7 +64,7 @@ class RemovalUnderWine : public ::testing::Test {
     }
     void Add(std::uint8_t family, std::uint8_t kind, std::string rootKey, std::string path,
              std::string value = {}) {
-        ASSERT_TRUE(AddSpyware(state_, reporter_, family, kind, rootKey, path, value));
+        ASSERT_TRUE(AddFinding(state_, reporter_, family, kind, rootKey, path, value));
     }
     void RemoveAll() {
         page_.FillResultList();
@@ -73,15 +74,16 @@ class RemovalUnderWine : public ::testing::Test {
     }
 
     const ScratchFolder root_{"QuorvexReview"};
-    RecordingServices system_;
+    Win32SystemServices system_;
+    RecordingDesktop desktop_;
     ProgramState state_;
     fakes::ScanPageControls scanPage_;
-    ui::Form main_{"Form1"};
-    ui::PageControl pages_{&main_, "PageControl1"};
-    ui::TabSheet& sheet_ = pages_.AddPage("TabSheet6");
+    ui::Form main_{"MainForm"};
+    ui::PageControl pages_{&main_, "WizardPages"};
+    ui::TabSheet& sheet_ = pages_.AddPage("ResultListSheet");
     ResultListPage page_{sheet_, state_};
-    TForm4 form4_;
-    WindowReporter reporter_{state_, system_, scanPage_.Page(), {form4_, main_}};
+    ProgressForm form4_;
+    WindowReporter reporter_{state_, desktop_, scanPage_.Page(), {form4_, main_}};
     std::unique_ptr<ui::win32::NativeForm> mainWindow_;
     std::unique_ptr<ui::win32::NativeForm> progressWindow_;
 };
@@ -125,7 +127,7 @@ TEST_F(RemovalUnderWine, ExactlyTheFindingsGoAndWhatStandsBesideThemStays) {
 
     RemoveAll();
 
-    EXPECT_TRUE(system_.Messages.empty()) << system_.Messages.front();
+    EXPECT_TRUE(desktop_.Messages.empty()) << desktop_.Messages.front();
     EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\advert.dll")));
     EXPECT_FALSE(Exists(Path("WINDOWS\\SYSTEM\\tfde.dll")))
         << "read-only and hidden: still removed";
@@ -188,8 +190,8 @@ TEST_F(RemovalUnderWine, FilesHeldOpenAreReportedTogetherAndTheOthersGo) {
 
     RemoveAll();
 
-    ASSERT_EQ(system_.Messages.size(), 1u);
-    EXPECT_EQ(system_.Messages[0],
+    ASSERT_EQ(desktop_.Messages.size(), 1u);
+    EXPECT_EQ(desktop_.Messages[0],
               "Warning!The following module(s) could neither be deleted nor unloaded:\r\n\r\n" +
                   Path("WINDOWS\\SYSTEM\\tsad.dll") + " (TimeSink)\r\n" +
                   Path("WINDOWS\\cd_clint.dll") +
@@ -246,9 +248,9 @@ TEST_F(RemovalUnderWine, AFolderFindingThatIsALinkTakesOnlyTheLink) {
     } else {
         EXPECT_TRUE(IsFolderLink(Path("WINDOWS\\amc")));
         EXPECT_EQ(outcome.Reason, SurvivalReason::LinkNotRemovable);
-        ASSERT_EQ(system_.Messages.size(), 1u);
-        EXPECT_NE(system_.Messages[0].find(Path("WINDOWS\\amc") +
-                                           " (Aureate): link that the system cannot remove"),
+        ASSERT_EQ(desktop_.Messages.size(), 1u);
+        EXPECT_NE(desktop_.Messages[0].find(Path("WINDOWS\\amc") +
+                                            " (Aureate): link that the system cannot remove"),
                   std::string::npos);
     }
     EXPECT_TRUE(Exists(Path("Elsewhere\\ad.gif")));
@@ -272,7 +274,7 @@ TEST_F(RemovalUnderWine, NamesEndingInADotOrASpaceAreTakenAsTheyAre) {
 
     RemoveAll();
 
-    EXPECT_TRUE(system_.Messages.empty()) << system_.Messages.front();
+    EXPECT_TRUE(desktop_.Messages.empty()) << desktop_.Messages.front();
     EXPECT_FALSE(Exists(Path("t1\\x.\\tsad.dll")));
     EXPECT_FALSE(Exists(Path("t2\\y ")));
     EXPECT_TRUE(Exists(Path("Elsewhere\\tsad.dll"))) << "reached through a link";

@@ -196,11 +196,11 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
     };
     const Lines all = fakes::StyledLines(report);
     EXPECT_EQ(Lines(all.begin() + 5, all.end()), expected);
-    ASSERT_EQ(state.SpywareCount, 14);
-    EXPECT_EQ(state.SpywareTable[12].ItemPath, "software\\classes\\Clsid\\" + clsid);
-    EXPECT_EQ(state.SpywareTable[14].RootKey, "HKEY_LOCAL_MACHINE");
-    EXPECT_EQ(state.SpywareTable[14].ItemPath, sharedDlls);
-    EXPECT_EQ(state.SpywareTable[14].ValueName, AsciiUpper(systemDir) + "\\Adimage.dll");
+    ASSERT_EQ(state.FindingCount, 14);
+    EXPECT_EQ(state.Findings[12].ItemPath, "software\\classes\\Clsid\\" + clsid);
+    EXPECT_EQ(state.Findings[14].RootKey, "HKEY_LOCAL_MACHINE");
+    EXPECT_EQ(state.Findings[14].ItemPath, sharedDlls);
+    EXPECT_EQ(state.Findings[14].ValueName, AsciiUpper(systemDir) + "\\Adimage.dll");
     ASSERT_EQ(state.UserIdSize, static_cast<int>(sizeof userId));
     EXPECT_TRUE(std::equal(std::begin(userId), std::end(userId), state.UserIdData.begin()));
 

@@ -118,6 +118,39 @@ TEST_F(SwapGuardWine, TheRemovalsMoveHoldsTheFolderItWasCheckedIn) {
     EXPECT_FALSE(Exists(stuff_ + "\\tsad.dll"));
 }
 
+// Two items of one folder moved with the folders held shared, as one
+// removal moves them: between the items another process tries to swap the
+// folder, which is still held, so the second item goes from the folder
+// checked for the first; once the sharing ends, nothing is held.
+TEST_F(SwapGuardWine, FoldersHeldSharedStayHeldBetweenItems) {
+    ASSERT_TRUE(MakeFile(stuff_ + "\\one.dll", FILE_ATTRIBUTE_NORMAL, "first"));
+    ASSERT_TRUE(MakeFile(stuff_ + "\\two.dll", FILE_ATTRIBUTE_NORMAL, "second"));
+    {
+        const auto sharing = services_.ShareHeldFolders();
+        EXPECT_TRUE(services_.MovePath(stuff_ + "\\one.dll", backup_ + "\\one.dll"));
+        EXPECT_EQ(SwapFromAnotherProcess(stuff_), 1u) << "the swap must be refused";
+        EXPECT_TRUE(services_.MovePath(stuff_ + "\\two.dll", backup_ + "\\two.dll"));
+    }
+    EXPECT_EQ(FileContent(backup_ + "\\two.dll"), "second");
+    EXPECT_FALSE(Exists(stuff_ + ".aside"));
+    EXPECT_EQ(SwapFromAnotherProcess(stuff_), 0u) << "let go with the sharing";
+}
+
+// A folder held shared for a file moved out of it, then moved as an item
+// itself (its tree with it): the folders are let go for it, and it moves.
+TEST_F(SwapGuardWine, AFolderHeldSharedStillMovesAsAnItem) {
+    const std::string cache = stuff_ + "\\cache";
+    ASSERT_TRUE(MakeFolder(cache));
+    ASSERT_TRUE(MakeFolder(cache + "\\sub"));
+    ASSERT_TRUE(MakeFile(cache + "\\sub\\ad.gif", FILE_ATTRIBUTE_NORMAL, "ad"));
+    ASSERT_TRUE(MakeFile(cache + "\\index.dat"));
+    const auto sharing = services_.ShareHeldFolders();
+    EXPECT_TRUE(services_.MovePath(cache + "\\sub\\ad.gif", backup_ + "\\ad.gif"));
+    EXPECT_TRUE(services_.MovePath(cache, backup_ + "\\cache"));
+    EXPECT_TRUE(Exists(backup_ + "\\cache\\index.dat"));
+    EXPECT_FALSE(Exists(cache));
+}
+
 TEST_F(SwapGuardWine, TheRestoresMoveLandsInTheFolderItChecked) {
     ASSERT_TRUE(MakeFile(backup_ + "\\tsad.dll", FILE_ATTRIBUTE_NORMAL, "spyware"));
     SwapWhileHeld(stuff_);

@@ -11,6 +11,7 @@
 #include "programs/quorvex/Application.h"
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
+#include "window/win32/Win32Desktop.h"
 
 #include "WindowTestSupport.h"
 
@@ -68,18 +69,19 @@ struct PhotographedSystem : Win32SystemServices {
 
 struct Program {
     PhotographedSystem system;
+    Win32Desktop desktop;
     ProgramState state;
-    TForm1 form{state, system, system};
+    MainForm form{state, system, desktop};
     ui::win32::NativeForm window{form};
-    ui::win32::NativeForm legend{form.Form3, window.Handle()};
-    ui::win32::NativeForm progress{form.Form4, window.Handle()};
+    ui::win32::NativeForm legend{form.Legend, window.Handle()};
+    ui::win32::NativeForm progress{form.RemovalProgress, window.Handle()};
     Program() {
-        system.SetOwnerWindow(window.Handle());
-        system.SetApplicationTitle(ApplicationTitle);
+        desktop.SetOwnerWindow(window.Handle());
+        desktop.SetApplicationTitle(ApplicationTitle);
         form.Show();
         PumpMessages();
     }
-    int Page() const { return form.PageControl1.ActivePageIndex(); }
+    int Page() const { return form.WizardPages.ActivePageIndex(); }
 };
 
 // The message boxes a press shows, one after the other, answered in turn
@@ -127,17 +129,17 @@ TEST(Wizard, WalksThroughEveryPageByItsButtons) {
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     CloseHandle(file);
-    p.state.playalarmsnd = false;
+    p.state.PlayAlarmSound = false;
 
     Press(w, L"Scan my system");
     EXPECT_EQ(p.Page(), PageScanLog);
-    EXPECT_EQ(p.state.SpywareCount, 2);
+    EXPECT_EQ(p.state.FindingCount, 2);
     Photograph(w, "scan-log-page");
     Press(w, L"Continue");
     EXPECT_EQ(p.Page(), PageResults);
-    EXPECT_EQ(p.form.ResultList.PTListView1.Items().size(), 2u);
+    EXPECT_EQ(p.form.ResultList.FindingList.Items().size(), 2u);
     Photograph(w, "result-list-page");
-    p.form.SpeedButton11Click(); // the legend button has no caption to find it by
+    p.form.OnLegendClicked(); // the legend button has no caption to find it by
     PumpMessages();
     EXPECT_TRUE(IsWindowVisible(p.legend.Handle()));
     Photograph(p.legend.Handle(), "legend");
@@ -146,8 +148,8 @@ TEST(Wizard, WalksThroughEveryPageByItsButtons) {
     EXPECT_EQ(p.Page(), PageFinal);
     EXPECT_EQ(GetFileAttributesW(L"C:\\QuorvexWizard\\tsad.dll"), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(GetFileAttributesW(L"C:\\QuorvexWizard\\Comet"), INVALID_FILE_ATTRIBUTES);
-    EXPECT_TRUE(p.form.LabelBackup.Visible()) << "the final page tells where the backup is";
-    EXPECT_EQ(p.form.LabelBackup.Caption().rfind(
+    EXPECT_TRUE(p.form.BackupNote.Visible()) << "the final page tells where the backup is";
+    EXPECT_EQ(p.form.BackupNote.Caption().rfind(
                   "Removed items are saved in C:\\ProgramData\\Quorvex\\Backup\\", 0),
               0u);
     Photograph(w, "final-page");
@@ -172,8 +174,8 @@ TEST(Wizard, TheBrowseDialogTakesASoundFileThatDoesNotExistYet) {
     Press(w, L"..."); // returns when the dialog has closed
     ASSERT_TRUE(answer.Shown());
     EXPECT_TRUE(answer.Closed()) << "the dialog refused the name";
-    EXPECT_EQ(p.form.Edit1.Caption(), "C:\\windows\\alarm-to-come.wav");
-    EXPECT_EQ(p.state.soundfile, "C:\\windows\\alarm-to-come.wav") << "stored at once";
+    EXPECT_EQ(p.form.AlarmSoundFileEdit.Caption(), "C:\\windows\\alarm-to-come.wav");
+    EXPECT_EQ(p.state.AlarmSoundFile, "C:\\windows\\alarm-to-come.wav") << "stored at once";
 }
 
 TEST(Wizard, SettingsSurviveARestartOfTheProgram) {
@@ -182,16 +184,17 @@ TEST(Wizard, SettingsSurviveARestartOfTheProgram) {
         HWND w = first.window.Handle();
         Press(w, L"Configuration");
         Press(w, L"Show list of all references found and let you decide what to remove");
-        EXPECT_FALSE(first.form.CheckBox2.Checked()) << "the click reached the portable box";
+        EXPECT_FALSE(first.form.ReviewBeforeRemovalBox.Checked())
+            << "the click reached the portable box";
         Press(w, L"Close ");
-        EXPECT_FALSE(first.state.showlist);
+        EXPECT_FALSE(first.state.ReviewBeforeRemoval);
         PostMessageW(w, WM_CLOSE, 0, 0);
         PumpMessages();
     }
     Program second;
-    EXPECT_FALSE(second.state.showlist);
-    EXPECT_TRUE(second.state.markallbydefault);
-    EXPECT_FALSE(second.form.CheckBox2.Checked());
+    EXPECT_FALSE(second.state.ReviewBeforeRemoval);
+    EXPECT_TRUE(second.state.CheckAllByDefault);
+    EXPECT_FALSE(second.form.ReviewBeforeRemovalBox.Checked());
 }
 
 // Traces the scan finds, in a folder of their own: a known file, a cache
@@ -231,8 +234,8 @@ struct Traces {
 // Scan, review, remove, as a user does; the final page in view.
 void RemoveFromTheWindow(Program& p) {
     HWND w = p.window.Handle();
-    p.state.playalarmsnd = false;
-    p.state.showlist = true; // another test may have stored it off
+    p.state.PlayAlarmSound = false;
+    p.state.ReviewBeforeRemoval = true; // another test may have stored it off
     Press(w, L"Scan my system");
     Press(w, L"Continue");
     ASSERT_EQ(p.Page(), PageResults);
@@ -302,7 +305,7 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
 
     Press(w, L"Show items");
     EXPECT_EQ(p.Page(), PageBackupItems);
-    EXPECT_EQ(p.form.BackupItems.ListView3.Count(), 3);
+    EXPECT_EQ(p.form.BackupItems.BackupItemList.Count(), 3);
     Photograph(w, "backup-items");
     Press(w, L"Close ");
     EXPECT_EQ(p.Page(), PageBackups);
@@ -321,8 +324,8 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
             << refused[1];
         EXPECT_NE(refused[1].find(L"put it back by hand"), std::wstring::npos) << refused[1];
         EXPECT_FALSE(winetree::Exists(traces.Cursor)) << "nothing changed";
-        ASSERT_TRUE(p.system.SetSecurity(
-            backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
+        ASSERT_TRUE(
+            p.system.SetSecurity(backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
     }
 
     const auto texts = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Put back..."); });

@@ -7,13 +7,17 @@
 
 namespace quorvex {
 
-TForm1::TForm1(ProgramState& state, SystemServices& system, DesktopServices& desktop)
-    : ui::Form("Form1"), State(state), System(system), Desktop(desktop),
-      TabSheet5(PageControl2.AddPage("TabSheet5")), TabSheet1(PageControl1.AddPage("TabSheet1")),
-      TabSheet2(PageControl1.AddPage("TabSheet2")), TabSheet3(PageControl1.AddPage("TabSheet3")),
-      TabSheet4(PageControl1.AddPage("TabSheet4")), TabSheet6(PageControl1.AddPage("TabSheet6")),
-      TabSheet7(PageControl1.AddPage("TabSheet7")), TabSheet8(PageControl1.AddPage("TabSheet8")),
-      TabSheet9(PageControl1.AddPage("TabSheet9")) {
+MainForm::MainForm(ProgramState& state, SystemServices& system, DesktopServices& desktop)
+    : ui::Form("MainForm"), State(state), System(system), Desktop(desktop),
+      BannerSheet(BannerPages.AddPage("BannerSheet")),
+      StartSheet(WizardPages.AddPage("StartSheet")),
+      ScanLogSheet(WizardPages.AddPage("ScanLogSheet")),
+      FinalSheet(WizardPages.AddPage("FinalSheet")),
+      InformationSheet(WizardPages.AddPage("InformationSheet")),
+      ResultListSheet(WizardPages.AddPage("ResultListSheet")),
+      SettingsSheet(WizardPages.AddPage("SettingsSheet")),
+      BackupsSheet(WizardPages.AddPage("BackupsSheet")),
+      BackupItemsSheet(WizardPages.AddPage("BackupItemsSheet")) {
     SetCaption("Tarnwick Quorvex v3.3");
     SetBounds(0, 0, 575, 250);
     LayOutBanner();
@@ -23,152 +27,146 @@ TForm1::TForm1(ProgramState& state, SystemServices& system, DesktopServices& des
     LayOutInformationPage();
     LayOutSettingsPage();
     ConnectBackupsPages();
-    OnCloseQuery = [this] { return FormCloseQuery(); };
-    OnClose = [this] { FormClose(); };
-    FormCreate();
+    OnCloseQuery = [this] { return OnCloseAsked(); };
+    OnClose = [this] { SaveSettings(); };
+    StartUp();
 }
 
-TForm1::~TForm1() {
-    FormDestroy();
+MainForm::~MainForm() {
+    ForgetScanLists();
 }
 
-void TForm1::FormCreate() {
+void MainForm::StartUp() {
     ScaleToScreen(*this, Desktop.ScreenWidth());
-    State.CacheFolderList.clear();
-    State.FolderList.clear();
-    State.FoundFileList.clear();
-    PageControl1.SetActivePageIndex(PageStart);
+    ForgetScanLists();
+    WizardPages.SetActivePageIndex(PageStart);
     LoadSettings();
 }
 
-bool TForm1::FormCloseQuery() {
+void MainForm::ForgetScanLists() {
+    State.CacheFolderList.clear();
+    State.FolderList.clear();
+    State.FoundFileList.clear();
+}
+
+bool MainForm::OnCloseAsked() {
     // A running known-file examination sees this after its next folder.
     State.StopRequested = true;
     return true;
 }
 
-void TForm1::FormClose() {
-    SaveSettings();
-}
-
-void TForm1::FormDestroy() {
-    State.CacheFolderList.clear();
-    State.FolderList.clear();
-    State.FoundFileList.clear();
-}
-
-ScanContext TForm1::MakeScanContext() {
+ScanContext MainForm::MakeScanContext() {
     return ScanContext{State, System, System, System, System, Reporter};
 }
 
-void TForm1::SpeedButton1Click() {
-    PageControl1.SetActivePageIndex(PageScanLog);
-    SpeedButton8.Hide();
+void MainForm::OnScanClicked() {
+    WizardPages.SetActivePageIndex(PageScanLog);
+    SaveReportButton.Hide();
     Repaint();
 
     ScanContext ctx = MakeScanContext();
     ScanSystem(ctx, {RegistryPart{}});
 }
 
-ReviewContext TForm1::MakeReviewContext() {
+ReviewContext MainForm::MakeReviewContext() {
     return {State,
             System,
             Reporter,
-            PageControl1,
-            {Flatmemo1, label2, gau1, Label17, Label4, Image2, SpeedButton2, SpeedButton3,
-             SpeedButton8},
+            WizardPages,
+            {LogView, StageCaption, ScanProgress, HoldOnLabel, VerdictLabel, VerdictImage,
+             ScanContinueButton, AllDoneButton, SaveReportButton},
             ResultList,
-            LabelBackup,
-            LabelRestore};
+            BackupNote,
+            RestoreLink};
 }
 
-void TForm1::SpeedButton2Click() {
+void MainForm::OnScanContinueClicked() {
     ReviewContext ctx = MakeReviewContext();
     ContinueFromScanLogPage(ctx);
 }
 
-void TForm1::SpeedButton6Click() {
+void MainForm::OnResultsContinueClicked() {
     ReviewContext ctx = MakeReviewContext();
     ContinueFromResultListPage(ctx);
 }
 
-void TForm1::SpeedButton11Click() {
-    Form3.ShowBeside(*this);
+void MainForm::OnLegendClicked() {
+    Legend.ShowBeside(*this);
 }
 
-void TForm1::SpeedButton3Click() {
-    PageControl1.SetActivePageIndex(PageFinal);
+void MainForm::OnAllDoneClicked() {
+    WizardPages.SetActivePageIndex(PageFinal);
 }
 
-void TForm1::SpeedButton4Click() {
+void MainForm::OnCloseQuorvexClicked() {
     Close();
 }
 
-void TForm1::SpeedButton5Click() {
+void MainForm::OnClosePageClicked() {
     TakeSettingsFromPage(State, SettingsPage());
-    PageControl1.SetActivePageIndex(PageStart);
+    WizardPages.SetActivePageIndex(PageStart);
 }
 
-void TForm1::SpeedButton7Click() {
-    PageControl1.SetActivePageIndex(PageScanLog);
+void MainForm::OnShowReportClicked() {
+    WizardPages.SetActivePageIndex(PageScanLog);
 }
 
-void TForm1::SpeedButton8Click() {
-    SaveReport(Flatmemo1, System, Desktop);
+void MainForm::OnSaveReportClicked() {
+    SaveReport(LogView, System, Desktop);
 }
 
-void TForm1::SpeedButton12Click() {
+void MainForm::OnConfigurationClicked() {
     SettingsControls page = SettingsPage();
     ShowSettings(State, page);
-    PageControl1.SetActivePageIndex(PageSettings);
+    WizardPages.SetActivePageIndex(PageSettings);
 }
 
-void TForm1::Label24Click() {
-    PageControl1.SetActivePageIndex(PageInfo);
+void MainForm::OnMoreInformationClicked() {
+    WizardPages.SetActivePageIndex(PageInfo);
 }
 
-void TForm1::Label1Click(const ui::Control& sender) {
-    Desktop.ShellOpen(&sender == &Label28 ? links::VendorWebPage : links::MakerWebPage);
+void MainForm::OnWebLinkClicked(const ui::Control& sender) {
+    Desktop.ShellOpen(&sender == &VendorWebLink ? links::VendorWebPage : links::MakerWebPage);
 }
 
-void TForm1::Label32Click() {
+void MainForm::OnDedicationMailClicked() {
     Desktop.ShellOpen(links::DedicationMail);
 }
 
-void TForm1::Label33Click() {
+void MainForm::OnAuthorMailClicked() {
     Desktop.ShellOpen(links::AuthorMail);
 }
 
-void TForm1::Button1Click() {
+void MainForm::OnBrowseSoundClicked() {
     FileDialogOptions options{"Browse Wavefile..", "Wave (*.wav)", "*.wav", "", ""};
     if (auto path = Desktop.ChooseFileToOpen(options))
-        Edit1.SetCaption(*path);
+        AlarmSoundFileEdit.SetCaption(*path);
     SaveSettings();
 }
 
-void TForm1::Button2Click() {
+void MainForm::OnDefaultSettingsClicked() {
     SetDefaultSettings();
     SaveSettings();
 }
 
-void TForm1::Button6Click() {
+void MainForm::OnBackupsClicked() {
     ShowBackups();
-    PageControl1.SetActivePageIndex(PageBackups);
+    WizardPages.SetActivePageIndex(PageBackups);
 }
 
-void TForm1::ShowBackups() {
+void MainForm::ShowBackups() {
     Backups.Fill(ListBackups(System));
 }
 
-void TForm1::Button3Click() {
+void MainForm::OnShowItemsClicked() {
     if (auto backup = Backups.Selected()) {
         BackupItems.Fill(*backup,
                          ReadManifest(System, backup->Folder).value_or(std::vector<BackupEntry>{}));
-        PageControl1.SetActivePageIndex(PageBackupItems);
+        WizardPages.SetActivePageIndex(PageBackupItems);
     }
 }
 
-void TForm1::Button4Click() {
+void MainForm::OnPutBackClicked() {
     if (auto backup = Backups.Selected()) {
         PutBackContext ctx = MakePutBackContext();
         if (PutBack(ctx, *backup))
@@ -176,35 +174,35 @@ void TForm1::Button4Click() {
     }
 }
 
-void TForm1::Button5Click() {
+void MainForm::OnOpenFolderClicked() {
     if (auto backup = Backups.Selected())
         Desktop.ShellOpen(backup->Folder);
 }
 
-void TForm1::SpeedButton14Click() {
-    PageControl1.SetActivePageIndex(PageSettings);
+void MainForm::OnBackupsCloseClicked() {
+    WizardPages.SetActivePageIndex(PageSettings);
 }
 
-void TForm1::SpeedButton15Click() {
-    PageControl1.SetActivePageIndex(PageBackups);
+void MainForm::OnBackupItemsCloseClicked() {
+    WizardPages.SetActivePageIndex(PageBackups);
 }
 
-void TForm1::LabelRestoreClick() {
+void MainForm::OnRestoreLinkClicked() {
     PutBackContext ctx = MakePutBackContext();
     if (PutBack(ctx, SummaryOf(System, State.LastRemoval.BackupFolder)))
-        LabelRestore.Hide();
+        RestoreLink.Hide();
 }
 
-void TForm1::LoadSettings() {
+void MainForm::LoadSettings() {
     SettingsControls page = SettingsPage();
     quorvex::LoadSettings(State, System, Desktop, page);
 }
 
-void TForm1::SaveSettings() {
+void MainForm::SaveSettings() {
     quorvex::SaveSettings(State, System, Desktop, SettingsPage());
 }
 
-void TForm1::SetDefaultSettings() {
+void MainForm::SetDefaultSettings() {
     SettingsControls page = SettingsPage();
     quorvex::SetDefaultSettings(State, System, page);
 }

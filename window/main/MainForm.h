@@ -7,6 +7,7 @@
 #include "window/controls/Bevel.h"
 #include "window/controls/Button.h"
 #include "window/controls/CheckBox.h"
+#include "window/controls/DesktopServices.h"
 #include "window/controls/Edit.h"
 #include "window/controls/Form.h"
 #include "window/controls/Gauge.h"
@@ -31,39 +32,37 @@
 
 namespace quorvex {
 
-class TForm1 : public ui::Form {
+class MainForm : public ui::Form {
   public:
-    TForm1(ProgramState& state, SystemServices& system, DesktopServices& desktop);
-    ~TForm1() override;
+    MainForm(ProgramState& state, SystemServices& system, DesktopServices& desktop);
+    ~MainForm() override;
 
-    // Event handlers.
-    void FormCreate();
-    bool FormCloseQuery();
-    void FormClose();
-    void FormDestroy();
-    void SpeedButton1Click();                    // "Scan my system"
-    void SpeedButton2Click();                    // "Continue" on the scan log page
-    void SpeedButton6Click();                    // "Continue" on the result list page
-    void SpeedButton11Click();                   // the legend
-    void SpeedButton3Click();                    // "All done"
-    void SpeedButton4Click();                    // "Close Quorvex"
-    void SpeedButton5Click();                    // "Close " on the settings and information pages
-    void SpeedButton7Click();                    // "Show report"
-    void SpeedButton8Click();                    // "Save report"
-    void SpeedButton12Click();                   // "Configuration"
-    void Label24Click();                         // "here": the information page
-    void Label1Click(const ui::Control& sender); // web links
-    void Label32Click();                         // mail to the second address
-    void Label33Click();                         // mail to the author
-    void Button1Click();                         // "..."
-    void Button2Click();                         // "Default settings"
-    void Button6Click();                         // "Backups..." on the settings page
-    void Button3Click();                         // "Show items" on the backups page
-    void Button4Click();                         // "Put back..."
-    void Button5Click();                         // "Open folder"
-    void SpeedButton14Click();                   // "Close " on the backups page
-    void SpeedButton15Click();                   // "Close " on the backup's items
-    void LabelRestoreClick();                    // the final page's link
+    // What the window does when its controls are used.
+    // Asked to close: a running scan stops, and the window closes.
+    bool OnCloseAsked();
+    void OnScanClicked();
+    void OnScanContinueClicked();
+    void OnResultsContinueClicked();
+    void OnLegendClicked();
+    void OnAllDoneClicked();
+    void OnCloseQuorvexClicked();
+    void OnClosePageClicked(); // the settings and the information page
+    void OnShowReportClicked();
+    void OnSaveReportClicked();
+    void OnConfigurationClicked();
+    void OnMoreInformationClicked(); // opens the information page
+    void OnWebLinkClicked(const ui::Control& sender);
+    void OnDedicationMailClicked();
+    void OnAuthorMailClicked();
+    void OnBrowseSoundClicked();
+    void OnDefaultSettingsClicked();
+    void OnBackupsClicked();
+    void OnShowItemsClicked();
+    void OnPutBackClicked();
+    void OnOpenFolderClicked();
+    void OnBackupsCloseClicked();
+    void OnBackupItemsCloseClicked();
+    void OnRestoreLinkClicked();
     void LoadSettings();
     void SaveSettings();
     void SetDefaultSettings();
@@ -74,109 +73,113 @@ class TForm1 : public ui::Form {
     SystemServices& System;
     DesktopServices& Desktop;
     // The legend and the removal progress window, hidden until needed.
-    TForm3 Form3{Desktop.ScreenWidth()};
-    TForm4 Form4;
+    LegendForm Legend{Desktop.ScreenWidth()};
+    ProgressForm RemovalProgress;
 
     // Banner strip.
-    ui::PageControl PageControl2{this, "PageControl2"};
-    ui::TabSheet& TabSheet5;
-    ui::Image Image1{&TabSheet5, "Image1"};
-    ui::Label Label3{&TabSheet5, "Label3"};
+    ui::PageControl BannerPages{this, "BannerPages"};
+    ui::TabSheet& BannerSheet;
+    ui::Image BannerImage{&BannerSheet, "BannerImage"};
+    ui::Label BannerWebLink{&BannerSheet, "BannerWebLink"};
 
-    ui::PageControl PageControl1{this, "PageControl1"};
-    ui::TabSheet& TabSheet1; // start
-    ui::TabSheet& TabSheet2; // scan log
-    ui::TabSheet& TabSheet3; // final
-    ui::TabSheet& TabSheet4; // information
-    ui::TabSheet& TabSheet6; // result list
-    ui::TabSheet& TabSheet7; // settings
-    ui::TabSheet& TabSheet8; // backups
-    ui::TabSheet& TabSheet9; // what one backup holds
+    ui::PageControl WizardPages{this, "WizardPages"};
+    ui::TabSheet& StartSheet;
+    ui::TabSheet& ScanLogSheet;
+    ui::TabSheet& FinalSheet;
+    ui::TabSheet& InformationSheet;
+    ui::TabSheet& ResultListSheet;
+    ui::TabSheet& SettingsSheet;
+    ui::TabSheet& BackupsSheet;
+    ui::TabSheet& BackupItemsSheet;
 
     // Start page.
-    ui::ShadowLabel Label5{&TabSheet1, "Label5"};
-    ui::Label Label6{&TabSheet1, "Label6"};
-    ui::Label Label7{&TabSheet1, "Label7"};
-    ui::Image Image3{&TabSheet1, "Image3"};
-    ui::Bevel Bevel1{&TabSheet1, "Bevel1"};
-    ui::Label Label8{&TabSheet1, "Label8"};
-    ui::Label Label9{&TabSheet1, "Label9"};
-    ui::Label Label24{&TabSheet1, "Label24"};
-    ui::Label Label10{&TabSheet1, "Label10"};
-    ui::Label Label11{&TabSheet1, "Label11"};
-    ui::Label Label12{&TabSheet1, "Label12"};
-    ui::Label Label13{&TabSheet1, "Label13"};
-    ui::Label Label14{&TabSheet1, "Label14"};
-    ui::Label Label15{&TabSheet1, "Label15"};
-    ui::Label Label16{&TabSheet1, "Label16"};
-    ui::Label Label18{&TabSheet1, "Label18"};
-    ui::Bevel Bevel2{&TabSheet1, "Bevel2"};
-    ui::SpeedButton SpeedButton12{&TabSheet1, "SpeedButton12"};
-    ui::SpeedButton SpeedButton1{&TabSheet1, "SpeedButton1"};
+    ui::ShadowLabel TitleLabel{&StartSheet, "TitleLabel"};
+    ui::Label VersionLabel{&StartSheet, "VersionLabel"};
+    ui::Label AuthorLink{&StartSheet, "AuthorLink"};
+    ui::Image IconImage{&StartSheet, "IconImage"};
+    ui::Bevel TitleRule{&StartSheet, "TitleRule"};
+    ui::Label IntroText{&StartSheet, "IntroText"};
+    ui::Label MoreInformationText{&StartSheet, "MoreInformationText"};
+    ui::Label MoreInformationLink{&StartSheet, "MoreInformationLink"};
+    ui::Label FamiliesText{&StartSheet, "FamiliesText"};
+    ui::Label AndText{&StartSheet, "AndText"};
+    ui::Label CydoorText{&StartSheet, "CydoorText"};
+    ui::Label IntroWebLink{&StartSheet, "IntroWebLink"};
+    ui::Label ImportantHeading{&StartSheet, "ImportantHeading"};
+    ui::Label CloseApplicationsText{&StartSheet, "CloseApplicationsText"};
+    ui::Label SpacerLabel{&StartSheet, "SpacerLabel"};
+    ui::Label StartWebLink{&StartSheet, "StartWebLink"};
+    ui::Bevel StartButtonsRule{&StartSheet, "StartButtonsRule"};
+    ui::SpeedButton ConfigurationButton{&StartSheet, "ConfigurationButton"};
+    ui::SpeedButton ScanButton{&StartSheet, "ScanButton"};
 
     // Scan log page.
-    ui::ShadowLabel label2{&TabSheet2, "label2"};
-    ui::Gauge gau1{&TabSheet2, "gau1"};
-    ui::Shade Shade1{&TabSheet2, "Shade1"};
-    ui::Bevel Bevel3{&TabSheet2, "Bevel3"};
-    ui::RichLog Flatmemo1{&TabSheet2, "Flatmemo1"};
-    ui::Image Image2{&TabSheet2, "Image2"};
-    ui::Label Label4{&TabSheet2, "Label4"};
-    ui::Label Label17{&TabSheet2, "Label17"};
-    ui::SpeedButton SpeedButton8{&TabSheet2, "SpeedButton8"};
-    ui::SpeedButton SpeedButton2{&TabSheet2, "SpeedButton2"};
-    ui::SpeedButton SpeedButton3{&TabSheet2, "SpeedButton3"};
+    ui::ShadowLabel StageCaption{&ScanLogSheet, "StageCaption"};
+    ui::Gauge ScanProgress{&ScanLogSheet, "ScanProgress"};
+    ui::Shade ScanProgressShade{&ScanLogSheet, "ScanProgressShade"};
+    ui::Bevel LogFrame{&ScanLogSheet, "LogFrame"};
+    ui::RichLog LogView{&ScanLogSheet, "LogView"};
+    ui::Image VerdictImage{&ScanLogSheet, "VerdictImage"};
+    ui::Label VerdictLabel{&ScanLogSheet, "VerdictLabel"};
+    ui::Label HoldOnLabel{&ScanLogSheet, "HoldOnLabel"};
+    ui::SpeedButton SaveReportButton{&ScanLogSheet, "SaveReportButton"};
+    ui::SpeedButton ScanContinueButton{&ScanLogSheet, "ScanContinueButton"};
+    ui::SpeedButton AllDoneButton{&ScanLogSheet, "AllDoneButton"};
 
     // Final page.
-    ui::ShadowLabel Label19{&TabSheet3, "Label19"};
-    ui::Label Label20{&TabSheet3, "Label20"};
-    ui::Label Label21{&TabSheet3, "Label21"};
-    ui::Image Image4{&TabSheet3, "Image4"};
-    ui::Label Label22{&TabSheet3, "Label22"};
+    ui::ShadowLabel FinalHeading{&FinalSheet, "FinalHeading"};
+    ui::Label ThanksLabel{&FinalSheet, "ThanksLabel"};
+    ui::Label GamesLink{&FinalSheet, "GamesLink"};
+    ui::Image FinalImage{&FinalSheet, "FinalImage"};
+    ui::Label PolicyLink{&FinalSheet, "PolicyLink"};
     // Where the last removal keeps what it took away; hidden until then.
-    ui::Label LabelBackup{&TabSheet3, "LabelBackup"};
-    ui::Label LabelRestore{&TabSheet3, "LabelRestore"}; // puts that backup back
-    ui::Bevel Bevel4{&TabSheet3, "Bevel4"};
-    ui::Label Label33{&TabSheet3, "Label33"};
-    ui::Label Label32{&TabSheet3, "Label32"};
-    ui::SpeedButton SpeedButton4{&TabSheet3, "SpeedButton4"};
+    ui::Label BackupNote{&FinalSheet, "BackupNote"};
+    ui::Label RestoreLink{&FinalSheet, "RestoreLink"};
+    ui::Bevel MailFrame{&FinalSheet, "MailFrame"};
+    ui::Label AuthorMailLink{&FinalSheet, "AuthorMailLink"};
+    ui::Label DedicationLink{&FinalSheet, "DedicationLink"};
+    ui::SpeedButton CloseQuorvexButton{&FinalSheet, "CloseQuorvexButton"};
 
     // Information page.
-    ui::Label Label25{&TabSheet4, "Label25"};
-    ui::Bevel Bevel5{&TabSheet4, "Bevel5"};
-    ui::Label Label26{&TabSheet4, "Label26"};
-    ui::Label Label27{&TabSheet4, "Label27"};
-    ui::Label Label28{&TabSheet4, "Label28"};
-    ui::Label Label29{&TabSheet4, "Label29"};
-    ui::SpeedButton SpeedButton9{&TabSheet4, "SpeedButton9"};
+    ui::Label ExtractHeading{&InformationSheet, "ExtractHeading"};
+    ui::Bevel ExtractFrame{&InformationSheet, "ExtractFrame"};
+    ui::Label ExtractText{&InformationSheet, "ExtractText"};
+    ui::Label VendorPageText{&InformationSheet, "VendorPageText"};
+    ui::Label VendorWebLink{&InformationSheet, "VendorWebLink"};
+    ui::Label OwnMindLabel{&InformationSheet, "OwnMindLabel"};
+    ui::SpeedButton InformationCloseButton{&InformationSheet, "InformationCloseButton"};
 
     // Settings page.
-    ui::ShadowLabel Label30{&TabSheet7, "Label30"};
-    ui::CheckBox CheckBox1{&TabSheet7, "CheckBox1"};
-    ui::CheckBox CheckBox2{&TabSheet7, "CheckBox2"};
-    ui::CheckBox CheckBox3{&TabSheet7, "CheckBox3"};
-    ui::Edit Edit1{&TabSheet7, "Edit1"};
-    ui::Button Button1{&TabSheet7, "Button1"};
-    ui::Button Button2{&TabSheet7, "Button2"};
-    ui::Bevel Bevel6{&TabSheet7, "Bevel6"};
-    ui::Label Label31{&TabSheet7, "Label31"};
-    ui::Label Label34{&TabSheet7, "Label34"};
-    ui::SpeedButton SpeedButton5{&TabSheet7, "SpeedButton5"};
-    ui::Button Button6{&TabSheet7, "Button6"}; // "Backups..."
+    ui::ShadowLabel SettingsHeading{&SettingsSheet, "SettingsHeading"};
+    ui::CheckBox CheckAllByDefaultBox{&SettingsSheet, "CheckAllByDefaultBox"};
+    ui::CheckBox ReviewBeforeRemovalBox{&SettingsSheet, "ReviewBeforeRemovalBox"};
+    ui::CheckBox PlayAlarmSoundBox{&SettingsSheet, "PlayAlarmSoundBox"};
+    ui::Edit AlarmSoundFileEdit{&SettingsSheet, "AlarmSoundFileEdit"};
+    ui::Button BrowseSoundButton{&SettingsSheet, "BrowseSoundButton"};
+    ui::Button DefaultSettingsButton{&SettingsSheet, "DefaultSettingsButton"};
+    ui::Bevel SettingsRule{&SettingsSheet, "SettingsRule"};
+    ui::Label ImportantInfoHeading{&SettingsSheet, "ImportantInfoHeading"};
+    ui::Label ImportantInfoText{&SettingsSheet, "ImportantInfoText"};
+    ui::SpeedButton SettingsCloseButton{&SettingsSheet, "SettingsCloseButton"};
+    ui::Button BackupsButton{&SettingsSheet, "BackupsButton"};
 
-    // Result list page.
-    ResultListPage ResultList{TabSheet6, State};
-    BackupsPage Backups{TabSheet8};
-    BackupItemsPage BackupItems{TabSheet9};
+    // The result list, the backups and what one backup holds.
+    ResultListPage ResultList{ResultListSheet, State};
+    BackupsPage Backups{BackupsSheet};
+    BackupItemsPage BackupItems{BackupItemsSheet};
 
     // Where the scan and the removal tell what they do.
     WindowReporter Reporter{State,
                             Desktop,
-                            {Flatmemo1, label2, gau1, Label17, Label4, Image2, SpeedButton2,
-                             SpeedButton3, SpeedButton8},
-                            {Form4, *this}};
+                            {LogView, StageCaption, ScanProgress, HoldOnLabel, VerdictLabel,
+                             VerdictImage, ScanContinueButton, AllDoneButton, SaveReportButton},
+                            {RemovalProgress, *this}};
 
   private:
+    // Scaled to the screen, on the start page, with the stored settings.
+    void StartUp();
+    // The folders and files the last scan listed, dropped.
+    void ForgetScanLists();
     void WebLink(ui::Control& link);
     void LayOutBanner();
     void LayOutStartPage();
@@ -186,9 +189,12 @@ class TForm1 : public ui::Form {
     void LayOutSettingsPage();
     void ConnectBackupsPages();
     void ShowBackups();
-    PutBackContext MakePutBackContext() { return {System, Desktop, {Form4, *this}}; }
+    PutBackContext MakePutBackContext() { return {System, Desktop, {RemovalProgress, *this}}; }
     ReviewContext MakeReviewContext();
-    SettingsControls SettingsPage() { return {CheckBox1, CheckBox2, CheckBox3, Edit1}; }
+    SettingsControls SettingsPage() {
+        return {CheckAllByDefaultBox, ReviewBeforeRemovalBox, PlayAlarmSoundBox,
+                AlarmSoundFileEdit};
+    }
 };
 
 } // namespace quorvex

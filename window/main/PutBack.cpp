@@ -28,17 +28,17 @@ std::string Outcome(const std::string& folder, const RestoreResult& result) {
 class ProgressShown {
   public:
     explicit ProgressShown(RemovalWindow& window) : window_(window) {
-        TForm4& form = window_.Form4;
-        removing_ = form.ShadowLabel1.Caption();
-        form.ShadowLabel1.SetCaption("Putting back saved items..");
-        form.GradProgress1.SetPosition(0);
+        ProgressForm& form = window_.RemovalProgress;
+        removing_ = form.RemovingLabel.Caption();
+        form.RemovingLabel.SetCaption("Putting back saved items..");
+        form.RemovalBar.SetPosition(0);
         form.CentreOn(window_.MainWindow);
         form.Show();
         form.Repaint();
     }
     ~ProgressShown() {
-        window_.Form4.Hide();
-        window_.Form4.ShadowLabel1.SetCaption(removing_);
+        window_.RemovalProgress.Hide();
+        window_.RemovalProgress.RemovingLabel.SetCaption(removing_);
     }
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;

@@ -5,6 +5,7 @@
 // an error box, why nothing was.
 #include "engine/core/SystemServices.h"
 #include "engine/removal/Restore.h"
+#include "window/controls/DesktopServices.h"
 #include "window/main/WindowReporter.h"
 
 #include <string>

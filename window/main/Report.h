@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/SystemServices.h"
+#include "window/controls/DesktopServices.h"
 #include "window/controls/RichLog.h"
 
 namespace quorvex {

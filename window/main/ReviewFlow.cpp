@@ -24,28 +24,28 @@ void RemoveCheckedRows(ReviewContext& ctx) {
 
 void ContinueFromScanLogPage(ReviewContext& ctx) {
     ScanLogPageControls& page = ctx.ScanLog;
-    page.label2.SetCaption("Cleaning...");
-    page.label2.Repaint();
-    if (ctx.State.showlist) {
+    page.StageCaption.SetCaption("Cleaning...");
+    page.StageCaption.Repaint();
+    if (ctx.State.ReviewBeforeRemoval) {
         ctx.ResultList.FillResultList();
-        ctx.PageControl1.SetActivePageIndex(PageResults);
+        ctx.WizardPages.SetActivePageIndex(PageResults);
         return;
     }
     // Without the list every finding goes: for the rest of this run only, the
     // stored setting keeps the user's choice.
-    ctx.State.markallbydefault = true;
+    ctx.State.CheckAllByDefault = true;
     ctx.ResultList.FillResultList();
     RemoveCheckedRows(ctx);
-    page.Label4.Hide();
-    page.Image2.Hide();
+    page.VerdictLabel.Hide();
+    page.VerdictImage.Hide();
     WriteRemovalResult(ctx.State, QuorvexRemovalTexts(), ctx.Report);
-    page.SpeedButton2.Hide();
-    page.SpeedButton3.Show();
+    page.ScanContinueButton.Hide();
+    page.AllDoneButton.Show();
 }
 
 void ContinueFromResultListPage(ReviewContext& ctx) {
     RemoveCheckedRows(ctx);
-    ctx.PageControl1.SetActivePageIndex(PageFinal);
+    ctx.WizardPages.SetActivePageIndex(PageFinal);
 }
 
 } // namespace quorvex

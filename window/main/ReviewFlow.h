@@ -15,16 +15,16 @@ struct ReviewContext {
     ProgramState& State;
     SystemServices& System;
     WindowReporter& Report;
-    ui::PageControl& PageControl1;
+    ui::PageControl& WizardPages;
     ScanLogPageControls ScanLog;
     ResultListPage& ResultList;
     ui::Label& FinalBackupNote;  // on the final page
     ui::Label& FinalRestoreLink; // under it: puts the backup back
 };
 
-// "Continue" on the scan log page (SpeedButton2).
+// "Continue" on the scan log page.
 void ContinueFromScanLogPage(ReviewContext& ctx);
-// "Continue" on the result list page (SpeedButton6).
+// "Continue" on the result list page.
 void ContinueFromResultListPage(ReviewContext& ctx);
 
 } // namespace quorvex

@@ -9,7 +9,8 @@ namespace {
 const char* const SwitchNames[] = {"markallbydefault", "showlist", "playalarmsnd"};
 
 bool* Switches(ProgramState& state, int i) {
-    bool* switches[] = {&state.markallbydefault, &state.showlist, &state.playalarmsnd};
+    bool* switches[] = {&state.CheckAllByDefault, &state.ReviewBeforeRemoval,
+                        &state.PlayAlarmSound};
     return switches[i];
 }
 
@@ -35,22 +36,22 @@ std::string DefaultSoundFile(SystemServices& system) {
 }
 
 void ShowSettings(const ProgramState& state, SettingsControls& page) {
-    page.CheckBox1.SetChecked(state.markallbydefault);
-    page.CheckBox2.SetChecked(state.showlist);
-    page.CheckBox3.SetChecked(state.playalarmsnd);
-    page.Edit1.SetCaption(state.soundfile);
+    page.CheckAllByDefaultBox.SetChecked(state.CheckAllByDefault);
+    page.ReviewBeforeRemovalBox.SetChecked(state.ReviewBeforeRemoval);
+    page.PlayAlarmSoundBox.SetChecked(state.PlayAlarmSound);
+    page.AlarmSoundFileEdit.SetCaption(state.AlarmSoundFile);
 }
 
 void TakeSettingsFromPage(ProgramState& state, const SettingsControls& page) {
-    state.markallbydefault = page.CheckBox1.Checked();
-    state.showlist = page.CheckBox2.Checked();
-    state.playalarmsnd = page.CheckBox3.Checked();
-    state.soundfile = page.Edit1.Caption();
+    state.CheckAllByDefault = page.CheckAllByDefaultBox.Checked();
+    state.ReviewBeforeRemoval = page.ReviewBeforeRemovalBox.Checked();
+    state.PlayAlarmSound = page.PlayAlarmSoundBox.Checked();
+    state.AlarmSoundFile = page.AlarmSoundFileEdit.Caption();
 }
 
 void SetDefaultSettings(ProgramState& state, SystemServices& system, SettingsControls& page) {
-    state.soundfile = DefaultSoundFile(system);
-    state.markallbydefault = state.showlist = state.playalarmsnd = true;
+    state.AlarmSoundFile = DefaultSoundFile(system);
+    state.CheckAllByDefault = state.ReviewBeforeRemoval = state.PlayAlarmSound = true;
     ShowSettings(state, page);
 }
 
@@ -80,9 +81,9 @@ void LoadSettings(ProgramState& state, SystemServices& system, DesktopServices& 
         desktop.ShowApplicationError(InvalidType("soundfile"));
         return;
     }
-    state.soundfile = *path;
-    if (!system.FileExists(state.soundfile))
-        state.soundfile = DefaultSoundFile(system);
+    state.AlarmSoundFile = *path;
+    if (!system.FileExists(state.AlarmSoundFile))
+        state.AlarmSoundFile = DefaultSoundFile(system);
     ShowSettings(state, page);
 }
 
@@ -102,7 +103,7 @@ void SaveSettings(ProgramState& state, SystemServices& system, DesktopServices& 
                                          SwitchNames[i] + "'");
             return;
         }
-    if (!registry->WriteString("soundfile", state.soundfile))
+    if (!registry->WriteString("soundfile", state.AlarmSoundFile))
         desktop.ShowApplicationError("Failed to write the setting 'soundfile'");
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/ProgramState.h"
 #include "engine/core/SystemServices.h"
 #include "window/controls/CheckBox.h"
+#include "window/controls/DesktopServices.h"
 #include "window/controls/Edit.h"
 
 namespace quorvex {
@@ -13,10 +14,10 @@ inline constexpr const char* SettingsVersion = "3.0319";
 
 // The controls of the settings page that show the settings.
 struct SettingsControls {
-    ui::CheckBox& CheckBox1; // markallbydefault
-    ui::CheckBox& CheckBox2; // showlist
-    ui::CheckBox& CheckBox3; // playalarmsnd
-    ui::Edit& Edit1;         // soundfile
+    ui::CheckBox& CheckAllByDefaultBox;
+    ui::CheckBox& ReviewBeforeRemovalBox;
+    ui::CheckBox& PlayAlarmSoundBox;
+    ui::Edit& AlarmSoundFileEdit;
 };
 
 // The folder of the program followed by "\alert.wave".

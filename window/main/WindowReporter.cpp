@@ -5,7 +5,7 @@
 namespace quorvex {
 
 void WindowReporter::LogLine(std::uint8_t style, std::string_view text) {
-    ui::RichLog& log = page_.Flatmemo1;
+    ui::RichLog& log = page_.LogView;
     switch (style) {
     case StylePlain:
         log.SetSelColor(ui::clBlack), log.SetSelBold(false);
@@ -35,39 +35,39 @@ bool WindowReporter::StopRequested() {
 
 void WindowReporter::Verdict(bool found) {
     if (found) {
-        if (state_.playalarmsnd)
-            desktop_.PlayWaveFile(state_.soundfile);
-        page_.Label4.SetCaption("Spyware references found!");
-        page_.Label4.SetFontColor(ui::clRed);
-        page_.Label4.Show();
-        page_.Image2.Show();
-        page_.SpeedButton3.Hide();
-        page_.SpeedButton2.Show();
+        if (state_.PlayAlarmSound)
+            desktop_.PlayWaveFile(state_.AlarmSoundFile);
+        page_.VerdictLabel.SetCaption("Spyware references found!");
+        page_.VerdictLabel.SetFontColor(ui::clRed);
+        page_.VerdictLabel.Show();
+        page_.VerdictImage.Show();
+        page_.AllDoneButton.Hide();
+        page_.ScanContinueButton.Show();
     } else {
-        page_.Label4.SetCaption("No Spyware references found.");
-        page_.Label4.SetFontColor(ui::clBlack);
-        page_.Label4.Show();
-        page_.Image2.Hide();
-        page_.SpeedButton2.Hide();
-        page_.SpeedButton3.Show();
+        page_.VerdictLabel.SetCaption("No Spyware references found.");
+        page_.VerdictLabel.SetFontColor(ui::clBlack);
+        page_.VerdictLabel.Show();
+        page_.VerdictImage.Hide();
+        page_.ScanContinueButton.Hide();
+        page_.AllDoneButton.Show();
     }
 }
 
 void WindowReporter::RemovalStarted() {
-    removal_.Form4.GradProgress1.SetPosition(0);
-    removal_.Form4.CentreOn(removal_.MainWindow);
-    removal_.Form4.Show();
+    removal_.RemovalProgress.RemovalBar.SetPosition(0);
+    removal_.RemovalProgress.CentreOn(removal_.MainWindow);
+    removal_.RemovalProgress.Show();
 }
 
 void WindowReporter::RemovalSteps(int max) {
-    removal_.Form4.GradProgress1.SetMax(max);
-    removal_.Form4.Repaint();
-    removal_.Form4.ShadowLabel1.Repaint();
+    removal_.RemovalProgress.RemovalBar.SetMax(max);
+    removal_.RemovalProgress.Repaint();
+    removal_.RemovalProgress.RemovingLabel.Repaint();
 }
 
 void WindowReporter::RemovalStep() {
-    removal_.Form4.GradProgress1.StepIt();
-    removal_.Form4.GradProgress1.Repaint();
+    removal_.RemovalProgress.RemovalBar.StepIt();
+    removal_.RemovalProgress.RemovalBar.Repaint();
 }
 
 } // namespace quorvex

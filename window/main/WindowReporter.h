@@ -5,6 +5,7 @@
 #include "engine/core/ProgramState.h"
 #include "engine/core/RunReporter.h"
 #include "engine/core/SystemServices.h"
+#include "window/controls/DesktopServices.h"
 #include "window/controls/Form.h"
 #include "window/controls/Gauge.h"
 #include "window/controls/Image.h"
@@ -16,19 +17,19 @@
 namespace quorvex {
 
 struct ScanLogPageControls {
-    ui::RichLog& Flatmemo1;        // the scan log
-    ui::ShadowLabel& label2;       // status caption
-    ui::Gauge& gau1;               // progress bar
-    ui::Label& Label17;            // "Please hold on..."
-    ui::Label& Label4;             // the verdict
-    ui::Image& Image2;             // its warning picture
-    ui::SpeedButton& SpeedButton2; // "Continue"
-    ui::SpeedButton& SpeedButton3; // "All done"
-    ui::SpeedButton& SpeedButton8; // "Save report"
+    ui::RichLog& LogView;
+    ui::ShadowLabel& StageCaption;
+    ui::Gauge& ScanProgress;
+    ui::Label& HoldOnLabel;
+    ui::Label& VerdictLabel;
+    ui::Image& VerdictImage;
+    ui::SpeedButton& ScanContinueButton;
+    ui::SpeedButton& AllDoneButton;
+    ui::SpeedButton& SaveReportButton;
 };
 
 struct RemovalWindow {
-    TForm4& Form4;
+    ProgressForm& RemovalProgress;
     const ui::Form& MainWindow; // the progress window stands in its middle
 };
 
@@ -40,23 +41,25 @@ class WindowReporter : public RunReporter {
                    RemovalWindow removal)
         : state_(state), desktop_(desktop), page_(page), removal_(removal) {}
 
-    void ClearLog() override { page_.Flatmemo1.Clear(); }
-    void LogTextSize(int points) override { page_.Flatmemo1.SetSelSize(points); }
+    void ClearLog() override { page_.LogView.Clear(); }
+    void LogTextSize(int points) override { page_.LogView.SetSelSize(points); }
     void LogLine(std::uint8_t style, std::string_view text) override;
-    void Stage(std::string_view caption) override { page_.label2.SetCaption(std::string(caption)); }
-    void ProgressMax(int max) override { page_.gau1.SetMax(max); }
-    void ProgressPosition(int position) override { page_.gau1.SetPosition(position); }
-    void ProgressStep() override { page_.gau1.StepIt(); }
+    void Stage(std::string_view caption) override {
+        page_.StageCaption.SetCaption(std::string(caption));
+    }
+    void ProgressMax(int max) override { page_.ScanProgress.SetMax(max); }
+    void ProgressPosition(int position) override { page_.ScanProgress.SetPosition(position); }
+    void ProgressStep() override { page_.ScanProgress.StepIt(); }
     bool StopRequested() override;
-    void Busy(bool busy) override { page_.Label17.SetVisible(busy); }
-    void ShowLog() override { page_.Flatmemo1.Repaint(); }
+    void Busy(bool busy) override { page_.HoldOnLabel.SetVisible(busy); }
+    void ShowLog() override { page_.LogView.Repaint(); }
     void Verdict(bool found) override;
-    void ScanEnded() override { page_.SpeedButton8.Show(); }
+    void ScanEnded() override { page_.SaveReportButton.Show(); }
     void RemovalStarted() override;
     void RemovalSteps(int max) override;
     void RemovalStep() override;
-    void ShowRemovalProgress() override { removal_.Form4.GradProgress1.Repaint(); }
-    void RemovalEnded() override { removal_.Form4.Hide(); }
+    void ShowRemovalProgress() override { removal_.RemovalProgress.RemovalBar.Repaint(); }
+    void RemovalEnded() override { removal_.RemovalProgress.Hide(); }
     void ShowError(std::string_view text) override { desktop_.ShowErrorMessage(text); }
 
   private:

@@ -33,78 +33,78 @@ std::string OriginText(const BackupEntry& entry) {
 
 } // namespace
 
-BackupsPage::BackupsPage(ui::TabSheet& page) : TabSheet8(page) {
-    Heading(Label37, "Quorvex backups:");
-    Place(ListView2, 12, 28, 438, 150);
-    ListView2.CheckBoxes = false;
-    ListView2.KindPictures = false;
-    ListView2.Columns = {{"Made", 115}, {"Items", 50}, {"Folder", 268}};
-    ListView2.SetCaption("Backups"); // its name for a screen reader
-    Place(Label38, 12, 186, 438, 13);
+BackupsPage::BackupsPage(ui::TabSheet& page) : BackupsSheet(page) {
+    Heading(BackupsHeading, "Quorvex backups:");
+    Place(BackupList, 12, 28, 438, 150);
+    BackupList.CheckBoxes = false;
+    BackupList.KindPictures = false;
+    BackupList.Columns = {{"Made", 115}, {"Items", 50}, {"Folder", 268}};
+    BackupList.SetCaption("Backups"); // its name for a screen reader
+    Place(BackupsHint, 12, 186, 438, 13);
     // Push buttons, which take the focus, centred on the row of flat ones.
-    Place(Button3, 12, 214, 83, 22, "Show items");
-    Place(Button4, 100, 214, 83, 22, "Put back...");
-    Place(Button5, 188, 214, 83, 22, "Open folder");
-    CloseButton(SpeedButton14);
+    Place(ShowItemsButton, 12, 214, 83, 22, "Show items");
+    Place(PutBackButton, 100, 214, 83, 22, "Put back...");
+    Place(OpenFolderButton, 188, 214, 83, 22, "Open folder");
+    CloseButton(BackupsCloseButton);
 }
 
 void BackupsPage::Fill(std::vector<BackupSummary> backups) {
     const std::optional<BackupSummary> selected = Selected();
     std::reverse(backups.begin(), backups.end());
     backups_ = std::move(backups);
-    ListView2.BeginUpdate();
-    ListView2.Clear();
+    BackupList.BeginUpdate();
+    BackupList.Clear();
     for (const BackupSummary& backup : backups_) {
         ui::ListItem row;
         row.Caption = backup.Name;
         row.SubItems = {std::to_string(backup.Items), backup.Folder};
-        const int index = ListView2.AddItem(std::move(row));
+        const int index = BackupList.AddItem(std::move(row));
         if (selected && selected->Folder == backup.Folder)
-            ListView2.SetItemIndex(index);
+            BackupList.SetItemIndex(index);
     }
-    if (ListView2.ItemIndex() < 0 && !backups_.empty())
-        ListView2.SetItemIndex(0);
-    ListView2.EndUpdate();
-    Label38.SetCaption(backups_.empty() ? "There is no backup yet."
-                                        : "Double-click a backup to see what it holds.");
-    for (ui::Button* button : {&Button3, &Button4, &Button5})
+    if (BackupList.ItemIndex() < 0 && !backups_.empty())
+        BackupList.SetItemIndex(0);
+    BackupList.EndUpdate();
+    BackupsHint.SetCaption(backups_.empty() ? "There is no backup yet."
+                                            : "Double-click a backup to see what it holds.");
+    for (ui::Button* button : {&ShowItemsButton, &PutBackButton, &OpenFolderButton})
         button->SetVisible(!backups_.empty());
 }
 
 std::optional<BackupSummary> BackupsPage::Selected() const {
-    const int index = ListView2.ItemIndex();
+    const int index = BackupList.ItemIndex();
     if (index < 0 || index >= static_cast<int>(backups_.size()))
         return std::nullopt;
     return backups_[static_cast<std::size_t>(index)];
 }
 
-BackupItemsPage::BackupItemsPage(ui::TabSheet& page) : TabSheet9(page) {
-    Heading(Label39, "Backup:");
-    Place(ListView3, 12, 28, 438, 154);
-    ListView3.CheckBoxes = false;
-    ListView3.KindPictures = false;
-    ListView3.Columns = {{"Kind", 50}, {"Came from", 318}, {"Saved", 65}};
-    ListView3.SetCaption("Items of the backup"); // its name for a screen reader
-    Place(Label40, 12, 186, 438, 13);
-    CloseButton(SpeedButton15);
+BackupItemsPage::BackupItemsPage(ui::TabSheet& page) : BackupItemsSheet(page) {
+    Heading(BackupItemsHeading, "Backup:");
+    Place(BackupItemList, 12, 28, 438, 154);
+    BackupItemList.CheckBoxes = false;
+    BackupItemList.KindPictures = false;
+    BackupItemList.Columns = {{"Kind", 50}, {"Came from", 318}, {"Saved", 65}};
+    BackupItemList.SetCaption("Items of the backup"); // its name for a screen reader
+    Place(BackupFolderText, 12, 186, 438, 13);
+    CloseButton(BackupItemsCloseButton);
 }
 
 void BackupItemsPage::Fill(const BackupSummary& backup, const std::vector<BackupEntry>& entries) {
-    Label39.SetCaption("Backup of " + backup.Name + ":");
-    ListView3.BeginUpdate();
-    ListView3.Clear();
+    BackupItemsHeading.SetCaption("Backup of " + backup.Name + ":");
+    BackupItemList.BeginUpdate();
+    BackupItemList.Clear();
     // The registry files kept beside the items are no items of their own.
     for (const BackupEntry& entry : entries)
         if (entry.Kind != "hive") {
             ui::ListItem row;
             row.Caption = entry.Kind;
             row.SubItems = {OriginText(entry), entry.How};
-            ListView3.AddItem(std::move(row));
+            BackupItemList.AddItem(std::move(row));
         }
-    if (ListView3.Count() > 0)
-        ListView3.SetItemIndex(0);
-    ListView3.EndUpdate();
-    Label40.SetCaption(ItemsText(ListView3.Count()) + " in " + backup.Folder);
+    if (BackupItemList.Count() > 0)
+        BackupItemList.SetItemIndex(0);
+    BackupItemList.EndUpdate();
+    BackupFolderText.SetCaption(ItemsText(BackupItemList.Count()) + " in " + backup.Folder);
 }
 
 } // namespace quorvex

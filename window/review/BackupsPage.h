@@ -24,14 +24,14 @@ class BackupsPage {
     // The backup of the selected row, if any.
     std::optional<BackupSummary> Selected() const;
 
-    ui::TabSheet& TabSheet8;
-    ui::ShadowLabel Label37{&TabSheet8, "Label37"}; // "Quorvex backups:"
-    ui::ListView ListView2{&TabSheet8, "ListView2"};
-    ui::Label Label38{&TabSheet8, "Label38"};  // none yet, or what a double-click does
-    ui::Button Button3{&TabSheet8, "Button3"}; // "Show items"
-    ui::Button Button4{&TabSheet8, "Button4"}; // "Put back..."
-    ui::Button Button5{&TabSheet8, "Button5"}; // "Open folder"
-    ui::SpeedButton SpeedButton14{&TabSheet8, "SpeedButton14"}; // "Close "
+    ui::TabSheet& BackupsSheet;
+    ui::ShadowLabel BackupsHeading{&BackupsSheet, "BackupsHeading"};
+    ui::ListView BackupList{&BackupsSheet, "BackupList"};
+    ui::Label BackupsHint{&BackupsSheet, "BackupsHint"}; // none yet, or what a double-click does
+    ui::Button ShowItemsButton{&BackupsSheet, "ShowItemsButton"};
+    ui::Button PutBackButton{&BackupsSheet, "PutBackButton"};
+    ui::Button OpenFolderButton{&BackupsSheet, "OpenFolderButton"};
+    ui::SpeedButton BackupsCloseButton{&BackupsSheet, "BackupsCloseButton"};
 
   private:
     std::vector<BackupSummary> backups_; // in the order of the rows
@@ -44,11 +44,11 @@ class BackupItemsPage {
 
     void Fill(const BackupSummary& backup, const std::vector<BackupEntry>& entries);
 
-    ui::TabSheet& TabSheet9;
-    ui::ShadowLabel Label39{&TabSheet9, "Label39"}; // "Backup of <date>:"
-    ui::ListView ListView3{&TabSheet9, "ListView3"};
-    ui::Label Label40{&TabSheet9, "Label40"};                   // the folder
-    ui::SpeedButton SpeedButton15{&TabSheet9, "SpeedButton15"}; // "Close "
+    ui::TabSheet& BackupItemsSheet;
+    ui::ShadowLabel BackupItemsHeading{&BackupItemsSheet, "BackupItemsHeading"};
+    ui::ListView BackupItemList{&BackupItemsSheet, "BackupItemList"};
+    ui::Label BackupFolderText{&BackupItemsSheet, "BackupFolderText"};
+    ui::SpeedButton BackupItemsCloseButton{&BackupItemsSheet, "BackupItemsCloseButton"};
 };
 
 } // namespace quorvex

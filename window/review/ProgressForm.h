@@ -7,16 +7,16 @@
 
 namespace quorvex {
 
-class TForm4 : public ui::Form {
+class ProgressForm : public ui::Form {
   public:
-    TForm4();
+    ProgressForm();
 
     // Places the window in the middle of the given window.
     void CentreOn(const ui::Form& window);
 
-    ui::ShadowLabel ShadowLabel1{this, "ShadowLabel1"}; // "Removing selected components.."
-    ui::Gauge GradProgress1{this, "GradProgress1"};
-    ui::Shade SmartShade1{this, "SmartShade1"};
+    ui::ShadowLabel RemovingLabel{this, "RemovingLabel"};
+    ui::Gauge RemovalBar{this, "RemovalBar"};
+    ui::Shade RemovalBarShade{this, "RemovalBarShade"};
 };
 
 } // namespace quorvex

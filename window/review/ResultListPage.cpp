@@ -9,62 +9,62 @@ namespace {
 // The header strip, the list, and the button row at 216.
 void LayOut(ResultListPage& p) {
     using review::Place;
-    Place(p.Image5, 8, 4, 20, 20);
-    p.Image5.Source = ui::Picture::Warning;
-    Place(p.Label35, 32, 7, 200, 16, "Detected spyware references:");
-    p.Label35.SetFont(review::BoldFont());
-    Place(p.SpeedButton11, 423, 3, 23, 22);
-    p.SpeedButton11.Image = ui::Glyph::Legend;
-    Place(p.Shade2, 8, 25, 438, 2);
+    Place(p.ResultsWarningImage, 8, 4, 20, 20);
+    p.ResultsWarningImage.Source = ui::Picture::Warning;
+    Place(p.ResultsHeading, 32, 7, 200, 16, "Detected spyware references:");
+    p.ResultsHeading.SetFont(review::BoldFont());
+    Place(p.LegendButton, 423, 3, 23, 22);
+    p.LegendButton.Image = ui::Glyph::Legend;
+    Place(p.ResultsShade, 8, 25, 438, 2);
 
-    Place(p.PTListView1, 8, 28, 438, 171);
-    p.PTListView1.Hint = "Spyware references currently present on your system...";
-    p.PTListView1.Columns = {{"Type", 43, 36, 100}, {"Name", 70}, {"Content", 380}};
+    Place(p.FindingList, 8, 28, 438, 171);
+    p.FindingList.Hint = "Spyware references currently present on your system...";
+    p.FindingList.Columns = {{"Type", 43, 36, 100}, {"Name", 70}, {"Content", 380}};
 
-    Place(p.Label36, 8, 202, 300, 13, "Please mark the components you want to remove.");
-    Place(p.SpeedButton7, 238, 216, 105, 18, "Show report");
-    p.SpeedButton7.Image = ui::Glyph::Back;
-    Place(p.SpeedButton6, 349, 216, 105, 18, "Continue");
-    p.SpeedButton6.Image = ui::Glyph::Next;
-    p.SpeedButton6.ImageRight = true;
+    Place(p.MarkHint, 8, 202, 300, 13, "Please mark the components you want to remove.");
+    Place(p.ShowReportButton, 238, 216, 105, 18, "Show report");
+    p.ShowReportButton.Image = ui::Glyph::Back;
+    Place(p.ResultsContinueButton, 349, 216, 105, 18, "Continue");
+    p.ResultsContinueButton.Image = ui::Glyph::Next;
+    p.ResultsContinueButton.ImageRight = true;
 }
 
 } // namespace
 
 ResultListPage::ResultListPage(ui::TabSheet& page, const ProgramState& state)
-    : TabSheet6(page), state_(state) {
+    : ResultListSheet(page), state_(state) {
     LayOut(*this);
-    PTListView1.OnCompare = [this](const ui::ListItem& a, const ui::ListItem& b) {
-        return PTListView1Compare(a, b);
+    FindingList.OnCompare = [this](const ui::ListItem& a, const ui::ListItem& b) {
+        return CompareRows(a, b);
     };
-    PTListView1.OnColumnClick = [this](int column) { PTListView1ColumnClick(column); };
+    FindingList.OnColumnClick = [this](int column) { OnColumnClicked(column); };
 }
 
 void ResultListPage::FillResultList() {
-    PTListView1.BeginUpdate();
-    PTListView1.Clear();
+    FindingList.BeginUpdate();
+    FindingList.Clear();
     for (int index = 1; index <= MaxFindings; ++index) {
-        const spyware& finding = state_.SpywareTable[static_cast<std::size_t>(index)];
+        const Finding& finding = state_.Findings[static_cast<std::size_t>(index)];
         if (finding.Kind > 4) // an empty slot ends the findings
             break;
         AddResultItem(finding.Kind, index, ContentOf(finding), finding.Family);
     }
-    PTListView1.Sort();
-    PTListView1.EndUpdate();
+    FindingList.Sort();
+    FindingList.EndUpdate();
 }
 
 void ResultListPage::AddResultItem(std::uint8_t kind, int tableIndex, std::string_view content,
                                    std::string_view family) {
     ui::ListItem row;
     row.Caption = TypeLetter(kind);
-    row.Checked = state_.markallbydefault;
+    row.Checked = state_.CheckAllByDefault;
     row.ImageIndex = kind;
     row.SubItems = {std::string(family), std::string(content)};
     row.Data = tableIndex;
-    PTListView1.AddItem(std::move(row));
+    FindingList.AddItem(std::move(row));
 }
 
-int ResultListPage::PTListView1Compare(const ui::ListItem& a, const ui::ListItem& b) const {
+int ResultListPage::CompareRows(const ui::ListItem& a, const ui::ListItem& b) const {
     auto text = [this](const ui::ListItem& row) -> std::string_view {
         if (SortColumn == 0)
             return row.Caption;
@@ -77,16 +77,16 @@ int ResultListPage::PTListView1Compare(const ui::ListItem& a, const ui::ListItem
 
 std::vector<RemovalRow> ResultListPage::RemovalRows() const {
     std::vector<RemovalRow> rows;
-    for (const ui::ListItem& row : PTListView1.Items())
+    for (const ui::ListItem& row : FindingList.Items())
         rows.push_back({row.Data, row.ImageIndex, row.Checked});
     return rows;
 }
 
-void ResultListPage::PTListView1ColumnClick(int column) {
+void ResultListPage::OnColumnClicked(int column) {
     if (column == SortColumn)
         SortDescending = !SortDescending;
     SortColumn = column;
-    PTListView1.Sort();
+    FindingList.Sort();
 }
 
 } // namespace quorvex

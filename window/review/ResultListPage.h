@@ -19,31 +19,31 @@ namespace quorvex {
 class ResultListPage {
   public:
     // Lays out the page's controls on the given page. The rows' check marks
-    // follow state.markallbydefault at the time of each fill.
+    // follow state.CheckAllByDefault at the time of each fill.
     ResultListPage(ui::TabSheet& page, const ProgramState& state);
 
     // Rebuilds the list from the findings table, sorted by the sort state.
     void FillResultList();
     void AddResultItem(std::uint8_t kind, int tableIndex, std::string_view content,
                        std::string_view family);
-    int PTListView1Compare(const ui::ListItem& a, const ui::ListItem& b) const;
+    int CompareRows(const ui::ListItem& a, const ui::ListItem& b) const;
     // The rows as they are shown, each with its check mark.
     std::vector<RemovalRow> RemovalRows() const;
-    void PTListView1ColumnClick(int column);
+    void OnColumnClicked(int column);
 
     // Lives as long as the page, so a rebuilt list keeps the user's order.
     int SortColumn = 0;
     bool SortDescending = false;
 
-    ui::TabSheet& TabSheet6;
-    ui::Image Image5{&TabSheet6, "Image5"};                     // red warning picture
-    ui::ShadowLabel Label35{&TabSheet6, "Label35"};             // "Detected spyware references:"
-    ui::SpeedButton SpeedButton11{&TabSheet6, "SpeedButton11"}; // legend
-    ui::Shade Shade2{&TabSheet6, "Shade2"};
-    ui::ListView PTListView1{&TabSheet6, "PTListView1"};
-    ui::Label Label36{&TabSheet6, "Label36"};                 // "Please mark the components ..."
-    ui::SpeedButton SpeedButton7{&TabSheet6, "SpeedButton7"}; // "Show report"
-    ui::SpeedButton SpeedButton6{&TabSheet6, "SpeedButton6"}; // "Continue"
+    ui::TabSheet& ResultListSheet;
+    ui::Image ResultsWarningImage{&ResultListSheet, "ResultsWarningImage"};
+    ui::ShadowLabel ResultsHeading{&ResultListSheet, "ResultsHeading"};
+    ui::SpeedButton LegendButton{&ResultListSheet, "LegendButton"};
+    ui::Shade ResultsShade{&ResultListSheet, "ResultsShade"};
+    ui::ListView FindingList{&ResultListSheet, "FindingList"};
+    ui::Label MarkHint{&ResultListSheet, "MarkHint"};
+    ui::SpeedButton ShowReportButton{&ResultListSheet, "ShowReportButton"};
+    ui::SpeedButton ResultsContinueButton{&ResultListSheet, "ResultsContinueButton"};
 
   private:
     const ProgramState& state_;

@@ -1,5 +1,6 @@
 #include "offline/support/HiveFiller.h"
 
+#include "engine/core/LittleEndian.h"
 #include "engine/core/Text.h"
 #include "platform/offline/Utf16.h"
 
@@ -46,8 +47,7 @@ bool HiveFiller::SetString(std::string_view keyPath, std::string_view name, std:
 
 bool HiveFiller::SetDword(std::string_view keyPath, std::string_view name, std::uint32_t number) {
     std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<std::uint8_t>(number >> (8 * i)));
+    AppendLe32(bytes, number);
     return SetValue(keyPath, name, hive_t_REG_DWORD, std::move(bytes));
 }
 

@@ -27,11 +27,29 @@ class HostileHive {
     // The key's name read as UTF-16 of three bytes: half a unit too many.
     HostileHive& NameOfThreeBytes(std::string_view key);
 
+    // The value's name of two letters read as one UTF-16 unit, an unpaired
+    // surrogate: Windows allows it, hivex cannot convert it.
+    HostileHive& ValueNameOfLoneSurrogate(std::string_view value);
+
+    // The key of a name of two letters, its sub-key list entry led to a
+    // copy of its cell at the file's end, in a bin of its own, that cell
+    // bytes long and the name read as one UTF-16 unit, an unpaired
+    // surrogate: hivex cannot convert it, and reads such a name from the
+    // cell's every byte.
+    HostileHive& LoneSurrogateKeyInBigCell(std::string_view key, std::string_view parent,
+                                           std::size_t bytes);
+
+    // Each of the keys takes from's sub-key list as its own: one list, and
+    // the keys in it, under all of them.
+    HostileHive& ShareSubKeys(std::string_view from, const std::vector<std::string>& keys);
+
     bool Write(const std::string& path) const;
 
   private:
     // The file offset of the key cell of that name; throws when none.
-    std::size_t KeyCell(std::string_view name) const;
+    std::size_t KeyCell(std::string_view name) const { return Cell("nk", name); }
+    // The file offset of the cell of that kind ("nk", "vk") and name.
+    std::size_t Cell(std::string_view kind, std::string_view name) const;
 
     std::vector<std::uint8_t> image_;
 };

@@ -90,10 +90,7 @@ int BareFiles(int count, const std::string& root) {
     return 0;
 }
 
-// What each call a removal and a restore make per file item costs through
-// the services, on the same files.
-int ServiceCalls(int count, const std::string& root) {
-    Win32SystemServices system;
+void TimeServiceCalls(Win32SystemServices& system, int count, const std::string& root) {
     winetree::MakeFolder(BareFolder);
     const std::string records = BareFolder + "\\records.txt";
     system.ReplaceWholeFile(records, "");
@@ -120,6 +117,18 @@ int ServiceCalls(int count, const std::string& root) {
     time("MovePath back",
          [&](int n) { system.MovePath(kept(n) + "\\tsad.dll", PlantedFile(root, n)); });
     system.DeleteTree(BareFolder);
+}
+
+// What each call a removal and a restore make per file item costs through
+// the services, on the same files: each call alone, then with the folders
+// held shared, as one removal and one restore hold them.
+int ServiceCalls(int count, const std::string& root) {
+    for (bool shared : {false, true}) {
+        std::printf("%s:\n", shared ? "folders held shared" : "each call alone");
+        Win32SystemServices system;
+        auto sharing = shared ? system.ShareHeldFolders() : nullptr;
+        TimeServiceCalls(system, count, root);
+    }
     return 0;
 }
 

@@ -32,28 +32,28 @@ int main() {
     fakes::FakeDesktop desktop; // no alarm, no message box: the figures are the scan's own
 
     ProgramState state;
-    TForm1 form(state, system, desktop);
+    MainForm form(state, system, desktop);
     state.SystemDir = system.SystemDirectory();
     state.WindowsDir = system.WindowsDirectory();
     state.ResetSpywareTable();
     ScanContext ctx = form.MakeScanContext();
 
     const double memory = Timed([&] { ScanMemory(ctx); });
-    const int afterMemory = state.SpywareCount;
+    const int afterMemory = state.FindingCount;
     const double registry = Timed([&] { ScanRegistry(ctx); });
-    const int afterRegistry = state.SpywareCount;
+    const int afterRegistry = state.FindingCount;
     const double bootDrive = Timed([&] { ScanBootDrive(ctx); });
     const double closing = Timed([&] { WriteScanSummary(state, form.Reporter); });
     std::printf("memory stage      %7.3f s  %d findings\n", memory, afterMemory);
     std::printf("registry stage    %7.3f s  %d findings\n", registry, afterRegistry - afterMemory);
     std::printf("boot-drive stage  %7.3f s  %d findings, %zu folders examined\n", bootDrive,
-                state.SpywareCount - afterRegistry, state.FolderList.size());
+                state.FindingCount - afterRegistry, state.FolderList.size());
     std::printf("summary           %7.3f s\n", closing);
     std::printf("stages together   %7.3f s\n", memory + registry + bootDrive + closing);
 
     ProgramState again;
-    TForm1 whole(again, system, desktop);
-    const double wholeScan = Timed([&] { whole.SpeedButton1Click(); });
+    MainForm whole(again, system, desktop);
+    const double wholeScan = Timed([&] { whole.OnScanClicked(); });
     std::printf("whole scan        %7.3f s  (\"Scan my system\" in one piece, %d findings)\n",
-                wholeScan, again.SpywareCount);
+                wholeScan, again.FindingCount);
 }

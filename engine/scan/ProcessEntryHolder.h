@@ -4,9 +4,9 @@
 namespace quorvex {
 
 // Holds a copy of one process entry for the length of its turn in the walk.
-class procObject {
+class ProcessEntryHolder {
   public:
-    explicit procObject(const ProcessEntry& entry) : Entry(entry) {}
+    explicit ProcessEntryHolder(const ProcessEntry& entry) : Entry(entry) {}
     void SetEntry(const ProcessEntry& entry) { Entry = entry; }
     ProcessEntry GetEntry() const { return Entry; }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The command line: without arguments the program is the window; with them
-// it runs one scan without a window and reports through its exit code.
+// quorvex.exe's command line: without arguments the program is the window;
+// with them it runs without a window (a scan unless another action is
+// named) and reports through its exit code.
 #include "commandline/Console.h"
 #include "commandline/SharedOptions.h"
 #include "engine/core/SystemServices.h"
@@ -12,14 +13,10 @@
 
 namespace quorvex {
 
-// --help, --version, --report, --json and --quiet as quorvex-offline takes
-// them; "/?" is --help too.
+// The shared options as quorvex-offline takes them, "/?" for --help too,
+// and the backup to put back right after --restore.
 struct CommandLine : SharedOptions {
     bool Window = true; // no arguments
-    bool Clean = false;
-    bool Restore = false;
-    std::string RestoreFolder; // empty: the newest backup
-    bool ListBackups = false;
 };
 
 struct ParsedCommandLine {
@@ -32,7 +29,7 @@ std::string UsageText();
 // Arguments it cannot take: the error and the usage through show; exit code 2.
 int BadCommandLine(const std::string& error, const std::function<void(std::string_view)>& show);
 
-// One scan without a window: the log goes to standard output line by line
+// The run without a window: the log goes to standard output line by line
 // as the scan writes it, as the report holds it; the report and the JSON
 // are written when asked; what survived a removal and other errors go to
 // standard error, and so does a status line while the scan runs, when that

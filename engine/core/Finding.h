@@ -23,7 +23,7 @@ enum : std::uint8_t {
 };
 
 // One finding.
-struct spyware {
+struct Finding {
     std::uint8_t Kind = KindEmpty;
     std::string Family;
     std::string RootKey;
@@ -31,9 +31,9 @@ struct spyware {
     std::string ValueName;
 };
 
-// Entry 0 is never written; findings occupy entries 1 to SpywareCount.
+// Entry 0 is never written; findings occupy entries 1 to FindingCount.
 constexpr int MaxFindings = 512;
-using SpywareTableType = std::array<spyware, MaxFindings + 1>;
+using FindingsTable = std::array<Finding, MaxFindings + 1>;
 
 // "Aureate", "TimeSink", "CometCursor", "Cydoor"; "unknown" for other codes.
 std::string FamilyName(std::uint8_t family);

@@ -1,5 +1,5 @@
 #include "platform/win32/WideText.h"
-#include "platform/win32/Win32SystemServices.h"
+#include "window/win32/Win32Desktop.h"
 
 #include <commdlg.h>
 
@@ -36,30 +36,30 @@ std::optional<std::string> RunFileDialog(HWND owner, const FileDialogOptions& op
 
 } // namespace
 
-void Win32SystemServices::ShowErrorMessage(std::string_view text) {
+void Win32Desktop::ShowErrorMessage(std::string_view text) {
     MessageBoxW(owner_, win32::Utf8ToWide(text).c_str(), L"Error", MB_OK | MB_ICONERROR);
 }
 
-void Win32SystemServices::ShowApplicationError(std::string_view text) {
+void Win32Desktop::ShowApplicationError(std::string_view text) {
     MessageBoxW(owner_, win32::Utf8ToWide(text).c_str(), win32::Utf8ToWide(title_).c_str(),
                 MB_OK | MB_ICONERROR);
 }
 
-bool Win32SystemServices::AskYesNo(std::string_view text) {
+bool Win32Desktop::AskYesNo(std::string_view text) {
     return MessageBoxW(owner_, win32::Utf8ToWide(text).c_str(), win32::Utf8ToWide(title_).c_str(),
                        MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
-void Win32SystemServices::ShowInformation(std::string_view text) {
+void Win32Desktop::ShowInformation(std::string_view text) {
     MessageBoxW(owner_, win32::Utf8ToWide(text).c_str(), win32::Utf8ToWide(title_).c_str(),
                 MB_OK | MB_ICONINFORMATION);
 }
 
-std::optional<std::string> Win32SystemServices::ChooseFileToOpen(const FileDialogOptions& options) {
+std::optional<std::string> Win32Desktop::ChooseFileToOpen(const FileDialogOptions& options) {
     return RunFileDialog(owner_, options, false);
 }
 
-std::optional<std::string> Win32SystemServices::ChooseFileToSave(const FileDialogOptions& options) {
+std::optional<std::string> Win32Desktop::ChooseFileToSave(const FileDialogOptions& options) {
     return RunFileDialog(owner_, options, true);
 }
 

@@ -1,12 +1,12 @@
-#include "platform/win32/Win32SystemServices.h"
+#include "window/win32/Win32Desktop.h"
 
 namespace quorvex {
 
-int Win32SystemServices::ScreenWidth() {
+int Win32Desktop::ScreenWidth() {
     return GetSystemMetrics(SM_CXSCREEN);
 }
 
-void Win32SystemServices::ProcessMessages() {
+void Win32Desktop::ProcessMessages() {
     MSG message;
     while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
         if (message.message == WM_QUIT) {
