@@ -215,8 +215,8 @@ ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
         kind == "folder" && !permissions.empty() ? PermissionsBelow(path) : PermissionsWithin();
     if (ChangeResult made = CreateItemFolder(itemFolder); !made)
         return made;
-    if (ChangeResult added = Add({std::string(kind), "moved", stored, origin, {}, {}, permissions,
-                                  std::move(within)});
+    if (ChangeResult added = Add(
+            {std::string(kind), "moved", stored, origin, {}, {}, permissions, std::move(within)});
         !added)
         return added;
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
