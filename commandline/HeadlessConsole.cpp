@@ -34,19 +34,15 @@ void HeadlessConsole::ClearStatus() {
     status_.reset();
 }
 
-bool HeadlessConsole::WriteJson(
+ChangeResult HeadlessConsole::WriteJson(
     std::string_view json,
-    const std::function<std::string(const std::string& path, std::string_view bytes)>& writeFile) {
+    const std::function<ChangeResult(const std::string& path, std::string_view bytes)>& writeFile) {
     const std::string& target = *jsonFile_;
     if (target == StandardOutput) {
         console_.OutUtf8(json);
-        return true;
+        return ChangeResult::Done();
     }
-    const std::string failure = writeFile(target, json);
-    if (failure.empty())
-        return true;
-    Error(failure + "\r\n");
-    return false;
+    return writeFile(target, json);
 }
 
 } // namespace quorvex

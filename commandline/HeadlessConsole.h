@@ -5,6 +5,7 @@
 // way of the rest.
 #include "commandline/Console.h"
 #include "commandline/ProgressLine.h"
+#include "engine/core/ChangeResult.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,11 +32,10 @@ class HeadlessConsole {
     // The status line goes for good.
     void ClearStatus();
     // The JSON to its file through writeFile, or to standard output for "-".
-    // writeFile answers why the file was not written (empty when it was),
-    // which goes to standard error.
-    bool WriteJson(std::string_view json,
-                   const std::function<std::string(const std::string& path,
-                                                   std::string_view bytes)>& writeFile);
+    // What writing the file came to, as writeFile answers it.
+    ChangeResult WriteJson(std::string_view json,
+                           const std::function<ChangeResult(const std::string& path,
+                                                            std::string_view bytes)>& writeFile);
 
     static constexpr std::string_view StandardOutput = "-";
 

@@ -54,7 +54,7 @@ std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const Progr
 
 // The scan, then the end: the status line goes, the report and the JSON
 // (with the exit code) are written when asked, and a file not written is a
-// failure.
+// failure, said with the link on its way where one stopped it.
 int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& console) {
     ClockServices& clock = program.Clock();
     HeadlessConsole output(console, options.Quiet, options.JsonFile,
@@ -64,21 +64,22 @@ int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& 
     const FinishedScan scan = program.Scan(options, output, clean);
     output.ClearStatus();
     int code = ScanExitCode(scan.State, clean);
-    if (options.ReportFile) {
-        if (const std::string failure = program.WriteReport(*options.ReportFile, scan.Report);
-            !failure.empty()) {
-            output.Error(failure + "\r\n");
-            code = ExitFailure;
-        }
-    }
+    auto told = [&](const std::string& file, const ChangeResult& written) {
+        if (written)
+            return;
+        output.Error(OutputFailureMessage(file, program.LinkedFolderOnWay(file), written) + "\r\n");
+        code = ExitFailure;
+    };
+    if (options.ReportFile)
+        told(*options.ReportFile, program.WriteReport(*options.ReportFile, scan.Report));
     if (options.JsonFile) {
         const RunFacts facts{clock.ComputerName(), started, clock.CurrentUtcTime(), code, clean};
         const ScannedInstallation* installation = scan.Installation ? &*scan.Installation : nullptr;
-        if (!output.WriteJson(FindingsJson(scan.State, facts, installation),
+        told(*options.JsonFile,
+             output.WriteJson(FindingsJson(scan.State, facts, installation),
                               [&program](const std::string& path, std::string_view bytes) {
                                   return program.WriteJson(path, bytes);
-                              }))
-            code = ExitFailure;
+                              }));
     }
     return code;
 }

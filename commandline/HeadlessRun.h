@@ -58,9 +58,9 @@ class HeadlessProgram {
     // and the removal's messages through output.
     virtual FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output,
                               bool clean) = 0;
-    // Writes the report or the JSON's bytes; why not, empty when written.
-    virtual std::string WriteReport(const std::string& path, std::string_view text) = 0;
-    virtual std::string WriteJson(const std::string& path, std::string_view bytes) = 0;
+    // Writes the report or the JSON's bytes: done, or why not.
+    virtual ChangeResult WriteReport(const std::string& path, std::string_view text) = 0;
+    virtual ChangeResult WriteJson(const std::string& path, std::string_view bytes) = 0;
 };
 
 // What was wrong with the arguments, then the usage, through show (standard

@@ -58,7 +58,7 @@ Json FindingJson(const Finding& entry, const FindingOutcome* outcome,
         finding["outcome"] = FateName(outcome->Fate);
         finding["saved"] = outcome->Saved;
         if (outcome->Fate == RemovalFate::Survived)
-            finding["reason"] = SurvivalReasonText(outcome->Reason);
+            finding["reason"] = SurvivalReasonText(outcome->Reason, outcome->Code);
     }
     return finding;
 }

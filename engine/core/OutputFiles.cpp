@@ -9,9 +9,14 @@ std::string LinkedFolderMessage(std::string_view file, std::string_view folder) 
            std::string(folder) + " with a real folder.";
 }
 
-std::string OutputFailureMessage(FileServices& files, const std::string& file) {
-    const std::string folder = files.LinkedFolderOnWay(file);
-    return folder.empty() ? "Cannot create file " + file : LinkedFolderMessage(file, folder);
+std::string OutputFailureMessage(const std::string& file, std::string_view linkedFolder,
+                                 const ChangeResult& failure) {
+    if (!linkedFolder.empty())
+        return LinkedFolderMessage(file, linkedFolder);
+    std::string message = "Cannot create file " + file;
+    if (failure.Reason() == SurvivalReason::Other && failure.Code().From != SystemError::Kind::None)
+        message += ": " + SystemErrorText(failure.Code());
+    return message;
 }
 
 } // namespace quorvex

@@ -12,8 +12,10 @@ namespace quorvex {
 // What the user is told when the folder on the way to file is a link.
 std::string LinkedFolderMessage(std::string_view file, std::string_view folder);
 
-// Why file was not written: the link on its way, or that it cannot be
-// created.
-std::string OutputFailureMessage(FileServices& files, const std::string& file);
+// Why file was not written: the link on its way (linkedFolder, when there
+// is one), or that it cannot be created, with the system's code where the
+// failure's reason has no words of its own ("Cannot create file F: error 5").
+std::string OutputFailureMessage(const std::string& file, std::string_view linkedFolder,
+                                 const ChangeResult& failure);
 
 } // namespace quorvex

@@ -1,8 +1,12 @@
 #include "engine/core/RemovalOutcome.h"
 
+#include <cstring>
+
 namespace quorvex {
 
-const char* SurvivalReasonText(SurvivalReason reason) {
+namespace {
+
+const char* ReasonWords(SurvivalReason reason) {
     switch (reason) {
     case SurvivalReason::InUse:
         return "in use";
@@ -33,6 +37,29 @@ const char* SurvivalReasonText(SurvivalReason reason) {
         break;
     }
     return "not removed";
+}
+
+} // namespace
+
+std::string SystemErrorText(SystemError code) {
+    switch (code.From) {
+    case SystemError::Kind::Win32:
+        return "error " + std::to_string(code.Value);
+    case SystemError::Kind::Errno:
+        return "error " + std::to_string(code.Value) + " (" +
+               std::strerror(static_cast<int>(code.Value)) + ")";
+    case SystemError::Kind::None:
+        break;
+    }
+    return {};
+}
+
+std::string SurvivalReasonText(SurvivalReason reason, SystemError code) {
+    std::string text = ReasonWords(reason);
+    const bool unnamed = reason == SurvivalReason::Other || reason == SurvivalReason::None;
+    if (unnamed && code.From != SystemError::Kind::None)
+        text += ": " + SystemErrorText(code);
+    return text;
 }
 
 } // namespace quorvex

@@ -2,6 +2,7 @@
 // What one removal did with each checked finding: whether it is gone, was
 // saved in the backup first, waits for the next start of Windows, or is still
 // there and why. The window, the command line and its JSON read the same.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,23 @@ enum class SurvivalReason {
     Other,
 };
 
+// The system's own code for a failure, as the call that failed gave it: a
+// Windows error or an errno (the two number their codes apart).
+struct SystemError {
+    enum class Kind : std::uint8_t { None, Win32, Errno };
+    Kind From = Kind::None;
+    std::uint32_t Value = 0;
+    static SystemError Win32(std::uint32_t error) { return {Kind::Win32, error}; }
+    static SystemError Errno(int error) { return {Kind::Errno, static_cast<std::uint32_t>(error)}; }
+    bool operator==(const SystemError&) const = default;
+};
+
 struct FindingOutcome {
     int FindingIndex = 0; // index into Findings
     RemovalFate Fate = RemovalFate::Survived;
     bool Saved = false; // a copy is in the backup folder
     SurvivalReason Reason = SurvivalReason::None;
+    SystemError Code = {}; // where the system gave one
 };
 
 struct RemovalReport {
@@ -51,7 +64,13 @@ struct RemovalReport {
 // "access denied", "path too long for this system",
 // "link that the system cannot remove", "could not be saved",
 // "could not be saved: the disk is full", "a name in it that a backup
-// cannot keep or put back exactly: ...", "not removed".
-const char* SurvivalReasonText(SurvivalReason reason);
+// cannot keep or put back exactly: ...", "not removed". A reason the list
+// has no words for says the system's code where there is one: "not
+// removed: error 1234", "not removed: error 5 (Input/output error)".
+std::string SurvivalReasonText(SurvivalReason reason, SystemError code = {});
+
+// "error 1234"; an errno with the system's words for it: "error 5
+// (Input/output error)". Empty without a code.
+std::string SystemErrorText(SystemError code);
 
 } // namespace quorvex

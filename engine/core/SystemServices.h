@@ -4,8 +4,8 @@
 // UTF-8; the Windows implementation converts at its boundary. Failures are
 // reported as "not found" / "not done" (false, empty, nullptr) or, for a
 // change, with its reason, never as exceptions.
+#include "engine/core/ChangeResult.h"
 #include "engine/core/RegistryRoots.h"
-#include "engine/core/RemovalOutcome.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,14 +34,6 @@ struct RegValue {
     bool operator==(const RegValue&) const = default;
 };
 
-// What a change to the registry or the file system came to: done, or why not.
-struct ChangeResult {
-    SurvivalReason Failure = SurvivalReason::None;
-    ChangeResult(bool done) : Failure(done ? SurvivalReason::None : SurvivalReason::Other) {}
-    ChangeResult(SurvivalReason failure) : Failure(failure) {}
-    explicit operator bool() const { return Failure == SurvivalReason::None; }
-};
-
 // One registry access object: a root, at most one open key, operations on
 // that key.
 // Paths use "\" and are relative to the open key when one is open,
@@ -52,8 +44,9 @@ class Registry {
     // Selects a root and closes the open key.
     virtual void SetRoot(RegRoot root) = 0;
     // Opens a key (relative as above) and makes it the open key. With
-    // canCreate the key is created when missing. False leaves no key open.
-    virtual bool OpenKey(std::string_view path, bool canCreate) = 0;
+    // canCreate the key is created when missing. A failure, with the
+    // system's reason (a missing key among them), leaves no key open.
+    virtual ChangeResult OpenKey(std::string_view path, bool canCreate) = 0;
     virtual void CloseKey() = 0;
     // The key can be opened (relative as above); the open key is unchanged.
     virtual bool KeyExists(std::string_view path) = 0;
@@ -83,7 +76,7 @@ class Registry {
     // keeps itself whole.
     virtual ChangeResult CheckKeyTree(std::string_view path) {
         (void)path;
-        return true;
+        return ChangeResult::Done();
     }
 };
 
@@ -230,11 +223,11 @@ class RegistryServices {
     // installation that is not running); the running registry holds nothing
     // back. Each changed file is first offered to keepOriginal as it still
     // is; a file it cannot keep, or that cannot be written, keeps none of
-    // its changes. False when some were dropped.
-    virtual bool
-    CommitRegistryChanges(const std::function<bool(const std::string& file)>& keepOriginal) {
+    // its changes. When some were dropped: why the first of them was.
+    virtual ChangeResult CommitRegistryChanges(
+        const std::function<ChangeResult(const std::string& file)>& keepOriginal) {
         (void)keepOriginal;
-        return true;
+        return ChangeResult::Done();
     }
 };
 

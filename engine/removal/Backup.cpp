@@ -55,12 +55,12 @@ ChangeResult ReadValues(Registry& registry, std::vector<RegFileValue>& values) {
     for (std::string& name : registry.GetValueNames()) {
         auto value = registry.ReadValue(name);
         if (!value)
-            return SurvivalReason::NotSaved;
+            return ChangeResult::Failed(SurvivalReason::NotSaved);
         if (!RegFileCanName(name))
-            return SurvivalReason::NameNotSavable;
+            return ChangeResult::Failed(SurvivalReason::NameNotSavable);
         values.push_back({std::move(name), std::move(*value)});
     }
-    return true;
+    return ChangeResult::Done();
 }
 
 // The name as stored among names, which the scan spells in its own letter case.
@@ -115,7 +115,7 @@ Exported ExportTree(Registry& registry, std::string_view rootName, const std::st
             return refused(SurvivalReason::NotSaved);
         RegFileKey key{std::string(rootName) + "\\" + next.Key, {}};
         if (ChangeResult read = ReadValues(registry, key.Values); !read)
-            return refused(read.Failure);
+            return refused(read.Reason());
         bytes += key.Path.size();
         for (const RegFileValue& value : key.Values)
             bytes += value.Name.size() + value.Value.Data.size();
@@ -155,11 +155,11 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 
 } // namespace
 
-bool Backup::Open() {
+ChangeResult Backup::Open() {
     if (stopped_)
-        return false;
+        return *stopped_;
     if (!folder_.empty())
-        return true;
+        return ChangeResult::Done();
     std::string root = BackupRoot(system_);
     std::string base = root + "\\" + FolderName(clock_.CurrentLocalTime());
     // Two removals in one second get folders of their own.
@@ -169,24 +169,25 @@ bool Backup::Open() {
     // Private from its first moment: nobody else may put anything in it.
     if (ChangeResult made = system_.CreatePrivateFolder(
             folder, FormatSecurityDescriptor(PrivateFolderDescriptor()));
-        !made) {
-        Stop(made.Failure);
-        return false;
-    }
+        !made)
+        return Stop(made);
     folder_ = folder;
     return WriteFiles();
 }
 
-void Backup::Stop(SurvivalReason reason) {
+// An item the backup cannot take is "not saved"; a full disk says so.
+ChangeResult Backup::Stop(const ChangeResult& failure) {
     if (!stopped_)
-        stopped_ = reason == SurvivalReason::DiskFull ? reason : SurvivalReason::NotSaved;
+        stopped_ = ChangeResult::Failed(failure.Reason() == SurvivalReason::DiskFull
+                                            ? SurvivalReason::DiskFull
+                                            : SurvivalReason::NotSaved,
+                                        failure.Code());
+    return *stopped_;
 }
 
-bool Backup::CreateItemFolder(const std::string& itemFolder) {
+ChangeResult Backup::CreateItemFolder(const std::string& itemFolder) {
     ChangeResult made = system_.CreateFolder(folder_ + "\\" + itemFolder);
-    if (!made)
-        Stop(made.Failure);
-    return static_cast<bool>(made);
+    return made ? made : Stop(made);
 }
 
 std::string Backup::NextItemFolder() {
@@ -204,24 +205,27 @@ std::string Backup::StoredPath(const std::string& path) {
 }
 
 ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
-    if (!Open())
-        return stopped_.value_or(SurvivalReason::NotSaved);
+    if (ChangeResult opened = Open(); !opened)
+        return opened;
     const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
     std::string stored = itemFolder + "\\" + ExtractFileName(origin);
     const std::string permissions = PermissionsOf(path);
     PermissionsWithin within =
         kind == "folder" && !permissions.empty() ? PermissionsBelow(path) : PermissionsWithin();
-    if (!CreateItemFolder(itemFolder) ||
-        !Add({std::string(kind), "moved", stored, origin, {}, {}, permissions, std::move(within)}))
-        return stopped_.value_or(SurvivalReason::NotSaved);
+    if (ChangeResult made = CreateItemFolder(itemFolder); !made)
+        return made;
+    if (ChangeResult added = Add(
+            {std::string(kind), "moved", stored, origin, {}, {}, permissions, std::move(within)});
+        !added)
+        return added;
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
     if (!moved)
         DropLast();
     else if (!permissions.empty())
         MakePrivate(kind, stored);
-    if (moved.Failure == SurvivalReason::DiskFull)
-        Stop(moved.Failure);
+    if (moved.Reason() == SurvivalReason::DiskFull)
+        Stop(moved);
     return moved;
 }
 
@@ -255,51 +259,51 @@ ChangeResult Backup::CopyIn(const std::string& path) {
     return CopyIn("file", path);
 }
 
-bool Backup::KeepRegistryFile(const std::string& path) {
-    return static_cast<bool>(CopyIn("hive", path));
+ChangeResult Backup::KeepRegistryFile(const std::string& path) {
+    return CopyIn("hive", path);
 }
 
 ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
-    if (!Open())
-        return stopped_.value_or(SurvivalReason::NotSaved);
+    if (ChangeResult opened = Open(); !opened)
+        return opened;
     const std::string origin = StoredPath(path);
     std::string itemFolder = NextItemFolder();
     std::string stored = itemFolder + "\\" + ExtractFileName(origin);
-    if (!CreateItemFolder(itemFolder))
-        return stopped_.value_or(SurvivalReason::NotSaved);
+    if (ChangeResult made = CreateItemFolder(itemFolder); !made)
+        return made;
     ChangeResult copied = system_.CopyFileVerified(path, folder_ + "\\" + stored);
-    if (copied.Failure == SurvivalReason::DiskFull)
-        Stop(copied.Failure);
-    if (copied && !Add({std::string(kind), "copied", stored, origin, {}, {}, PermissionsOf(path)}))
-        return stopped_.value_or(SurvivalReason::NotSaved);
-    return copied;
+    if (copied.Reason() == SurvivalReason::DiskFull)
+        return Stop(copied);
+    if (!copied)
+        return copied;
+    return Add({std::string(kind), "copied", stored, origin, {}, {}, PermissionsOf(path)});
 }
 
 ChangeResult Backup::ExportKey(Registry& registry, std::string_view rootName,
                                const std::string& path) {
     const std::optional<std::string_view> root = SelectRoot(registry, rootName);
     if (!root)
-        return SurvivalReason::NotSaved;
+        return ChangeResult::Failed(SurvivalReason::NotSaved);
     Exported tree = ExportTree(registry, *root, path);
     if (!tree.Keys.empty() && !ManifestCanHold(tree.Keys.front().Path))
         tree.Problem = SurvivalReason::NameNotSavable;
     if (tree.Problem != SurvivalReason::None)
-        return tree.Problem;
-    if (!Open() || !Add({"key",
-                         "exported",
-                         std::string(RegistryFileName),
-                         std::string(*root) + "\\" + path,
-                         {},
-                         std::move(tree.Keys)}))
-        return stopped_.value_or(SurvivalReason::NotSaved);
-    return true;
+        return ChangeResult::Failed(tree.Problem);
+    if (ChangeResult opened = Open(); !opened)
+        return opened;
+    return Add({"key",
+                "exported",
+                std::string(RegistryFileName),
+                std::string(*root) + "\\" + path,
+                {},
+                std::move(tree.Keys)});
 }
 
 ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
                                  const std::string& path, const std::string& valueName) {
     const std::optional<std::string_view> root = SelectRoot(registry, rootName);
     if (!root)
-        return SurvivalReason::NotSaved;
+        return ChangeResult::Failed(SurvivalReason::NotSaved);
     const std::string keyPath = StoredKeyPath(registry, path);
     std::optional<RegValue> value;
     std::string name = valueName;
@@ -309,20 +313,20 @@ ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
     }
     registry.CloseKey();
     if (!value)
-        return SurvivalReason::NotSaved;
+        return ChangeResult::Failed(SurvivalReason::NotSaved);
     // The manifest names the value too.
     if (!RegFileCanName(name) || !ManifestCanHold(name) || !RegFileCanNameKey(keyPath) ||
         !ManifestCanHold(keyPath))
-        return SurvivalReason::NameNotSavable;
+        return ChangeResult::Failed(SurvivalReason::NameNotSavable);
     BackupEntry entry{
         "value", "exported", std::string(RegistryFileName), std::string(*root) + "\\" + keyPath,
         name,    {}};
     RegFileKey key{entry.Origin, {}};
     key.Values.push_back({name, std::move(*value)});
     entry.Registry.push_back(std::move(key));
-    if (!Open() || !Add(std::move(entry)))
-        return stopped_.value_or(SurvivalReason::NotSaved);
-    return true;
+    if (ChangeResult opened = Open(); !opened)
+        return opened;
+    return Add(std::move(entry));
 }
 
 bool Backup::DropKeyIfUnchanged(Registry& registry, std::string_view rootName,
@@ -352,13 +356,14 @@ void Backup::DropLast() {
     WriteFiles();
 }
 
-bool Backup::Add(BackupEntry entry) {
+ChangeResult Backup::Add(BackupEntry entry) {
     entries_.push_back(std::move(entry));
-    if (AppendRecords(entries_.back()))
-        return true;
+    ChangeResult appended = AppendRecords(entries_.back());
+    if (appended)
+        return appended;
     entries_.pop_back();
     WriteFiles(); // without what was appended in part, where the disk still allows
-    return false;
+    return appended;
 }
 
 // An item is a record added at the end of each file and flushed there, so
@@ -366,24 +371,22 @@ bool Backup::Add(BackupEntry entry) {
 // moment, a record cut short is the last one, which reading leaves out. The
 // registry file goes first, so that the manifest never lists a key or value
 // that it lacks. A failure stops the backup: nothing more is taken.
-bool Backup::AppendRecords(const BackupEntry& entry) {
-    ChangeResult written = true;
+ChangeResult Backup::AppendRecords(const BackupEntry& entry) {
+    ChangeResult written = ChangeResult::Done();
     if (!entry.Registry.empty())
         written = system_.AppendToFile(folder_ + "\\" + std::string(RegistryFileName),
                                        EncodeRegFileKeys(FormatRegFileKeys(entry.Registry)));
     if (written)
         written =
             system_.AppendToFile(folder_ + "\\" + std::string(ManifestName), ManifestLine(entry));
-    if (!written)
-        Stop(written.Failure);
-    return static_cast<bool>(written);
+    return written ? written : Stop(written);
 }
 
 // Each file is replaced whole, never rewritten in place: when the backup is
 // made, and when an item is taken back (rarely: it resisted its removal).
 // Stopped at any moment, the backup parses and lists every item that has
 // left its place. A failure stops the backup: nothing more is taken.
-bool Backup::WriteFiles() {
+ChangeResult Backup::WriteFiles() {
     std::vector<RegFileKey> keys;
     for (const BackupEntry& entry : entries_)
         keys.insert(keys.end(), entry.Registry.begin(), entry.Registry.end());
@@ -393,9 +396,7 @@ bool Backup::WriteFiles() {
         written =
             system_.ReplaceWholeFile(folder_ + "\\" + std::string(ManifestName),
                                      FormatManifest(texts_.RestoreCommand(folder_), entries_));
-    if (!written)
-        Stop(written.Failure);
-    return static_cast<bool>(written);
+    return written ? written : Stop(written);
 }
 
 std::string FormatManifest(const std::string& restoreCommand,

@@ -43,8 +43,8 @@ class Backup {
     Backup(FileServices& files, ClockServices& clock, const RemovalTexts& texts)
         : system_(files), clock_(clock), texts_(texts) {}
 
-    // The folder is made on first use; false when it cannot be.
-    bool Open();
+    // The folder is made on first use; why not when it cannot be.
+    ChangeResult Open();
     const std::string& Folder() const { return folder_; }
     bool Empty() const { return entries_.empty(); }
 
@@ -53,7 +53,7 @@ class Backup {
     // Copies a file that is in use into the backup.
     ChangeResult CopyIn(const std::string& path);
     // Copies a registry file, as it is, before the removal's changes replace it.
-    bool KeepRegistryFile(const std::string& path);
+    ChangeResult KeepRegistryFile(const std::string& path);
     // Writes a key with everything below it, or one value, into registry.reg;
     // else why not (a name the files cannot carry, limits, the backup stopped).
     ChangeResult ExportKey(Registry& registry, std::string_view rootName, const std::string& path);
@@ -70,8 +70,8 @@ class Backup {
     void DiscardIfEmpty();
     // The backup could not be written on (its folder, its files, a full
     // disk): nothing more may be taken, since nothing more can be saved.
-    // Why: DiskFull or NotSaved.
-    std::optional<SurvivalReason> Stopped() const { return stopped_; }
+    // Why: DiskFull or NotSaved, with the code of the failure that stopped it.
+    const std::optional<ChangeResult>& Stopped() const { return stopped_; }
 
   private:
     ChangeResult CopyIn(std::string_view kind, const std::string& path);
@@ -79,12 +79,13 @@ class Backup {
     std::string PermissionsOf(const std::string& path);
     PermissionsWithin PermissionsBelow(const std::string& path);
     void MakePrivate(std::string_view kind, const std::string& stored);
-    bool Add(BackupEntry entry);
-    bool AppendRecords(const BackupEntry& entry);
-    bool WriteFiles();
-    bool CreateItemFolder(const std::string& itemFolder);
+    ChangeResult Add(BackupEntry entry);
+    ChangeResult AppendRecords(const BackupEntry& entry);
+    ChangeResult WriteFiles();
+    ChangeResult CreateItemFolder(const std::string& itemFolder);
     std::string NextItemFolder();
-    void Stop(SurvivalReason reason);
+    // Stops the backup for failure and answers why it stopped.
+    ChangeResult Stop(const ChangeResult& failure);
 
     FileServices& system_;
     ClockServices& clock_; // names each backup folder by the time it is made
@@ -92,7 +93,7 @@ class Backup {
     std::string folder_;
     std::vector<BackupEntry> entries_;
     int items_ = 0;
-    std::optional<SurvivalReason> stopped_;
+    std::optional<ChangeResult> stopped_;
 };
 
 // The manifest's text and back. Its last line, cut short by a removal

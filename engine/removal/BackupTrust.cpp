@@ -202,7 +202,7 @@ std::string RestoreRefusal(const std::string& folder, const HeldFolderResult& no
     if (!notHeld.Link.empty())
         return RestoreRefusal(folder, "the folder " + notHeld.Link, std::string(IsALink));
     return RestoreRefusal(folder, "the folder cannot be opened (" +
-                                      std::string(SurvivalReasonText(notHeld.Failure)) + ")");
+                                      SurvivalReasonText(notHeld.Failure) + ")");
 }
 
 std::string TooLargeRefusal(const std::string& folder, std::string_view file) {

@@ -54,13 +54,16 @@ class RowRemover {
     // registry changes the system held back are written (each registry
     // file kept in the backup first): what could not be written is found.
     RemovalReport Finish() {
-        ctx_.Registries.CommitRegistryChanges(
+        const ChangeResult committed = ctx_.Registries.CommitRegistryChanges(
             [this](const std::string& file) { return backup_.KeepRegistryFile(file); });
         for (FindingOutcome& outcome : outcomes_)
             if (outcome.Fate == RemovalFate::Removed && StillThere(FindingOf(outcome))) {
-                outcome.Fate = RemovalFate::Survived;
                 // A registry file the backup could not keep keeps its entries.
-                outcome.Reason = backup_.Stopped().value_or(SurvivalReason::Other);
+                const ChangeResult why = backup_.Stopped().value_or(
+                    committed ? ChangeResult::Failed(SurvivalReason::Other) : committed);
+                outcome.Fate = RemovalFate::Survived;
+                outcome.Reason = why.Reason();
+                outcome.Code = why.Code();
             }
         sharedHolds_.reset();
         backup_.DiscardIfEmpty();
@@ -103,12 +106,18 @@ class RowRemover {
         return true;
     }
 
-    void Record(int index, RemovalFate fate, bool saved, SurvivalReason reason) {
-        outcomes_.push_back({index, fate, saved, reason});
+    void Record(int index, RemovalFate fate, bool saved, SurvivalReason reason,
+                SystemError code = {}) {
+        outcomes_.push_back({index, fate, saved, reason, code});
+    }
+
+    // With the result's reason and the system's code.
+    void Record(int index, RemovalFate fate, bool saved, const ChangeResult& failure) {
+        Record(index, fate, saved, failure.Reason(), failure.Code());
     }
 
     void Record(int index, const ChangeResult& result, bool saved) {
-        Record(index, result ? RemovalFate::Removed : RemovalFate::Survived, saved, result.Failure);
+        Record(index, result ? RemovalFate::Removed : RemovalFate::Survived, saved, result);
     }
 
     void RemoveFile(int index, const Finding& finding) {
@@ -122,11 +131,11 @@ class RowRemover {
         if (LeftForStoppedBackup(index))
             return;
         ChangeResult moved = backup_.MoveIn("file", path);
-        if (moved.Failure == SurvivalReason::LinkNotRemovable) {
+        if (moved.Reason() == SurvivalReason::LinkNotRemovable) {
             RemoveLink(index, ctx_.Files.DeleteFile(path));
             return;
         }
-        if (moved.Failure != SurvivalReason::InUse) {
+        if (moved.Reason() != SurvivalReason::InUse) {
             Record(index, moved, static_cast<bool>(moved));
             return;
         }
@@ -139,9 +148,10 @@ class RowRemover {
         // when Windows starts again.
         if (ChangeResult copied = backup_.CopyIn(path); !copied) {
             // A full disk stops the backup: that, not the restart, is what to mend.
-            Record(index, RemovalFate::Survived, false,
-                   copied.Failure == SurvivalReason::DiskFull ? SurvivalReason::DiskFull
-                                                              : SurvivalReason::InUse);
+            if (copied.Reason() == SurvivalReason::DiskFull)
+                Record(index, RemovalFate::Survived, false, copied);
+            else
+                Record(index, RemovalFate::Survived, false, SurvivalReason::InUse);
             return;
         }
         if (ctx_.Files.DeleteAtRestart(path)) {
@@ -156,7 +166,7 @@ class RowRemover {
     // and what it leads to is never touched.
     void RemoveLink(int index, const ChangeResult& removed) {
         Record(index, removed ? RemovalFate::Removed : RemovalFate::Survived, false,
-               removed ? SurvivalReason::None : SurvivalReason::LinkNotRemovable);
+               removed ? SurvivalReason::None : SurvivalReason::LinkNotRemovable, removed.Code());
     }
 
     void RemoveRegistryEntry(int index, const Finding& finding) {
@@ -184,25 +194,24 @@ class RowRemover {
             return;
         // A tree that cannot be walked whole is neither saved nor touched.
         if (ChangeResult whole =
-                isValue ? ChangeResult(true) : registry.CheckKeyTree(finding.ItemPath);
+                isValue ? ChangeResult::Done() : registry.CheckKeyTree(finding.ItemPath);
             !whole) {
-            Record(index, RemovalFate::Survived, false, whole.Failure);
+            Record(index, RemovalFate::Survived, false, whole);
             return;
         }
-        const ChangeResult saved =
-            isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
-                                          finding.ValueName)
-                    : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);
-        if (!saved) {
-            Record(index, RemovalFate::Survived, false, saved.Failure);
+        if (ChangeResult saved =
+                isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
+                                              finding.ValueName)
+                        : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);
+            !saved) {
+            Record(index, RemovalFate::Survived, false, saved);
             return;
         }
         registry.SetRoot(*root);
         // A key that cannot be opened for the change refuses it as a whole.
-        ChangeResult deleted = SurvivalReason::AccessDenied;
-        if (!isValue)
-            deleted = registry.DeleteKey(finding.ItemPath);
-        else if (registry.OpenKey(finding.ItemPath, false))
+        ChangeResult deleted = isValue ? registry.OpenKey(finding.ItemPath, false)
+                                       : registry.DeleteKey(finding.ItemPath);
+        if (isValue && deleted)
             deleted = registry.DeleteValue(finding.ValueName);
         registry.CloseKey();
         if (deleted) {
@@ -214,7 +223,7 @@ class RowRemover {
             backup_.DropLast();
         else
             kept = !backup_.DropKeyIfUnchanged(registry, finding.RootKey, finding.ItemPath);
-        Record(index, RemovalFate::Survived, kept, deleted.Failure);
+        Record(index, RemovalFate::Survived, kept, deleted);
     }
 
     void RemoveFolder(int index, const std::string& path) {
@@ -226,7 +235,7 @@ class RowRemover {
             return;
         ctx_.Report.RemovalStep();
         ChangeResult moved = backup_.MoveIn("folder", path);
-        if (moved.Failure == SurvivalReason::LinkNotRemovable)
+        if (moved.Reason() == SurvivalReason::LinkNotRemovable)
             RemoveLink(index, ctx_.Files.RemoveDirectory(path));
         else
             Record(index, moved, static_cast<bool>(moved));
@@ -307,7 +316,7 @@ RemovalReport Refused(const std::vector<RemovalRow>& rows, const std::string& re
 } // namespace
 
 std::string SurvivorLine(const Finding& finding, const FindingOutcome& outcome) {
-    std::string reason = SurvivalReasonText(outcome.Reason);
+    std::string reason = SurvivalReasonText(outcome.Reason, outcome.Code);
     if (outcome.Fate == RemovalFate::RemovedAtRestart)
         reason += ", removed when Windows restarts";
     return ShownText(FindingName(finding)) + " (" + finding.Family + "): " + reason;

@@ -53,7 +53,9 @@ class KeptFolders {
         HeldFolder* parent = &backup_;
         std::string inside;
         for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
-            inside += (inside.empty() ? "" : "\\") + std::string(parts[i]);
+            if (!inside.empty())
+                inside += '\\';
+            inside += parts[i];
             auto& slot = held_[AsciiUpper(inside)];
             if (!slot) {
                 HeldFolderResult held = parent->Hold(parts[i]);
@@ -62,8 +64,7 @@ class KeptFolders {
                 if (!held.Folder)
                     return "its folder " + inside + " " +
                            (held.Link.empty()
-                                ? "cannot be opened (" +
-                                      std::string(SurvivalReasonText(held.Failure)) + ")"
+                                ? "cannot be opened (" + SurvivalReasonText(held.Failure) + ")"
                                 : std::string("is a link to another place"));
                 if (std::string problem = TrustProblem(held.Folder->Way().back().Security, user);
                     !problem.empty())
@@ -142,7 +143,7 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
         return;
     }
     if (!target.Folder) {
-        result.Skipped.push_back(origin + ": " + std::string(SurvivalReasonText(target.Failure)));
+        result.Skipped.push_back(origin + ": " + SurvivalReasonText(target.Failure));
         return;
     }
     // What it had before the removal, where that is a descriptor at all.
@@ -155,7 +156,7 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
         ++result.Restored;
     else {
         PermitWithinItem(*keptIn, storedName, entry, false);
-        result.Skipped.push_back(origin + ": " + SurvivalReasonText(moved.Failure));
+        result.Skipped.push_back(origin + ": " + moved.Text());
     }
 }
 
@@ -278,7 +279,7 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
         RestoreKey(*registry, key, coverage, result, written);
     // A value counts as put back once the system keeps it: changes it holds
     // back may still fail to be written.
-    if (!registries.CommitRegistryChanges([](const std::string&) { return true; }))
+    if (!registries.CommitRegistryChanges([](const std::string&) { return ChangeResult::Done(); }))
         for (const WrittenValue& value : written)
             if (!ValueThere(*registry, value)) {
                 --result.Restored;

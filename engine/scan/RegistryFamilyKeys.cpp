@@ -110,7 +110,7 @@ Outcome Apply(Registry& reg, const KeyRule& rule) {
         out.Found = reg.KeyExists(rule.KeyPath);
         return out;
     }
-    out.KeyOpened = reg.OpenKey(rule.KeyPath, false);
+    out.KeyOpened = static_cast<bool>(reg.OpenKey(rule.KeyPath, false));
     if (out.KeyOpened) {
         switch (rule.Kind) {
         case Test::SubKey:

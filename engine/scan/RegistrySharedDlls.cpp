@@ -33,7 +33,7 @@ constexpr std::string_view SharedDllsKey =
 void CheckSharedDlls(RegistryStage& stage) {
     Registry& reg = *stage.Reg;
     reg.SetRoot(RegRoot::LocalMachine);
-    bool opened = reg.OpenKey(SharedDllsKey, false);
+    const bool opened = static_cast<bool>(reg.OpenKey(SharedDllsKey, false));
     if (stage.Ctx.State.FindingCount > stage.StartCount) {
         // Sets the warnings apart from the stage's earlier hits, in the
         // attributes the log already has.

@@ -1,6 +1,7 @@
 #pragma once
 // What an errno means to a user: why a change was not made.
-#include "engine/core/RemovalOutcome.h"
+#include "engine/core/ChangeResult.h"
+#include "platform/offline/Errno.h"
 
 #include <cerrno>
 
@@ -18,6 +19,18 @@ inline SurvivalReason ReasonOf(int error) {
     default:
         return SurvivalReason::Other;
     }
+}
+
+// A failure with its reason and the errno itself (none where the call left
+// errno at 0).
+inline ChangeResult FailureOf(int error) {
+    return error != 0 ? ChangeResult::Failed(ReasonOf(error), SystemError::Errno(error))
+                      : ChangeResult::Failed(SurvivalReason::Other);
+}
+
+// What a call came to, from the errno it kept (Outcome).
+inline ChangeResult ResultOf(const Outcome& outcome) {
+    return outcome ? ChangeResult::Done() : FailureOf(outcome.Error());
 }
 
 } // namespace quorvex::offline

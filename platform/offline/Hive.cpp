@@ -5,6 +5,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/UnicodeCase.h"
 #include "engine/core/Utf16.h"
+#include "platform/offline/ErrnoReason.h"
 #include "platform/offline/HiveWalk.h"
 #include "platform/offline/NewEntries.h"
 #include "platform/offline/NtfsSecurity.h"
@@ -371,31 +372,31 @@ bool Hive::WalksWhole() {
 
 ChangeResult Hive::DeleteKey(hive_node_h node) {
     if (node == Root() || access_ != HiveAccess::ReadWrite)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     if (!WalksWhole())
-        return SurvivalReason::DamagedHive;
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
     const HiveWalk tree = WalkKeyTree(*this, node, WalkPurpose::Change, MaxKeysPerFinding);
     if (!tree.Whole())
-        return tree.Problem;
+        return ChangeResult::Failed(tree.Problem);
     auto deletion = [&] { return hivex_node_delete_child(hive_, node) == 0; };
     if (!Tried(deletion))
-        return SurvivalReason::DamagedHive;
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
     if (!Changing(deletion()))
-        return SurvivalReason::DamagedHive;
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
     for (hive_node_h key : tree.Keys)
         exactNames_.erase(key);
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
     if (access_ != HiveAccess::ReadWrite)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     if (!WalksWhole())
-        return SurvivalReason::DamagedHive;
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
     // hivex replaces a key's values as a whole: set all the others again.
     std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
     if (!values)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
     std::size_t count = 0;
     while (values.get()[count])
         ++count;
@@ -411,7 +412,7 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
     for (hive_value_h* value = values.get(); *value; ++value) {
         std::unique_ptr<char, Freed> key(hivex_value_key(hive_, *value));
         if (!key)
-            return SurvivalReason::AccessDenied;
+            return ChangeResult::Failed(SurvivalReason::DamagedHive);
         if (!found && SameTextAscii(key.get(), name)) {
             found = true;
             continue;
@@ -419,7 +420,7 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
         hive_set_value& entry = kept.emplace_back();
         data.emplace_back(hivex_value_value(hive_, *value, &entry.t, &entry.len));
         if (!data.back())
-            return SurvivalReason::AccessDenied;
+            return ChangeResult::Failed(SurvivalReason::DamagedHive);
         entry.key = names.emplace_back(key.get()).data();
         entry.value = data.back().get();
     }
@@ -427,10 +428,10 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
         return hivex_node_set_values(hive_, node, kept.size(), kept.data(), 0) == 0;
     };
     if (!found)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::Other); // no such value
     if (!Tried(change) || !Changing(change()))
-        return SurvivalReason::DamagedHive;
-    return true;
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
+    return ChangeResult::Done();
 }
 
 hive_node_h Hive::AddKey(hive_node_h parent, std::string_view name) {
@@ -449,8 +450,10 @@ hive_node_h Hive::AddKey(hive_node_h parent, std::string_view name) {
     return child;
 }
 
-bool Hive::SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
-                    const std::vector<std::uint8_t>& data) {
+ChangeResult Hive::SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
+                            const std::vector<std::uint8_t>& data) {
+    if (access_ != HiveAccess::ReadWrite)
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     std::string key(name);
     std::vector<std::uint8_t> bytes = data;
     hive_set_value value{key.data(), hive_t_REG_NONE, bytes.size(),
@@ -458,22 +461,25 @@ bool Hive::SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
     // The type as the number it is, never converted to hive_type (see Data).
     std::memcpy(&value.t, &type, sizeof type);
     auto change = [&] { return hivex_node_set_value(hive_, node, &value, 0) == 0; };
-    return WalksWhole() && Tried(change) && Changing(change());
+    if (!WalksWhole() || !Tried(change) || !Changing(change()))
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
+    return ChangeResult::Done();
 }
 
-bool Hive::Save() {
+ChangeResult Hive::Save() {
     if (broken_)
-        return false;
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
     // A name of its own beside the hive, made here in the folder the hive was
     // found in (never one the drive already holds, such as a link put
     // there), which hivex then writes through the descriptor.
     OrErrno<NewEntry> fresh = CreateNewFile(folder_.Get(), name_);
     if (!fresh)
-        return false;
+        return FailureOf(fresh.Error());
     const int fd = fresh->Fd.Get();
-    auto discard = [&] {
+    // Why, taken before the new file goes (unlinkat may set errno itself).
+    auto discard = [&](ChangeResult why) {
         unlinkat(folder_.Get(), fresh->Name.c_str(), 0);
-        return false;
+        return why;
     };
     // The new file takes the old one's place with its owner and mode, where
     // the mount keeps them, and its Windows permissions: ntfs-3g gives a new
@@ -488,7 +494,7 @@ bool Hive::Save() {
     if (kept == NtfsSecurityResult::Failed ||
         (kept == NtfsSecurityResult::Done &&
          WriteNtfsSecurity(fd, descriptor) != NtfsSecurityResult::Done))
-        return discard();
+        return discard(ChangeResult::Failed(SurvivalReason::Other));
     // hivex raises both sequence numbers as it writes, so the new file reads
     // as cleanly closed, to Windows and to a later clean (seen: a restore
     // right after a clean opens every hive it wrote for changes). Never
@@ -498,15 +504,18 @@ bool Hive::Save() {
     // part way would leave half a hive.
     // The exact names go over their stand-ins before the file is in place.
     if (hivex_commit(hive_, ThroughFd(fd).c_str(), 0) != 0 ||
-        (!exactNames_.empty() && !WriteExactNames(fd, exactNames_)) || !ReadsBackWhole(fd) ||
-        fsync(fd) != 0 ||
+        (!exactNames_.empty() && !WriteExactNames(fd, exactNames_)))
+        return discard(FailureOf(errno));
+    if (!ReadsBackWhole(fd))
+        return discard(ChangeResult::Failed(SurvivalReason::DamagedHive));
+    if (fsync(fd) != 0 ||
         renameat(folder_.Get(), fresh->Name.c_str(), folder_.Get(), name_.c_str()) != 0)
-        return discard();
+        return discard(FailureOf(errno));
     // The rename itself is on the disk once the folder is.
     fsync(folder_.Get());
     file_ = std::move(fresh->Fd); // the file the hive is read from from now on
     changed_ = false;
-    return true;
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex::offline

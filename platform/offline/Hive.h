@@ -107,13 +107,13 @@ class Hive {
     // The new sub-key; 0 when it cannot be added.
     hive_node_h AddKey(hive_node_h parent, std::string_view name);
     // Adds the value, or replaces the one of that name.
-    bool SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
-                  const std::vector<std::uint8_t>& data);
+    ChangeResult SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
+                          const std::vector<std::uint8_t>& data);
     bool Changed() const { return changed_; }
-    // False, and the original untouched, when the hive is broken, when the
+    // Refused, and the original untouched, when the hive is broken, when the
     // new file does not read back whole (every key met once, the data of
     // every value read), or cannot be written in full or put in its place.
-    bool Save();
+    ChangeResult Save();
     // Reads the file again, forgetting every change not saved; false when it
     // can no longer be read (the hive then keeps its changes in memory).
     bool DropChanges();

@@ -1,5 +1,6 @@
 #include "platform/offline/HostOutputFile.h"
 
+#include "platform/offline/ErrnoReason.h"
 #include "platform/offline/OpenFile.h"
 
 #include <sys/stat.h>
@@ -35,14 +36,17 @@ struct OpenedFolder {
     UniqueFd Folder;
     std::string Leaf;         // the file's name in it
     std::string LinkedFolder; // the folder that is a link, when that stopped the walk
+    int Error = 0;            // the errno that stopped it
 };
 
 // The folder that holds path, opened name by name without following a link.
 OpenedFolder OpenFolderOf(std::string_view path) {
     OpenedFolder opened;
     std::vector<std::string> names = NamesFromRoot(path);
-    if (names.empty())
+    if (names.empty()) {
+        opened.Error = EISDIR; // "/" is no file
         return opened;
+    }
     opened.Leaf = names.back();
     names.pop_back();
     UniqueFd folder(open("/", FolderFlags));
@@ -51,6 +55,7 @@ OpenedFolder OpenFolderOf(std::string_view path) {
         walked += "/" + name;
         UniqueFd next(openat(folder.Get(), name.c_str(), FolderFlags));
         if (!next) {
+            opened.Error = errno;
             struct stat entry;
             if (fstatat(folder.Get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 &&
                 S_ISLNK(entry.st_mode))
@@ -63,16 +68,20 @@ OpenedFolder OpenFolderOf(std::string_view path) {
     return opened;
 }
 
-bool WriteAll(int file, std::string_view bytes) {
+Outcome WriteAll(int file, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(file, bytes.data(), bytes.size());
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return false;
+        if (written < 0)
+            return Errno::Now();
+        if (written == 0)
+            return Errno{ENOSPC}; // nothing more fits
         bytes.remove_prefix(static_cast<std::size_t>(written));
     }
-    return true;
+    if (fsync(file) != 0)
+        return Errno::Now();
+    return {};
 }
 
 } // namespace
@@ -81,11 +90,11 @@ std::string LinkedFolderOnHostPath(std::string_view path) {
     return OpenFolderOf(path).LinkedFolder;
 }
 
-HostOutput WriteHostFile(std::string_view path, std::string_view bytes,
-                         const std::function<void()>& pauseWhileHeld) {
+ChangeResult WriteHostFile(std::string_view path, std::string_view bytes,
+                           const std::function<void()>& pauseWhileHeld) {
     OpenedFolder opened = OpenFolderOf(path);
     if (!opened.Folder)
-        return {false, opened.LinkedFolder};
+        return FailureOf(opened.Error);
     const int folder = opened.Folder.Get();
     // Made new, so nothing there (a link above all) is opened; what a run cut
     // short left there goes first, a link as itself.
@@ -95,17 +104,19 @@ HostOutput WriteHostFile(std::string_view path, std::string_view bytes,
     if (!file && errno == EEXIST && unlinkat(folder, fresh.c_str(), 0) == 0)
         file = UniqueFd(openat(folder, fresh.c_str(), NewFileFlags, 0666));
     if (!file)
-        return {};
+        return FailureOf(errno);
     if (pauseWhileHeld)
         pauseWhileHeld();
-    const bool written = WriteAll(file.Get(), bytes) && fsync(file.Get()) == 0;
+    Outcome written = WriteAll(file.Get(), bytes);
     file.Reset();
-    if (!written || renameat(folder, fresh.c_str(), folder, opened.Leaf.c_str()) != 0) {
+    if (written && renameat(folder, fresh.c_str(), folder, opened.Leaf.c_str()) != 0)
+        written = Errno::Now();
+    if (!written) {
         unlinkat(folder, fresh.c_str(), 0);
-        return {};
+        return ResultOf(written);
     }
     fsync(folder); // the new name on the disk too
-    return {true, {}};
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex::offline

@@ -248,19 +248,22 @@ OpenedInstallation OpenInstallation(const std::string& mountPoint, HiveAccess ac
     return result;
 }
 
-std::vector<std::string>
+std::vector<UnsavedHive>
 CommitChangedHives(Installation& installation,
-                   const std::function<bool(const std::string&)>& keepOriginal) {
+                   const std::function<ChangeResult(const std::string&)>& keepOriginal) {
     std::vector<Hive*> hives{installation.Software.get(), installation.Default.get()};
     for (Profile& profile : installation.Profiles)
         hives.insert(hives.end(), {profile.User.get(), profile.Classes.get()});
-    std::vector<std::string> failed;
+    std::vector<UnsavedHive> failed;
     for (Hive* hive : hives) {
         if (!hive || !hive->Changed())
             continue;
-        if (!keepOriginal(hive->WindowsPath()) || !hive->Save()) {
+        ChangeResult saved = keepOriginal(hive->WindowsPath());
+        if (saved)
+            saved = hive->Save();
+        if (!saved) {
             hive->DropChanges();
-            failed.push_back(hive->WindowsPath());
+            failed.push_back({hive->WindowsPath(), saved});
         }
     }
     return failed;

@@ -52,11 +52,16 @@ struct OpenedInstallation {
 OpenedInstallation OpenInstallation(const std::string& mountPoint,
                                     HiveAccess access = HiveAccess::Read);
 
+struct UnsavedHive {
+    std::string WindowsPath;
+    ChangeResult Why; // keepOriginal's failure, or the save's
+};
+
 // Saves every hive with changes, each after keepOriginal took its file (by
 // its Windows path) as it still is. Returns the hives that were not saved:
 // their files are left as they were and their changes are dropped.
-std::vector<std::string>
+std::vector<UnsavedHive>
 CommitChangedHives(Installation& installation,
-                   const std::function<bool(const std::string&)>& keepOriginal);
+                   const std::function<ChangeResult(const std::string&)>& keepOriginal);
 
 } // namespace quorvex::offline

@@ -59,8 +59,9 @@ class MountedDrive {
     Outcome RemoveDirectory(std::string_view path); // an empty folder, or a link itself
     // A folder with everything in it, without recursion. Links inside are
     // removed themselves, never entered; a folder where another file system
-    // is mounted is left, with the folders that hold it. True when all is gone.
-    bool DeleteTree(std::string_view path);
+    // is mounted is left, with the folders that hold it. Done when all is
+    // gone; otherwise the first errno met.
+    Outcome DeleteTree(std::string_view path);
 
     // A file of the installation, opened for reading: a regular file, never
     // a link, reached through the same lookup as everything else.
@@ -150,7 +151,7 @@ class MountedDrive {
     // The path on this machine of the first count folders open in chain_,
     // in their mounted names.
     std::string OpenChainPath(std::size_t count) const;
-    bool RemoveFolderTree(int parent, const std::string& name);
+    Outcome RemoveFolderTree(int parent, const std::string& name);
     Outcome WriteOpened(std::string_view path, int flags, std::string_view bytes);
     // A folder made under a name of its own, given the descriptor (nullopt:
     // what parent hands down), then renamed to name.

@@ -37,13 +37,13 @@ ChangeResult FindToChange(int folder, std::string_view asked, std::string& name,
                           struct stat& status) {
     OrErrno<std::string> found = EntryName(folder, std::string(asked));
     if (!found)
-        return ReasonOf(found.Error());
+        return FailureOf(found.Error());
     if (fstatat(folder, found->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return ReasonOf(errno);
+        return FailureOf(errno);
     if (S_ISLNK(status.st_mode))
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     name = std::move(*found);
-    return true;
+    return ChangeResult::Done();
 }
 
 } // namespace
@@ -146,17 +146,17 @@ ChangeResult MountedHeldFolder::Permit(std::string_view asked, std::string_view 
     UniqueFd entry(
         openat(Innermost(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!entry || fstat(entry.Get(), &status) != 0)
-        return ReasonOf(errno);
+        return FailureOf(errno);
     if (!S_ISDIR(status.st_mode) && !(S_ISREG(status.st_mode) && status.st_nlink == 1))
-        return SurvivalReason::Other;
+        return ChangeResult::Failed(SurvivalReason::Other);
     switch (WriteNtfsSecurity(entry.Get(), std::string(descriptor))) {
     case NtfsSecurityResult::Done:
     case NtfsSecurityResult::NotKept: // nothing kept, nothing to give
-        return true;
+        return ChangeResult::Done();
     case NtfsSecurityResult::Failed:
         break;
     }
-    return ReasonOf(errno);
+    return FailureOf(errno);
 }
 
 HeldFileReading MountedHeldFolder::Read(std::string_view asked, std::size_t limit) {
@@ -187,19 +187,20 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
         return found;
     const int into = static_cast<MountedHeldFolder&>(target).Innermost();
     if (OrErrno<std::string> taken = EntryName(into, std::string(targetName)); taken)
-        return SurvivalReason::Other; // something of that name is there: nothing replaced
+        return ChangeResult::Failed(
+            SurvivalReason::Other); // something of that name is there: nothing replaced
     if (!descriptor.empty()) {
         UniqueFd entry(
             openat(Innermost(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened;
         // The entry given its permissions is the one checked, and the one moved.
         if (!entry || fstat(entry.Get(), &opened) != 0 || opened.st_ino != status.st_ino)
-            return SurvivalReason::Other;
+            return ChangeResult::Failed(SurvivalReason::Other);
         WriteNtfsSecurity(entry.Get(), std::string(descriptor));
     }
     Outcome moved = MountedDrive::RenameNoReplace(Innermost(), name, into, std::string(targetName));
     drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved
-    return moved ? ChangeResult(true) : ChangeResult(ReasonOf(moved.Error()));
+    return ResultOf(moved);
 }
 
 } // namespace quorvex::offline

@@ -37,17 +37,29 @@ Outcome MountedDrive::RemoveDirectory(std::string_view path) {
     return removed;
 }
 
-bool MountedDrive::DeleteTree(std::string_view path) {
+Outcome MountedDrive::DeleteTree(std::string_view path) {
     OrErrno<Located> found = LocateEntry(path);
-    if (!found || !S_ISDIR(found->Found.Status.st_mode) || found->Found.Status.st_dev != device_)
-        return false;
+    if (!found)
+        return Errno{found.Error()};
+    if (!S_ISDIR(found->Found.Status.st_mode))
+        return Errno{ENOTDIR};
+    if (found->Found.Status.st_dev != device_)
+        return Errno{EXDEV};
     // The parent stays open while the tree goes: take it out of the chain.
     UniqueFd parent(fcntl(found->Folder, F_DUPFD_CLOEXEC, 0));
+    if (!parent)
+        return Errno::Now();
     chain_.clear();
-    return parent && RemoveFolderTree(parent.Get(), found->Found.Name);
+    return RemoveFolderTree(parent.Get(), found->Found.Name);
 }
 
-bool MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
+Outcome MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
+    int firstError = 0; // what to tell when something stays
+    auto failed = [&](int error) {
+        if (firstError == 0)
+            firstError = error;
+        return false;
+    };
     // One level per open folder, on a stack of its own: the depth of the
     // tree costs heap, never call stack.
     struct Level {
@@ -60,14 +72,22 @@ bool MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
     auto open = [&](int in, const std::string& folderName) -> std::optional<Level> {
         Level level{UniqueFd(openat(in, folderName.c_str(), FolderFlags)), folderName, {}, 0, true};
         struct stat status;
-        if (!level.Fd || fstat(level.Fd.Get(), &status) != 0 || status.st_dev != device_)
+        if (!level.Fd || fstat(level.Fd.Get(), &status) != 0) {
+            failed(errno);
             return std::nullopt;
+        }
+        if (status.st_dev != device_) {
+            failed(EXDEV);
+            return std::nullopt;
+        }
         // Listed in full before anything goes, so no deletion disturbs the listing.
         std::vector<std::string> others;
         {
             Listing dir = ListingOf(level.Fd.Get());
-            if (!dir)
+            if (!dir) {
+                failed(errno);
                 return std::nullopt;
+            }
             while (dirent* child = readdir(dir.get())) {
                 if (IsDotEntry(child->d_name))
                     continue;
@@ -75,18 +95,18 @@ bool MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
                     S_ISDIR(status.st_mode))
                     (status.st_dev == device_ ? level.Folders : others).push_back(child->d_name);
                 else if (unlinkat(level.Fd.Get(), child->d_name, 0) != 0)
-                    level.AllGone = false;
+                    level.AllGone = failed(errno);
             }
         }
         if (!others.empty())
-            level.AllGone = false; // another file system mounted here stays
+            level.AllGone = failed(EBUSY); // another file system mounted here stays
         return level;
     };
 
     std::vector<Level> stack;
     std::optional<Level> top = open(parent, name);
     if (!top)
-        return false;
+        return Errno{firstError};
     stack.push_back(std::move(*top));
     bool allGone = false;
     while (!stack.empty()) {
@@ -104,13 +124,15 @@ bool MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
         const std::string done = level.Name;
         stack.pop_back();
         const int in = stack.empty() ? parent : stack.back().Fd.Get();
-        const bool gone = empty && unlinkat(in, done.c_str(), AT_REMOVEDIR) == 0;
+        const bool gone = empty && (unlinkat(in, done.c_str(), AT_REMOVEDIR) == 0 || failed(errno));
         if (stack.empty())
             allGone = gone;
         else if (!gone)
             stack.back().AllGone = false;
     }
-    return allGone;
+    if (allGone)
+        return {};
+    return Errno{firstError};
 }
 
 } // namespace quorvex::offline

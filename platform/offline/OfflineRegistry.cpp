@@ -11,11 +11,9 @@ namespace quorvex::offline {
 
 namespace {
 
-// A hive that cannot be changed (a read-only mount, a key or value hivex
-// will not change) refuses the change as the running registry refuses it.
-ChangeResult Refused(bool done) {
-    return done ? ChangeResult(true) : ChangeResult(SurvivalReason::AccessDenied);
-}
+// A hive opened for reading refuses a change as the running registry
+// refuses one without the right to it.
+const ChangeResult ReadOnly = ChangeResult::Failed(SurvivalReason::AccessDenied);
 
 } // namespace
 
@@ -64,12 +62,15 @@ std::optional<OfflineRegistry::OpenedKey> OfflineRegistry::Create(std::string_vi
     return OpenedKey{std::move(parts), &hive, node};
 }
 
-bool OfflineRegistry::OpenKey(std::string_view path, bool canCreate) {
+ChangeResult OfflineRegistry::OpenKey(std::string_view path, bool canCreate) {
     std::optional<OpenedKey> key = Resolve(path);
-    if (!key && canCreate && Writable())
+    const bool refused = !key && canCreate && !Writable();
+    if (!key && canCreate && !refused)
         key = Create(path);
     open_ = std::move(key);
-    return open_.has_value();
+    if (refused)
+        return ReadOnly;
+    return open_ ? ChangeResult::Done() : ChangeResult::Failed(SurvivalReason::Other);
 }
 
 bool OfflineRegistry::KeyExists(std::string_view path) {
@@ -120,31 +121,33 @@ std::vector<std::string> OfflineRegistry::GetKeyNames() {
 }
 
 ChangeResult OfflineRegistry::DeleteValue(std::string_view name) {
-    if (!Writable() || !open_)
-        return Refused(false);
+    if (!Writable())
+        return ReadOnly;
+    if (!open_)
+        return ChangeResult::Failed(SurvivalReason::Other);
     return open_->In->DeleteValue(open_->Node, name);
 }
 
 ChangeResult OfflineRegistry::DeleteKey(std::string_view path) {
     if (!Writable() || SplitPath(path).empty())
-        return Refused(false);
+        return ReadOnly; // the root stays, as on the running registry
     std::optional<OpenedKey> key = Resolve(path);
     if (!key)
-        return Refused(false);
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (ChangeResult deleted = key->In->DeleteKey(key->Node); !deleted)
         return deleted;
     // The open key may have gone with it.
     if (open_)
         open_ = Locate(open_->Path);
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult OfflineRegistry::CheckKeyTree(std::string_view path) {
     std::optional<OpenedKey> key = Resolve(path);
     if (!key)
-        return true; // nothing there to walk
+        return ChangeResult::Done(); // nothing there to walk
     const HiveWalk tree = WalkKeyTree(*key->In, key->Node, WalkPurpose::Change, MaxKeysPerFinding);
-    return tree.Whole() ? ChangeResult(true) : ChangeResult(tree.Problem);
+    return tree.Whole() ? ChangeResult::Done() : ChangeResult::Failed(tree.Problem);
 }
 
 std::vector<std::string> OfflineRegistry::GetValueNames() {
@@ -159,8 +162,11 @@ std::optional<RegValue> OfflineRegistry::ReadValue(std::string_view name) {
 }
 
 ChangeResult OfflineRegistry::WriteValue(std::string_view name, const RegValue& value) {
-    return Refused(Writable() && open_ &&
-                   open_->In->SetValue(open_->Node, name, value.Type, value.Data));
+    if (!Writable())
+        return ReadOnly;
+    if (!open_)
+        return ChangeResult::Failed(SurvivalReason::Other);
+    return open_->In->SetValue(open_->Node, name, value.Type, value.Data);
 }
 
 ChangeResult OfflineRegistry::WriteString(std::string_view name, std::string_view value) {

@@ -18,7 +18,7 @@ class OfflineRegistry : public Registry {
         : view_(std::move(view)), access_(access) {}
 
     void SetRoot(RegRoot root) override;
-    bool OpenKey(std::string_view path, bool canCreate) override;
+    ChangeResult OpenKey(std::string_view path, bool canCreate) override;
     void CloseKey() override { open_.reset(); }
     bool KeyExists(std::string_view path) override;
     bool ValueExists(std::string_view name) override;

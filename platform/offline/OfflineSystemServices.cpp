@@ -25,10 +25,6 @@ std::tm LocalNow() {
     return local;
 }
 
-ChangeResult Result(const Outcome& outcome) {
-    return outcome ? ChangeResult(true) : ChangeResult(ReasonOf(outcome.Error()));
-}
-
 std::string Now(const char* format) {
     const std::tm local = LocalNow();
     char text[32];
@@ -41,9 +37,10 @@ std::unique_ptr<Registry> OfflineSystemServices::CreateRegistry(RegAccess access
     return std::make_unique<OfflineRegistry>(RegistryView(installation_, profile_), access);
 }
 
-bool OfflineSystemServices::CommitRegistryChanges(
-    const std::function<bool(const std::string& file)>& keepOriginal) {
-    return CommitChangedHives(installation_, keepOriginal).empty();
+ChangeResult OfflineSystemServices::CommitRegistryChanges(
+    const std::function<ChangeResult(const std::string& file)>& keepOriginal) {
+    const std::vector<UnsavedHive> unsaved = CommitChangedHives(installation_, keepOriginal);
+    return unsaved.empty() ? ChangeResult::Done() : unsaved.front().Why;
 }
 
 std::string OfflineSystemServices::NoProcessesReason() {
@@ -68,19 +65,19 @@ std::unique_ptr<FileFind> OfflineSystemServices::FindFirst(std::string_view patt
 }
 
 ChangeResult OfflineSystemServices::DeleteFile(std::string_view path) {
-    return Result(installation_.Drive->DeleteFile(path));
+    return ResultOf(installation_.Drive->DeleteFile(path));
 }
 
 ChangeResult OfflineSystemServices::RemoveDirectory(std::string_view path) {
-    return Result(installation_.Drive->RemoveDirectory(path));
+    return ResultOf(installation_.Drive->RemoveDirectory(path));
 }
 
 ChangeResult OfflineSystemServices::DeleteTree(std::string_view path) {
-    return installation_.Drive->DeleteTree(path);
+    return ResultOf(installation_.Drive->DeleteTree(path));
 }
 
 ChangeResult OfflineSystemServices::WriteBinaryFile(std::string_view path, std::string_view bytes) {
-    return Result(installation_.Drive->WriteFile(path, bytes));
+    return ResultOf(installation_.Drive->WriteFile(path, bytes));
 }
 
 std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_view path) {
@@ -88,32 +85,34 @@ std::optional<std::string> OfflineSystemServices::ReadBinaryFile(std::string_vie
 }
 
 ChangeResult OfflineSystemServices::CreateFolder(std::string_view path) {
-    return Result(installation_.Drive->CreateFolder(path));
+    return ResultOf(installation_.Drive->CreateFolder(path));
 }
 
 ChangeResult OfflineSystemServices::MovePath(std::string_view from, std::string_view to) {
     if (Outcome moved = installation_.Drive->Move(from, to); !moved)
-        return moved.Error() == ELOOP ? SurvivalReason::LinkNotRemovable : ReasonOf(moved.Error());
-    return true;
+        return moved.Error() == ELOOP ? ChangeResult::Failed(SurvivalReason::LinkNotRemovable,
+                                                             SystemError::Errno(moved.Error()))
+                                      : FailureOf(moved.Error());
+    return ChangeResult::Done();
 }
 
 ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
                                                      std::string_view bytes) {
-    return Result(installation_.Drive->ReplaceWholeFile(path, bytes));
+    return ResultOf(installation_.Drive->ReplaceWholeFile(path, bytes));
 }
 
 ChangeResult OfflineSystemServices::AppendToFile(std::string_view path, std::string_view bytes) {
-    return Result(installation_.Drive->AppendToFile(path, bytes));
+    return ResultOf(installation_.Drive->AppendToFile(path, bytes));
 }
 
 ChangeResult OfflineSystemServices::CreatePrivateFolder(std::string_view path,
                                                         std::string_view descriptor) {
-    return Result(installation_.Drive->CreatePrivateFolder(path, std::string(descriptor)));
+    return ResultOf(installation_.Drive->CreatePrivateFolder(path, std::string(descriptor)));
 }
 
 ChangeResult OfflineSystemServices::SetSecurity(std::string_view path,
                                                 std::string_view descriptor) {
-    return Result(installation_.Drive->SetSecurity(path, std::string(descriptor)));
+    return ResultOf(installation_.Drive->SetSecurity(path, std::string(descriptor)));
 }
 
 SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
@@ -139,7 +138,7 @@ HeldFolderResult OfflineSystemServices::HoldFolder(std::string_view path) {
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
     // A copy never replaces, and no half copy gets the name.
-    return Result(installation_.Drive->CopyVerified(from, to));
+    return ResultOf(installation_.Drive->CopyVerified(from, to));
 }
 
 std::string OfflineSystemServices::ExecutablePath() {

@@ -21,8 +21,8 @@ class OfflineSystemServices : public SystemServices {
 
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
     // Saves the changed hives, each after keepOriginal took its file.
-    bool CommitRegistryChanges(
-        const std::function<bool(const std::string& file)>& keepOriginal) override;
+    ChangeResult CommitRegistryChanges(
+        const std::function<ChangeResult(const std::string& file)>& keepOriginal) override;
 
     std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override { return nullptr; }
     std::string NoProcessesReason() override;
@@ -39,7 +39,7 @@ class OfflineSystemServices : public SystemServices {
     ChangeResult DeleteTree(std::string_view path) override;
     // The program writes its report itself, on the Linux side.
     ChangeResult WriteReportFile(std::string_view, std::string_view) override {
-        return SurvivalReason::Other;
+        return ChangeResult::Failed(SurvivalReason::Other);
     }
     ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
@@ -57,8 +57,10 @@ class OfflineSystemServices : public SystemServices {
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     // Nothing runs on the installation, so nothing holds a file: what cannot
     // be deleted now cannot be deleted at a restart either.
-    ChangeResult DeleteAtRestart(std::string_view) override { return SurvivalReason::Other; }
-    ChangeResult CancelDeleteAtRestart(std::string_view) override { return true; }
+    ChangeResult DeleteAtRestart(std::string_view) override {
+        return ChangeResult::Failed(SurvivalReason::Other);
+    }
+    ChangeResult CancelDeleteAtRestart(std::string_view) override { return ChangeResult::Done(); }
     HeldFolderResult HoldFolder(std::string_view path) override;
     std::string CommonAppDataDirectory() override { return installation_.CommonAppData; }
     std::string ExecutablePath() override;

@@ -31,14 +31,29 @@ inline SurvivalReason LastReason() {
     return ReasonOf(GetLastError());
 }
 
+// A failure with its reason and the error itself.
+inline ChangeResult FailureOf(DWORD error) {
+    return ChangeResult::Failed(ReasonOf(error), SystemError::Win32(error));
+}
+
+inline ChangeResult LastFailure() {
+    return FailureOf(GetLastError());
+}
+
 // What a call that sets the last error on failure came to.
 inline ChangeResult ResultOf(BOOL done) {
-    return done ? ChangeResult(true) : ChangeResult(LastReason());
+    return done ? ChangeResult::Done() : LastFailure();
+}
+
+// What a call that answers its error (the registry's LSTATUS among them) came to.
+inline ChangeResult ResultOfError(DWORD error) {
+    return error == ERROR_SUCCESS ? ChangeResult::Done() : FailureOf(error);
 }
 
 // A folder on the way that is a link, or cannot be held.
-inline SurvivalReason Refusal(const HeldFolders& way) {
-    return way.Status() == HeldFolders::State::Link ? SurvivalReason::Other : ReasonOf(way.Error());
+inline ChangeResult Refusal(const HeldFolders& way) {
+    return way.Status() == HeldFolders::State::Link ? ChangeResult::Failed(SurvivalReason::Other)
+                                                    : FailureOf(way.Error());
 }
 
 } // namespace quorvex::win32

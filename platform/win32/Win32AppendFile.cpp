@@ -16,16 +16,16 @@ ChangeResult Win32SystemServices::AppendToFile(std::string_view path, std::strin
         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     BY_HANDLE_FILE_INFORMATION info;
     if (!file || !GetFileInformationByHandle(file.Get(), &info))
-        return win32::LastReason();
+        return win32::LastFailure();
     if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     LARGE_INTEGER end{};
     DWORD written = 0;
     if (!SetFilePointerEx(file.Get(), end, nullptr, FILE_END) ||
         !WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
         written != bytes.size() || !FlushFileBuffers(file.Get()))
-        return win32::LastReason();
-    return true;
+        return win32::LastFailure();
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex

@@ -20,7 +20,7 @@ namespace quorvex {
 
 namespace {
 
-using win32::LastReason;
+using win32::LastFailure;
 using win32::Refusal;
 
 std::optional<std::string> ReadAll(const std::wstring& path, DWORD share) {
@@ -51,8 +51,10 @@ bool WriteAllFlushed(HANDLE file, std::string_view bytes) {
 
 // A copy that differs from its source was not saved; any other failure is
 // the system's.
-SurvivalReason CopyFailure(DWORD error) {
-    return error == ERROR_WRITE_FAULT ? SurvivalReason::NotSaved : win32::ReasonOf(error);
+ChangeResult CopyFailure(DWORD error) {
+    return error == ERROR_WRITE_FAULT
+               ? ChangeResult::Failed(SurvivalReason::NotSaved, SystemError::Win32(error))
+               : win32::FailureOf(error);
 }
 
 } // namespace
@@ -76,21 +78,21 @@ ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::s
             break;
     }
     if (!file)
-        return LastReason();
+        return LastFailure();
     PauseWhileHeld();
     if (!WriteAllFlushed(file.Get(), bytes)) {
-        SurvivalReason reason = LastReason();
+        const ChangeResult failure = LastFailure();
         win32::DeleteWhenClosed(file.Get());
-        return reason;
+        return failure;
     }
     // Renamed through its handle into the held folder, over whatever the
     // target's name holds: a link there is replaced as a name.
     if (DWORD error =
             win32::RenameIntoFolder(file.Get(), way.Innermost(), win32::LeafOf(target), true)) {
         win32::DeleteWhenClosed(file.Get());
-        return win32::ReasonOf(error);
+        return win32::FailureOf(error);
     }
-    return true;
+    return ChangeResult::Done();
 }
 
 std::string Win32SystemServices::LinkedFolderOnWay(std::string_view path) {
@@ -123,11 +125,11 @@ ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
         if (!win32::OpenInFolder(way.Innermost(), win32::LeafOf(*folder),
                                  {FILE_LIST_DIRECTORY, ShareAll, win32::OpenFolderOnly, true}) &&
             GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
-            return LastReason();
+            return LastFailure();
     }
     if (win32::HeldFolders made(full, sharedHolds_); !made)
         return Refusal(made);
-    return true;
+    return ChangeResult::Done();
 }
 
 // A folder that moves may be a shared folder or hold one: the open of it
@@ -158,24 +160,25 @@ ChangeResult Win32SystemServices::MoveHeld(const std::wstring& source, const std
         nullptr));
     if (!item) {
         sharedInWay = GetLastError() == ERROR_SHARING_VIOLATION && shared_;
-        return LastReason();
+        return LastFailure();
     }
     const DWORD attributes = win32::CheckedAttributes(item.Get(), source);
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastReason();
+        return LastFailure();
     // Measured: Wine's MoveFileEx on a folder link moved the folder it led to.
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     PauseWhileHeld();
     // Nothing is replaced.
     const DWORD error =
         win32::RenameIntoFolder(item.Get(), targetWay.Innermost(), win32::LeafOf(target), false);
     if (error == ERROR_SUCCESS)
-        return true;
+        return ChangeResult::Done();
     if (error != ERROR_NOT_SAME_DEVICE)
-        return win32::ReasonOf(error);
+        return win32::FailureOf(error);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return SurvivalReason::NotSaved; // a tree moves only within its volume
+        return ChangeResult::Failed(
+            SurvivalReason::NotSaved); // a tree moves only within its volume
     // Copied into the held target folder, then the original deleted through
     // its handle; a failure takes the copy back through the copy's.
     win32::FileHandle copy;
@@ -187,10 +190,10 @@ ChangeResult Win32SystemServices::MoveHeld(const std::wstring& source, const std
         win32::SetAttributesOf(item.Get(), attributes & ~FILE_ATTRIBUTE_READONLY);
     const DWORD deleted = win32::DeleteWhenClosed(item.Get());
     if (deleted == ERROR_SUCCESS)
-        return true;
+        return ChangeResult::Done();
     win32::SetAttributesOf(item.Get(), attributes);
     win32::DeleteWhenClosed(copy.Get());
-    return win32::ReasonOf(deleted);
+    return win32::FailureOf(deleted);
 }
 
 ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
@@ -207,7 +210,7 @@ ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::s
             win32::CopyBetweenFolders(sourceWay.Innermost(), win32::LeafOf(source),
                                       targetWay.Innermost(), win32::LeafOf(target), copy))
         return CopyFailure(copied);
-    return true;
+    return ChangeResult::Done();
 }
 
 namespace {

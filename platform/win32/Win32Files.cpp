@@ -58,13 +58,13 @@ ChangeResult DeleteInHeldFolder(std::string_view path, ULONG kind, win32::HeldCh
         {DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
          kind | win32::OpenForBackup});
     if (!entry)
-        return win32::LastReason();
+        return win32::LastFailure();
     const DWORD attributes = win32::CheckedAttributes(entry.Get(), full);
     // Measured, Wine 8: deleting a host link deletes what it leads to.
     if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) && win32::RunningUnderWine())
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     const DWORD error = win32::DeleteWhenClosed(entry.Get());
-    return error == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(win32::ReasonOf(error));
+    return win32::ResultOfError(error);
 }
 
 } // namespace

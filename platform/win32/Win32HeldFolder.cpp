@@ -187,13 +187,13 @@ ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access,
     entry =
         OpenInFolder(Innermost(), name, {access | FILE_READ_ATTRIBUTES, ShareAll, OpenForBackup});
     if (!entry)
-        return LastReason();
+        return LastFailure();
     attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), name));
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return LastReason();
+        return LastFailure();
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
-        return SurvivalReason::LinkNotRemovable;
-    return true;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    return ChangeResult::Done();
 }
 
 // Listed by the held folder's path: every folder on it is held, and each
@@ -221,9 +221,9 @@ ChangeResult Win32HeldFolder::Permit(std::string_view name, std::string_view des
         return opened;
     BY_HANDLE_FILE_INFORMATION info;
     if (!GetFileInformationByHandle(entry.Get(), &info))
-        return LastReason();
+        return LastFailure();
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks != 1)
-        return SurvivalReason::Other;
+        return ChangeResult::Failed(SurvivalReason::Other);
     return ResultOf(GiveDescriptor(entry.Get(), descriptor));
 }
 
@@ -267,8 +267,9 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     if (error == ERROR_NOT_SAME_DEVICE && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
         error = CopyThenDelete(Innermost(), wide, item.Get(), into, newName);
     else if (error == ERROR_NOT_SAME_DEVICE)
-        return SurvivalReason::NotSaved; // a tree moves only within its volume
-    return error == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(ReasonOf(error));
+        return ChangeResult::Failed(
+            SurvivalReason::NotSaved); // a tree moves only within its volume
+    return ResultOfError(error);
 }
 
 } // namespace quorvex::win32

@@ -117,13 +117,8 @@ LSTATUS DeleteKeyTree(HKEY parent, const std::wstring& name) {
     return DeleteKeyInView(parent, name.c_str());
 }
 
-// Done, or the reason the registry gave.
-ChangeResult Outcome(LSTATUS status) {
-    return status == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(ReasonOf(status));
-}
-
 // A change asked of a key that is not open.
-constexpr SurvivalReason NoOpenKey = SurvivalReason::Other;
+const ChangeResult NoOpenKey = ChangeResult::Failed(SurvivalReason::Other);
 
 } // namespace
 
@@ -135,7 +130,7 @@ void Win32Registry::SetRoot(RegRoot root) {
     root_ = RootHandle(root);
 }
 
-bool Win32Registry::OpenKey(std::string_view path, bool canCreate) {
+ChangeResult Win32Registry::OpenKey(std::string_view path, bool canCreate) {
     std::wstring subKey = KeyPath(path);
     RegKey key;
     LSTATUS status =
@@ -143,7 +138,7 @@ bool Win32Registry::OpenKey(std::string_view path, bool canCreate) {
                                     access_, nullptr, key.Receive(), nullptr)
                   : RegOpenKeyExW(Base(), subKey.c_str(), 0, access_, key.Receive());
     open_ = status == ERROR_SUCCESS ? std::move(key) : RegKey();
-    return static_cast<bool>(open_);
+    return ResultOfError(status);
 }
 
 bool Win32Registry::KeyExists(std::string_view path) {
@@ -202,17 +197,17 @@ ChangeResult Win32Registry::WriteString(std::string_view name, std::string_view 
     if (!open_)
         return NoOpenKey;
     std::wstring text = Utf8ToWide(value);
-    return Outcome(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_SZ,
-                                  reinterpret_cast<const BYTE*>(text.c_str()),
-                                  static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
+    return ResultOfError(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_SZ,
+                                        reinterpret_cast<const BYTE*>(text.c_str()),
+                                        static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t))));
 }
 
 ChangeResult Win32Registry::WriteInteger(std::string_view name, std::uint32_t value) {
     if (!open_)
         return NoOpenKey;
     DWORD number = value;
-    return Outcome(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_DWORD,
-                                  reinterpret_cast<const BYTE*>(&number), sizeof number));
+    return ResultOfError(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, REG_DWORD,
+                                        reinterpret_cast<const BYTE*>(&number), sizeof number));
 }
 
 std::vector<std::string> Win32Registry::GetValueNames() {
@@ -243,8 +238,8 @@ std::optional<RegValue> Win32Registry::ReadValue(std::string_view name) {
 ChangeResult Win32Registry::WriteValue(std::string_view name, const RegValue& value) {
     if (!open_)
         return NoOpenKey;
-    return Outcome(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, value.Type,
-                                  value.Data.data(), static_cast<DWORD>(value.Data.size())));
+    return ResultOfError(RegSetValueExW(open_.Get(), Utf8ToWide(name).c_str(), 0, value.Type,
+                                        value.Data.data(), static_cast<DWORD>(value.Data.size())));
 }
 
 std::vector<std::string> Win32Registry::GetKeyNames() {
@@ -266,7 +261,7 @@ std::vector<std::string> Win32Registry::GetKeyNames() {
 ChangeResult Win32Registry::DeleteValue(std::string_view name) {
     if (!open_)
         return NoOpenKey;
-    return Outcome(RegDeleteValueW(open_.Get(), Utf8ToWide(name).c_str()));
+    return ResultOfError(RegDeleteValueW(open_.Get(), Utf8ToWide(name).c_str()));
 }
 
 ChangeResult Win32Registry::DeleteKey(std::string_view path) {
@@ -274,13 +269,13 @@ ChangeResult Win32Registry::DeleteKey(std::string_view path) {
     if (parts.empty())
         return NoOpenKey;
     if (parts.size() == 1)
-        return Outcome(DeleteKeyTree(Base(), parts.back()));
+        return ResultOfError(DeleteKeyTree(Base(), parts.back()));
     RegKey parent;
     if (LSTATUS status = RegOpenKeyExW(Base(), JoinKeyPath(parts, parts.size() - 1).c_str(), 0,
                                        KEY_READ | View, parent.Receive());
         status != ERROR_SUCCESS)
-        return Outcome(status);
-    return Outcome(DeleteKeyTree(parent.Get(), parts.back()));
+        return ResultOfError(status);
+    return ResultOfError(DeleteKeyTree(parent.Get(), parts.back()));
 }
 
 } // namespace quorvex::win32

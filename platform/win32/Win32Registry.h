@@ -14,7 +14,7 @@ class Win32Registry : public Registry {
     explicit Win32Registry(RegAccess access);
 
     void SetRoot(RegRoot root) override;
-    bool OpenKey(std::string_view path, bool canCreate) override;
+    ChangeResult OpenKey(std::string_view path, bool canCreate) override;
     void CloseKey() override { open_.Reset(); }
     bool KeyExists(std::string_view path) override;
     bool ValueExists(std::string_view name) override;

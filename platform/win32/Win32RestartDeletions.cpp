@@ -29,25 +29,25 @@ ChangeResult Win32SystemServices::DeleteAtRestart(std::string_view path) {
     // Measured: Wine writes PendingFileRenameOperations too, and its
     // "wineboot -r" carries it out.
     if (MoveFileExW(win32::ToLongPath(path).c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT))
-        return true;
-    return win32::LastReason();
+        return ChangeResult::Done();
+    return win32::LastFailure();
 }
 
 ChangeResult Win32SystemServices::CancelDeleteAtRestart(std::string_view path) {
     win32::Win32Registry registry(RegAccess::ReadWrite);
     registry.SetRoot(RegRoot::LocalMachine);
-    if (!registry.OpenKey(SessionManager, false))
-        return SurvivalReason::AccessDenied;
+    if (ChangeResult opened = registry.OpenKey(SessionManager, false); !opened)
+        return opened;
     const std::optional<RegValue> pending = registry.ReadValue(PendingRenamesValue);
     if (!pending)
-        return true; // nothing waits for a restart
+        return ChangeResult::Done(); // nothing waits for a restart
     const std::string list(pending->Data.begin(), pending->Data.end());
     const std::optional<std::string> kept = WithoutDeletionOf(list, ListedName(path));
     // A list in a form not known here is not rewritten.
     if (pending->Type != MultiStringType || !kept)
-        return SurvivalReason::Other;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (*kept == list)
-        return true;
+        return ChangeResult::Done();
     if (kept->empty())
         return registry.DeleteValue(PendingRenamesValue);
     return registry.WriteValue(PendingRenamesValue,

@@ -58,11 +58,11 @@ ChangeResult Win32SystemServices::CreatePrivateFolder(std::string_view path,
         DescriptorBuffer buffer(bytes);
         SECURITY_ATTRIBUTES attributes{sizeof attributes, buffer.Get(), FALSE};
         if (CreateDirectoryW(full.c_str(), &attributes))
-            return true;
+            return ChangeResult::Done();
         if (GetLastError() != ERROR_INVALID_OWNER)
             break;
     }
-    return win32::LastReason();
+    return win32::LastFailure();
 }
 
 ChangeResult Win32SystemServices::SetSecurity(std::string_view path, std::string_view descriptor) {
@@ -71,10 +71,10 @@ ChangeResult Win32SystemServices::SetSecurity(std::string_view path, std::string
         DACL_SECURITY_INFORMATION | PROTECTED_DACL_SECURITY_INFORMATION;
     DescriptorBuffer buffer(descriptor);
     if (SetFileSecurityW(full.c_str(), OWNER_SECURITY_INFORMATION | dacl, buffer.Get()))
-        return true;
+        return ChangeResult::Done();
     if (GetLastError() == ERROR_INVALID_OWNER && SetFileSecurityW(full.c_str(), dacl, buffer.Get()))
-        return true;
-    return win32::LastReason();
+        return ChangeResult::Done();
+    return win32::LastFailure();
 }
 
 SecurityReading Win32SystemServices::ReadSecurity(std::string_view path) {

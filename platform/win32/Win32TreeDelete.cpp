@@ -97,19 +97,19 @@ ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
     pending.push_back(OpenToEmpty(root));
     const DWORD attributes = pending.back().Folder.Attributes;
     if (attributes == INVALID_FILE_ATTRIBUTES)
-        return win32::LastReason();
+        return win32::LastFailure();
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        return SurvivalReason::Other;
+        return win32::FailureOf(ERROR_DIRECTORY);
     if (!IsWalkedFolder(attributes)) {
         pending.clear();
         return win32::ResultOf(DeleteLeaf({root, attributes}));
     }
     PauseWhileHeld();
     // Done, or why the first item that stayed did not go.
-    ChangeResult allGone = true;
+    ChangeResult allGone = ChangeResult::Done();
     auto note = [&allGone](bool deleted) {
         if (!deleted && allGone)
-            allGone = win32::LastReason();
+            allGone = win32::LastFailure();
     };
     pending.back().Listed = true;
     std::vector<Entry> listed = ListFolder(root);

@@ -3,7 +3,6 @@
 #include "commandline/BackupCommands.h"
 #include "commandline/HeadlessRun.h"
 #include "engine/core/BackupLocation.h"
-#include "engine/core/OutputFiles.h"
 #include "platform/offline/HostOutputFile.h"
 #include "platform/offline/OfflineSystemServices.h"
 #include "programs/quorvex-offline/OfflineScan.h"
@@ -58,13 +57,8 @@ std::optional<std::string> BackupFolderOnDrive(const std::string& asked, Install
 }
 
 // The report and the JSON go to files on this machine, not on the drive.
-// Why one was not written; empty when it was.
-std::string WriteLocalFile(const std::string& path, std::string_view bytes) {
-    const HostOutput output = WriteHostFile(path, bytes);
-    if (output.Written)
-        return {};
-    return output.LinkedFolder.empty() ? "Cannot create file " + path
-                                       : LinkedFolderMessage(path, output.LinkedFolder);
+ChangeResult WriteLocalFile(const std::string& path, std::string_view bytes) {
+    return WriteHostFile(path, bytes);
 }
 
 // What the JSON tells of the installation and of the profiles whose hives
@@ -153,10 +147,10 @@ class MountedInstallation : public HeadlessProgram {
         return scan;
     }
 
-    std::string WriteReport(const std::string& path, std::string_view text) override {
+    ChangeResult WriteReport(const std::string& path, std::string_view text) override {
         return WriteLocalFile(path, text);
     }
-    std::string WriteJson(const std::string& path, std::string_view bytes) override {
+    ChangeResult WriteJson(const std::string& path, std::string_view bytes) override {
         return WriteLocalFile(path, bytes);
     }
 

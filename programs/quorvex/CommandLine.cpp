@@ -4,7 +4,6 @@
 #include "commandline/ConsoleReporter.h"
 #include "commandline/HeadlessRun.h"
 #include "commandline/QuorvexTexts.h"
-#include "engine/core/OutputFiles.h"
 #include "engine/removal/DirectRemoval.h"
 #include "engine/scan/ScanSequence.h"
 
@@ -53,11 +52,6 @@ namespace {
 
 const ProgramVoice Voice{"quorvex.exe", "\r\n", "quorvex: ", "", "Quorvex failed: ", UsageText};
 
-// Why a file of the run was not written; empty when it was.
-std::string Failure(const ChangeResult& written, FileServices& files, const std::string& path) {
-    return written ? std::string() : OutputFailureMessage(files, path);
-}
-
 // quorvex.exe's steps: the running Windows through its services.
 class RunningWindows : public HeadlessProgram {
   public:
@@ -87,11 +81,11 @@ class RunningWindows : public HeadlessProgram {
         scan.Report = report.ReportText();
         return scan;
     }
-    std::string WriteReport(const std::string& path, std::string_view text) override {
-        return Failure(system_.WriteReportFile(path, text), system_, path);
+    ChangeResult WriteReport(const std::string& path, std::string_view text) override {
+        return system_.WriteReportFile(path, text);
     }
-    std::string WriteJson(const std::string& path, std::string_view bytes) override {
-        return Failure(system_.WriteBinaryFile(path, bytes), system_, path);
+    ChangeResult WriteJson(const std::string& path, std::string_view bytes) override {
+        return system_.WriteBinaryFile(path, bytes);
     }
 
   private:

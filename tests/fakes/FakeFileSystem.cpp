@@ -153,11 +153,11 @@ ChangeResult FakeFileSystem::Move(std::string_view fromAsGiven, std::string_view
     FakeNode* node = fromSlash == std::string::npos ? nullptr : Find(from);
     FakeNode* target = slash == std::string::npos ? nullptr : Find(to.substr(0, slash));
     if (!node || !target || !target->IsDirectory() || Find(to))
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (node->Locked || node->Holds > 0)
-        return SurvivalReason::InUse;
+        return ChangeResult::Failed(SurvivalReason::InUse);
     if (node->Attributes & AttrReparsePoint)
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     FakeNode* parent = Find(from.substr(0, fromSlash));
     auto& siblings = parent->Children;
     auto it = std::find_if(siblings.begin(), siblings.end(),
@@ -166,25 +166,25 @@ ChangeResult FakeFileSystem::Move(std::string_view fromAsGiven, std::string_view
     siblings.erase(it);
     moved->Name = std::string(to.substr(slash + 1));
     target->Children.push_back(std::move(moved));
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeFileSystem::DeleteFile(std::string_view path) {
     FakeNode* node = Find(path);
     if (!node || node->IsDirectory())
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (node->Locked)
-        return SurvivalReason::InUse;
+        return ChangeResult::Failed(SurvivalReason::InUse);
     if (node->Attributes & AttrReadOnly)
-        return SurvivalReason::AccessDenied;
-    return Remove(path);
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
+    return Remove(path) ? ChangeResult::Done() : ChangeResult::Failed(SurvivalReason::Other);
 }
 
 ChangeResult FakeFileSystem::RemoveDirectory(std::string_view path) {
     FakeNode* node = Find(path);
     if (!node || !node->IsDirectory() || !node->Children.empty())
-        return false;
-    return Remove(path);
+        return ChangeResult::Failed(SurvivalReason::Other);
+    return Remove(path) ? ChangeResult::Done() : ChangeResult::Failed(SurvivalReason::Other);
 }
 
 ChangeResult FakeFileSystem::DeleteTree(std::string_view path) {
@@ -192,8 +192,8 @@ ChangeResult FakeFileSystem::DeleteTree(std::string_view path) {
     // never reached, since the fake keeps no target behind a link.
     FakeNode* node = Find(path);
     if (!node || !node->IsDirectory())
-        return false;
-    return Remove(path);
+        return ChangeResult::Failed(SurvivalReason::Other);
+    return Remove(path) ? ChangeResult::Done() : ChangeResult::Failed(SurvivalReason::Other);
 }
 
 } // namespace quorvex::fakes

@@ -87,11 +87,11 @@ std::optional<std::vector<std::string>> FakeHeldFolder::Names() {
 ChangeResult FakeHeldFolder::Permit(std::string_view name, std::string_view descriptor) {
     FakeNode* entry = nodes_.back()->Find(name);
     if (!entry)
-        return SurvivalReason::Other;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (entry->Attributes & AttrReparsePoint)
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     entry->Descriptor = std::string(descriptor);
-    return true;
+    return ChangeResult::Done();
 }
 
 HeldFileReading FakeHeldFolder::Read(std::string_view name, std::size_t limit) {
@@ -112,13 +112,13 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     FakeNode* to = static_cast<FakeHeldFolder&>(target).nodes_.back();
     FakeNode* entry = folder->Find(name);
     if (!entry)
-        return SurvivalReason::Other;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (entry->Attributes & AttrReparsePoint)
-        return SurvivalReason::LinkNotRemovable;
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     if (entry->Locked || entry->Holds > 0)
-        return SurvivalReason::InUse;
+        return ChangeResult::Failed(SurvivalReason::InUse);
     if (to->Find(targetName))
-        return SurvivalReason::Other; // nothing is replaced
+        return ChangeResult::Failed(SurvivalReason::Other); // nothing is replaced
     auto it = std::find_if(folder->Children.begin(), folder->Children.end(),
                            [&](const std::unique_ptr<FakeNode>& c) { return c.get() == entry; });
     if (!descriptor.empty())
@@ -127,7 +127,7 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     folder->Children.erase(it);
     moved->Name = std::string(targetName);
     to->Children.push_back(std::move(moved));
-    return true;
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex::fakes

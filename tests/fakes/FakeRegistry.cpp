@@ -89,10 +89,10 @@ FakeKey* FakeRegistry::Resolve(std::string_view path, bool create) {
     return k;
 }
 
-bool FakeRegistry::OpenKey(std::string_view path, bool canCreate) {
+ChangeResult FakeRegistry::OpenKey(std::string_view path, bool canCreate) {
     ++data_.Operations;
     open_ = Resolve(path, canCreate);
-    return open_ != nullptr;
+    return open_ ? ChangeResult::Done() : ChangeResult::Failed(SurvivalReason::Other);
 }
 
 bool FakeRegistry::KeyExists(std::string_view path) {
@@ -148,19 +148,19 @@ std::optional<std::uint32_t> FakeRegistry::ReadInteger(std::string_view name) {
 ChangeResult FakeRegistry::WriteString(std::string_view name, std::string_view value) {
     ++data_.Operations;
     if (!open_)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     Put(*open_, name, RegDataType::String, std::vector<std::uint8_t>(value.begin(), value.end()));
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeRegistry::WriteInteger(std::string_view name, std::uint32_t value) {
     ++data_.Operations;
     if (!open_)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     std::vector<std::uint8_t> bytes;
     AppendLe32(bytes, value);
     Put(*open_, name, RegDataType::Integer, std::move(bytes));
-    return true;
+    return ChangeResult::Done();
 }
 
 namespace {
@@ -210,7 +210,7 @@ std::optional<RegValue> FakeRegistry::ReadValue(std::string_view name) {
 ChangeResult FakeRegistry::WriteValue(std::string_view name, const RegValue& value) {
     ++data_.Operations;
     if (!open_)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     RegDataType type = RegDataType::Unknown;
     for (const TypeCode& t : TypeCodes)
         if (t.Code == value.Type)
@@ -224,7 +224,7 @@ ChangeResult FakeRegistry::WriteValue(std::string_view name, const RegValue& val
         data.assign(utf8.begin(), utf8.end());
     }
     Put(*open_, name, type, std::move(data));
-    return true;
+    return ChangeResult::Done();
 }
 
 std::vector<std::string> FakeRegistry::GetKeyNames() {
@@ -239,16 +239,16 @@ std::vector<std::string> FakeRegistry::GetKeyNames() {
 ChangeResult FakeRegistry::DeleteValue(std::string_view name) {
     ++data_.Operations;
     if (!open_)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     if (open_->Undeletable)
         return open_->Refusal;
     auto& values = open_->Values;
     auto it = std::find_if(values.begin(), values.end(),
                            [&](const FakeValue& v) { return SameTextAscii(v.Name, name); });
     if (it == values.end())
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     values.erase(it);
-    return true;
+    return ChangeResult::Done();
 }
 
 namespace {
@@ -269,23 +269,23 @@ ChangeResult FakeRegistry::DeleteKey(std::string_view path) {
     ++data_.Operations;
     auto parts = SplitPath(path);
     if (parts.empty())
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     FakeKey* parent = open_ ? open_ : &data_.Root(root_);
     for (std::size_t i = 0; i + 1 < parts.size(); ++i)
         if (!(parent = parent->Find(parts[i])))
-            return SurvivalReason::AccessDenied;
+            return ChangeResult::Failed(SurvivalReason::AccessDenied);
     auto& subs = parent->SubKeys;
     auto it = std::find_if(subs.begin(), subs.end(), [&](const std::unique_ptr<FakeKey>& k) {
         return SameTextAscii(k->Name, parts.back());
     });
     if (it == subs.end())
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     if (!DeleteBelow(**it))
         return (*it)->Refusal;
     if (open_ && open_ == it->get())
         open_ = nullptr;
     subs.erase(it);
-    return true;
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex::fakes

@@ -24,7 +24,7 @@ struct FakeKey {
     // above takes everything else and fails.
     bool Undeletable = false;
     // What the registry answers a deletion that fails here.
-    SurvivalReason Refusal = SurvivalReason::AccessDenied;
+    ChangeResult Refusal = ChangeResult::Failed(SurvivalReason::AccessDenied);
 
     FakeKey* Find(std::string_view name) const;
     FakeKey& Child(std::string_view name); // finds or creates
@@ -54,7 +54,7 @@ class FakeRegistry : public Registry {
   public:
     explicit FakeRegistry(FakeRegistryData& data) : data_(data) {}
     void SetRoot(RegRoot root) override;
-    bool OpenKey(std::string_view path, bool canCreate) override;
+    ChangeResult OpenKey(std::string_view path, bool canCreate) override;
     void CloseKey() override { open_ = nullptr; }
     bool KeyExists(std::string_view path) override;
     bool ValueExists(std::string_view name) override;

@@ -100,7 +100,9 @@ std::string FakeSystem::LinkedFolderOnWay(std::string_view path) {
     std::string folder;
     const std::vector<std::string_view> names = SplitPath(path);
     for (std::size_t i = 0; i + 1 < names.size(); ++i) {
-        folder += (i > 0 ? "\\" : "") + std::string(names[i]);
+        if (i > 0)
+            folder += '\\';
+        folder += names[i];
         const FakeNode* node = i > 0 ? Files.Find(folder) : nullptr; // below the drive root
         if (node && (node->Attributes & AttrReparsePoint))
             return folder;
@@ -116,10 +118,10 @@ bool FakeSystem::DiskFull() {
 
 ChangeResult FakeSystem::WriteReportFile(std::string_view path, std::string_view text) {
     if (!Writable(path))
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     if (DiskFull()) {
         WrittenFiles[std::string(path)].clear();
-        return SurvivalReason::DiskFull;
+        return ChangeResult::Failed(SurvivalReason::DiskFull);
     }
     std::u16string wide = Utf8ToUtf16(text);
     std::string bytes;
@@ -131,65 +133,65 @@ ChangeResult FakeSystem::WriteReportFile(std::string_view path, std::string_view
         bytes += static_cast<char>(c);
     }
     WrittenFiles[std::string(path)] = bytes;
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::WriteBinaryFile(std::string_view path, std::string_view bytes) {
     std::size_t slash = path.rfind('\\');
     if (!Writable(path) || slash == std::string_view::npos ||
         !DirectoryExists(path.substr(0, slash)) || DirectoryExists(path))
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     FakeNode* file = Files.Find(path);
     if (!file)
         file = &Files.AddFile(path);
     const bool full = DiskFull();
     file->Content = full ? std::string_view() : bytes;
-    return full ? SurvivalReason::DiskFull : SurvivalReason::None;
+    return full ? ChangeResult::Failed(SurvivalReason::DiskFull) : ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
     std::size_t slash = path.rfind('\\');
     if (!Writable(path) || slash == std::string_view::npos ||
         !DirectoryExists(path.substr(0, slash)) || DirectoryExists(path))
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     // The new file is written beside the old one, which stays whole.
     if (DiskFull())
-        return SurvivalReason::DiskFull;
+        return ChangeResult::Failed(SurvivalReason::DiskFull);
     FakeNode* file = Files.Find(path);
     (file ? *file : Files.AddFile(path)).Content = bytes;
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::AppendToFile(std::string_view path, std::string_view bytes) {
     FakeNode* file = Files.Find(path);
     if (!Writable(path) || !file || (file->Attributes & (AttrDirectory | AttrReparsePoint)))
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     // A full disk takes the first half of the bytes: a record cut short.
     if (DiskFull()) {
         file->Content += bytes.substr(0, bytes.size() / 2);
-        return SurvivalReason::DiskFull;
+        return ChangeResult::Failed(SurvivalReason::DiskFull);
     }
     file->Content += bytes;
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::CreatePrivateFolder(std::string_view path, std::string_view descriptor) {
     std::size_t slash = path.rfind('\\');
     if (Files.Find(path) || slash == std::string_view::npos ||
         !DirectoryExists(path.substr(0, slash)) || !CreateFolder(path))
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     Files.Find(path)->Descriptor = std::string(descriptor);
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::SetSecurity(std::string_view path, std::string_view descriptor) {
     FakeNode* entry = Files.Find(path);
     if (!entry)
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (!Writable(path))
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     entry->Descriptor = std::string(descriptor);
-    return true;
+    return ChangeResult::Done();
 }
 
 SecurityReading FakeSystem::ReadSecurity(std::string_view path) {
@@ -235,11 +237,11 @@ std::optional<std::string> FakeSystem::ReadBinaryFile(std::string_view path) {
 
 ChangeResult FakeSystem::CreateFolder(std::string_view path) {
     if (!Writable(path))
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     if (FileExists(path))
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     Files.AddFolder(path);
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::CopyFileVerified(std::string_view from, std::string_view to) {
@@ -247,27 +249,27 @@ ChangeResult FakeSystem::CopyFileVerified(std::string_view from, std::string_vie
     std::size_t slash = to.rfind('\\');
     if (!source || source->IsDirectory() || Files.Find(to) || slash == std::string_view::npos ||
         !DirectoryExists(to.substr(0, slash)))
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     if (source->Unreadable)
-        return SurvivalReason::InUse;
+        return ChangeResult::Failed(SurvivalReason::InUse);
     if (DiskFull())
-        return SurvivalReason::DiskFull;
+        return ChangeResult::Failed(SurvivalReason::DiskFull);
     FakeNode& copy = Files.AddFile(to, source->Attributes);
     copy.Content = source->Content;
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::DeleteAtRestart(std::string_view path) {
     if (RestartDeletesRefused)
-        return SurvivalReason::AccessDenied;
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     DeletesAtRestart.emplace_back(path);
-    return true;
+    return ChangeResult::Done();
 }
 
 ChangeResult FakeSystem::CancelDeleteAtRestart(std::string_view path) {
     std::erase_if(DeletesAtRestart,
                   [&](const std::string& pending) { return SameTextAscii(pending, path); });
-    return true;
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex::fakes

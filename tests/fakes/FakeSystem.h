@@ -76,16 +76,17 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     std::function<void()> OnHoldFolder;
     // Registry changes held back until committed, as the hive files of an
     // installation that is not running hold them: when set, a commit is
-    // this (which may drop the changes and answer false).
-    std::function<bool(const std::function<bool(const std::string&)>& keepOriginal)>
+    // this (which may drop the changes and answer why).
+    std::function<ChangeResult(const std::function<ChangeResult(const std::string&)>& keepOriginal)>
         OnCommitRegistryChanges;
 
     FakeProcess& AddProcess(std::string exeFile);
 
     std::unique_ptr<Registry> CreateRegistry(RegAccess access) override;
-    bool CommitRegistryChanges(
-        const std::function<bool(const std::string& file)>& keepOriginal) override {
-        return !OnCommitRegistryChanges || OnCommitRegistryChanges(keepOriginal);
+    ChangeResult CommitRegistryChanges(
+        const std::function<ChangeResult(const std::string& file)>& keepOriginal) override {
+        return OnCommitRegistryChanges ? OnCommitRegistryChanges(keepOriginal)
+                                       : ChangeResult::Done();
     }
     std::unique_ptr<ProcessSnapshot> CreateProcessSnapshot() override;
     std::string NoProcessesReason() override { return NoProcesses; }

@@ -46,8 +46,8 @@ TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
     EXPECT_TRUE(hive->DeleteKey(hive->Find(aureate, {"Advertising"})));
     EXPECT_EQ(hive->Find(aureate, {"Advertising"}), 0u) << "gone from the hive in memory";
     EXPECT_TRUE(hive->DeleteValue(aureate, "drop"));
-    EXPECT_FALSE(hive->DeleteValue(aureate, "drop")) << "already gone";
-    EXPECT_FALSE(hive->DeleteKey(hive->Root()));
+    EXPECT_EQ(hive->DeleteValue(aureate, "drop").Reason(), SurvivalReason::Other) << "already gone";
+    EXPECT_EQ(hive->DeleteKey(hive->Root()).Reason(), SurvivalReason::AccessDenied);
     EXPECT_TRUE(hive->Changed());
     EXPECT_EQ(FileBytes(path), original);
 
@@ -72,8 +72,10 @@ TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
 TEST_F(Editing, AHiveOpenedForReadingIsNotChanged) {
     auto hive = Hive::Open(path);
     ASSERT_TRUE(hive);
-    EXPECT_FALSE(hive->DeleteKey(hive->Find(hive->Root(), {"Software", "Aureate"})));
-    EXPECT_FALSE(hive->DeleteValue(hive->Find(hive->Root(), {"Software", "Aureate"}), "Keep"));
+    EXPECT_EQ(hive->DeleteKey(hive->Find(hive->Root(), {"Software", "Aureate"})).Reason(),
+              SurvivalReason::AccessDenied);
+    EXPECT_EQ(hive->DeleteValue(hive->Find(hive->Root(), {"Software", "Aureate"}), "Keep").Reason(),
+              SurvivalReason::AccessDenied);
     EXPECT_FALSE(hive->Changed());
 }
 
@@ -86,7 +88,7 @@ TEST_F(Editing, AFailedSaveChangesNoFileAndLeavesNothingBehind) {
     // file cannot be renamed there.
     fs::rename(path, folder.Path() + "/moved");
     fs::create_directories(path + "/inside");
-    EXPECT_FALSE(hive->Save());
+    EXPECT_EQ(hive->Save().Text(), "not removed: error 21 (Is a directory)");
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(folder.Path()))
         names.push_back(entry.path().filename().string());

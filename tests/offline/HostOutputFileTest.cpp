@@ -43,8 +43,8 @@ class HostOutputFile : public ::testing::Test {
 TEST_F(HostOutputFile, AFileLinkAtTheTargetIsReplacedAsAName) {
     const fs::path report = stuff / "report.txt";
     fs::create_symlink(victim, report);
-    const auto written = WriteHostFile(report.string(), "scan log\n");
-    EXPECT_TRUE(written.Written);
+    const ChangeResult written = WriteHostFile(report.string(), "scan log\n");
+    EXPECT_EQ(written.Reason(), SurvivalReason::None);
     EXPECT_EQ(Content(victim), "[windows]\n");
     EXPECT_FALSE(fs::is_symlink(report));
     EXPECT_EQ(Content(report), "scan log\n");
@@ -58,9 +58,9 @@ TEST_F(HostOutputFile, AFolderLinkOnTheWayRefusesTheWriteAndIsNamed) {
     for (const fs::path& file : {linked / "x.txt", linked / "win.ini"}) {
         SCOPED_TRACE(file);
         EXPECT_EQ(LinkedFolderOnHostPath(file.string()), linked.string());
-        const auto written = WriteHostFile(file.string(), "scan log\n");
-        EXPECT_FALSE(written.Written);
-        EXPECT_EQ(written.LinkedFolder, linked.string());
+        const ChangeResult written = WriteHostFile(file.string(), "scan log\n");
+        EXPECT_EQ(written.Reason(), SurvivalReason::Other);
+        EXPECT_EQ(written.Code(), SystemError::Errno(ENOTDIR)) << written.Text();
     }
     EXPECT_EQ(LinkedFolderOnHostPath((linked / "deeper" / "x.json").string()), linked.string());
     EXPECT_EQ(LinkedFolderOnHostPath((stuff / "x.txt").string()), "");
@@ -71,11 +71,11 @@ TEST_F(HostOutputFile, AFolderLinkOnTheWayRefusesTheWriteAndIsNamed) {
 TEST_F(HostOutputFile, AFolderSwappedForALinkWhileHeldKeepsTheFile) {
     const fs::path report = stuff / "report.txt";
     const fs::path aside = fs::path(folder.Path()) / "Stuff.aside";
-    const auto written = WriteHostFile(report.string(), "scan log\n", [&] {
+    const ChangeResult written = WriteHostFile(report.string(), "scan log\n", [&] {
         fs::rename(stuff, aside);
         fs::create_directory_symlink(outside, stuff);
     });
-    EXPECT_TRUE(written.Written);
+    EXPECT_EQ(written.Reason(), SurvivalReason::None);
     EXPECT_EQ(Content(aside / "report.txt"), "scan log\n");
     EXPECT_FALSE(fs::exists(outside / "report.txt"));
     EXPECT_EQ(Content(victim), "[windows]\n");

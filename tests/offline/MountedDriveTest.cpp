@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -119,17 +120,18 @@ TEST_F(Drive, RemovalsTakeLinksThemselvesAndNeverWhatTheyLeadTo) {
     fs::create_directory_symlink(outside, root + "/Program Files/TimeSink/AdGateway/out");
     fs::create_symlink(outside + "/inside.dll", root + "/Program Files/TimeSink/tsad.dll");
 
-    EXPECT_FALSE(drive->DeleteTree("C:\\Program Files\\Out")) << "a link is no tree";
-    EXPECT_FALSE(drive->DeleteTree("C:"));
+    EXPECT_EQ(drive->DeleteTree("C:\\Program Files\\Out").Error(), ENOTDIR) << "a link is no tree";
+    EXPECT_EQ(drive->DeleteTree("C:").Error(), EINVAL);
     EXPECT_TRUE(drive->DeleteTree("C:\\program files\\TIMESINK"));
     EXPECT_FALSE(fs::exists(root + "/Program Files/TimeSink"));
     EXPECT_TRUE(fs::exists(outside + "/inside.dll"));
 
-    EXPECT_FALSE(drive->DeleteFile("C:\\Program Files\\Out\\inside.dll")) << "through a link";
-    EXPECT_FALSE(drive->DeleteFile("C:\\Program Files\\Empty")) << "a folder";
+    EXPECT_EQ(drive->DeleteFile("C:\\Program Files\\Out\\inside.dll").Error(), ENOTDIR)
+        << "through a link";
+    EXPECT_EQ(drive->DeleteFile("C:\\Program Files\\Empty").Error(), EISDIR) << "a folder";
     EXPECT_TRUE(drive->DeleteFile("C:\\LINK.DLL")) << "the link itself";
     EXPECT_TRUE(drive->DeleteFile("C:\\program files\\A.dll"));
-    EXPECT_FALSE(drive->RemoveDirectory("C:\\Windows")) << "not empty";
+    EXPECT_EQ(drive->RemoveDirectory("C:\\Windows").Error(), ENOTEMPTY) << "not empty";
     EXPECT_TRUE(drive->RemoveDirectory("C:\\Program Files\\Out")) << "the link itself";
     EXPECT_TRUE(drive->RemoveDirectory("C:\\Program Files\\empty"));
     EXPECT_TRUE(fs::exists(outside + "/inside.dll"));
@@ -155,7 +157,7 @@ TEST_F(Drive, WritesForTheBackupNeverGoThroughALink) {
     EXPECT_TRUE(
         drive->CopyVerified("C:\\Program Files\\a.DLL",
                             "C:\\ProgramData\\" + longest + "\\" + longest + "\\" + longest));
-    EXPECT_FALSE(drive->CreateFolder("C:\\Program Files\\Out\\new"));
+    EXPECT_EQ(drive->CreateFolder("C:\\Program Files\\Out\\new").Error(), EEXIST);
     EXPECT_FALSE(fs::exists(outside + "/new"));
 
     EXPECT_TRUE(drive->WriteFile("C:\\ProgramData\\Quorvex\\manifest.txt", "abc"));
@@ -163,25 +165,30 @@ TEST_F(Drive, WritesForTheBackupNeverGoThroughALink) {
     EXPECT_EQ(drive->ReadFile("C:\\ProgramData\\Quorvex\\manifest.txt"), "abcd");
     EXPECT_FALSE(fs::exists(root + "/ProgramData/Quorvex/MANIFEST.TXT"))
         << "one file, its own name";
-    EXPECT_FALSE(drive->WriteFile("C:\\link.dll", "written"));
+    EXPECT_EQ(drive->WriteFile("C:\\link.dll", "written").Error(), ELOOP);
     EXPECT_FALSE(drive->ReadFile("C:\\link.dll"));
-    EXPECT_FALSE(drive->WriteFile("C:\\Program Files\\Out\\inside.dll", "written"));
+    EXPECT_EQ(drive->WriteFile("C:\\Program Files\\Out\\inside.dll", "written").Error(), ENOTDIR);
 
     EXPECT_TRUE(drive->Move("C:\\program files\\B.TXT", "C:\\ProgramData\\Quorvex\\b.txt"));
     EXPECT_TRUE(fs::exists(root + "/ProgramData/Quorvex/b.txt"));
-    EXPECT_FALSE(
-        drive->Move("C:\\ProgramData\\Quorvex\\b.txt", "C:\\ProgramData\\Quorvex\\Manifest.txt"))
+    EXPECT_EQ(
+        drive->Move("C:\\ProgramData\\Quorvex\\b.txt", "C:\\ProgramData\\Quorvex\\Manifest.txt")
+            .Error(),
+        EEXIST)
         << "never onto something there";
-    EXPECT_FALSE(drive->Move("C:\\Program Files\\Out", "C:\\ProgramData\\Quorvex\\Out"));
+    EXPECT_EQ(drive->Move("C:\\Program Files\\Out", "C:\\ProgramData\\Quorvex\\Out").Error(),
+              ELOOP);
     EXPECT_TRUE(fs::is_symlink(root + "/Program Files/Out")) << "a link is never moved";
     EXPECT_FALSE(fs::exists(root + "/ProgramData/Quorvex/Out"));
 
     EXPECT_TRUE(drive->CopyVerified("C:\\program files\\a.dll", "C:\\ProgramData\\Quorvex\\a.dll"));
     EXPECT_EQ(drive->ReadFile("C:\\ProgramData\\Quorvex\\a.dll"), "x");
     EXPECT_TRUE(drive->FileExists("C:\\Program Files\\a.DLL"));
-    EXPECT_FALSE(
-        drive->CopyVerified("C:\\Program Files\\a.DLL", "C:\\ProgramData\\Quorvex\\A.DLL"));
-    EXPECT_FALSE(drive->CopyVerified("C:\\link.dll", "C:\\ProgramData\\Quorvex\\link.dll"));
+    EXPECT_EQ(
+        drive->CopyVerified("C:\\Program Files\\a.DLL", "C:\\ProgramData\\Quorvex\\A.DLL").Error(),
+        EEXIST);
+    EXPECT_EQ(drive->CopyVerified("C:\\link.dll", "C:\\ProgramData\\Quorvex\\link.dll").Error(),
+              ELOOP);
 
     std::ifstream inside(outside + "/inside.dll");
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(inside)), {}), "x");
@@ -288,8 +295,8 @@ TEST(MountPoints, AnotherFileSystemBelowTheDriveIsNeverEntered) {
     EXPECT_FALSE(drive->DirectoryExists("C:\\proc"));
     EXPECT_FALSE(drive->FindFirst("C:\\proc\\*.*", entry));
     EXPECT_FALSE(drive->FileExists("C:\\proc\\self\\status"));
-    EXPECT_FALSE(drive->DeleteTree("C:\\proc"));
-    EXPECT_FALSE(drive->RemoveDirectory("C:\\proc"));
+    EXPECT_EQ(drive->DeleteTree("C:\\proc").Error(), EXDEV);
+    EXPECT_EQ(drive->RemoveDirectory("C:\\proc").Error(), ENOTDIR);
 }
 
 } // namespace

@@ -32,7 +32,8 @@ TEST(OfflineFileServices, ACopyLeavesAFileAlreadyThereAsItWas) {
     ASSERT_TRUE(opened.Found);
     OfflineSystemServices system(*opened.Found);
 
-    EXPECT_FALSE(system.CopyFileVerified("C:\\Windows\\tsad.dll", "C:\\ProgramData\\kept.dll"));
+    EXPECT_EQ(system.CopyFileVerified("C:\\Windows\\tsad.dll", "C:\\ProgramData\\kept.dll").Text(),
+              "not removed: error 17 (File exists)");
     EXPECT_EQ(fixtures::FileBytes(folder.Path() + "/ProgramData/kept.dll"), "the user's");
     EXPECT_TRUE(system.CopyFileVerified("C:\\Windows\\tsad.dll", "C:\\ProgramData\\new.dll"));
     EXPECT_EQ(fixtures::FileBytes(folder.Path() + "/ProgramData/new.dll"), "spyware");
@@ -60,9 +61,17 @@ TEST(OfflineFileServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
     EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "one\r\n"));
     EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "two\r\n"));
     EXPECT_EQ(fixtures::FileBytes(drive + "/ProgramData/b/manifest.txt"), "head\r\none\r\ntwo\r\n");
-    for (const char* refused : {"registry.reg", "items", "missing.txt"})
-        EXPECT_FALSE(system.AppendToFile(std::string("C:\\ProgramData\\b\\") + refused, "x"))
-            << refused;
+    const struct {
+        const char* Name;
+        const char* Why;
+    } refused[] = {
+        {"registry.reg", "not removed: error 40 (Too many levels of symbolic links)"},
+        {"items", "not removed: error 21 (Is a directory)"},
+        {"missing.txt", "not removed: error 2 (No such file or directory)"},
+    };
+    for (const auto& file : refused)
+        EXPECT_EQ(system.AppendToFile(std::string("C:\\ProgramData\\b\\") + file.Name, "x").Text(),
+                  file.Why);
     EXPECT_EQ(fixtures::FileBytes(outside), "not the backup's");
     EXPECT_FALSE(std::filesystem::exists(drive + "/ProgramData/b/missing.txt"));
 }
@@ -91,14 +100,14 @@ TEST(OfflineFileServices, ALinkIsMovedNeitherIntoABackupNorOutOfIt) {
     EXPECT_EQ(system
                   .MovePath("C:\\ProgramData\\Quorvex\\Backup\\b\\items\\1\\tsad.dll",
                             "C:\\Windows\\System32\\tsad.dll")
-                  .Failure,
+                  .Reason(),
               SurvivalReason::LinkNotRemovable);
     EXPECT_FALSE(fs::is_symlink(drive + "/Windows/System32/tsad.dll"));
     EXPECT_TRUE(fs::is_symlink(drive + "/" + stored));
     EXPECT_EQ(system
                   .MovePath("C:\\Windows\\cd_clint.dll",
                             "C:\\ProgramData\\Quorvex\\Backup\\b\\items\\2\\cd_clint.dll")
-                  .Failure,
+                  .Reason(),
               SurvivalReason::LinkNotRemovable);
     EXPECT_TRUE(fs::is_symlink(drive + "/Windows/cd_clint.dll"));
     EXPECT_TRUE(fs::is_empty(drive + "/ProgramData/Quorvex/Backup/b/items/2"));

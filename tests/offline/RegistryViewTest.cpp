@@ -167,8 +167,9 @@ TEST(OfflineRegistry, ReadsValuesAsTheRegistryHoldsThem) {
     EXPECT_TRUE(reg->ValueExists("EXPAND"));
     EXPECT_FALSE(reg->ValueExists("Expanded"));
     EXPECT_EQ(reg->GetKeyNames(), (std::vector<std::string>{"A", "b", "c"}));
-    EXPECT_FALSE(reg->WriteString("New", "x")) << "this object only reads";
-    EXPECT_FALSE(reg->OpenKey("Created", true));
+    EXPECT_EQ(reg->WriteString("New", "x").Reason(), SurvivalReason::AccessDenied)
+        << "this object only reads";
+    EXPECT_EQ(reg->OpenKey("Created", true).Reason(), SurvivalReason::AccessDenied);
     EXPECT_FALSE(reg->ValueExists("Expand")) << "a failed open leaves no key open";
 }
 
@@ -189,7 +190,8 @@ TEST(OfflineRegistry, DeletionsFollowTheViewAndReachTheHivesWhenSaved) {
         machine->SetRoot(CR);
         ASSERT_TRUE(machine->OpenKey("CLSID", false));
         EXPECT_TRUE(machine->DeleteKey("{32}"));
-        EXPECT_FALSE(machine->DeleteKey("")) << "never the open key by an empty path";
+        EXPECT_EQ(machine->DeleteKey("").Reason(), SurvivalReason::AccessDenied)
+            << "never the open key by an empty path";
         system.ViewProfile(0);
         auto user = system.CreateRegistry(RegAccess::ReadWrite);
         user->SetRoot(CU);
@@ -198,8 +200,9 @@ TEST(OfflineRegistry, DeletionsFollowTheViewAndReachTheHivesWhenSaved) {
         EXPECT_FALSE(user->ValueExists("Run"));
         user->SetRoot(CR);
         EXPECT_TRUE(user->DeleteKey("CLSID\\{User32}"));
-        EXPECT_TRUE(
-            CommitChangedHives(*opened.Found, [](const std::string&) { return true; }).empty());
+        EXPECT_TRUE(CommitChangedHives(*opened.Found, [](const std::string&) {
+                        return ChangeResult::Done();
+                    }).empty());
     }
     auto software = Hive::Open(folder.Path() + "/" + fixture.SoftwareHiveFile());
     ASSERT_TRUE(software);
@@ -234,13 +237,21 @@ TEST(OfflineRegistry, AHiveWhoseFileIsNotKeptIsNotWritten) {
     ASSERT_TRUE(reg->DeleteKey(".DEFAULT\\Software\\DefaultKey"));
 
     std::vector<std::string> offered;
-    EXPECT_EQ(CommitChangedHives(*opened.Found,
-                                 [&](const std::string& file) {
-                                     offered.push_back(file);
-                                     return false;
-                                 }),
-              (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
-                                        "C:\\Windows\\System32\\config\\DEFAULT"}));
+    const ChangeResult notKept =
+        ChangeResult::Failed(SurvivalReason::DiskFull, SystemError::Errno(ENOSPC));
+    const std::vector<UnsavedHive> unsaved =
+        CommitChangedHives(*opened.Found, [&](const std::string& file) {
+            offered.push_back(file);
+            return notKept;
+        });
+    std::vector<std::string> unsavedPaths;
+    for (const UnsavedHive& hive : unsaved) {
+        unsavedPaths.push_back(hive.WindowsPath);
+        EXPECT_EQ(hive.Why.Reason(), SurvivalReason::DiskFull) << hive.WindowsPath;
+        EXPECT_EQ(hive.Why.Code(), SystemError::Errno(ENOSPC)) << hive.WindowsPath;
+    }
+    EXPECT_EQ(unsavedPaths, (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
+                                                      "C:\\Windows\\System32\\config\\DEFAULT"}));
     EXPECT_EQ(offered, (std::vector<std::string>{"C:\\Windows\\System32\\config\\SOFTWARE",
                                                  "C:\\Windows\\System32\\config\\DEFAULT"}));
     EXPECT_EQ(fixtures::FolderState(folder.Path()), before);
@@ -271,8 +282,9 @@ TEST(OfflineRegistry, KeysAndValuesArePutBackWhereTheViewLeads) {
         EXPECT_EQ(reg->ReadInteger("counter"), 7u);
         EXPECT_EQ(reg->ReadValue(""),
                   (RegValue{hive_t_REG_SZ, {'t', 0, 'e', 0, 'x', 0, 't', 0, 0, 0}}));
-        EXPECT_TRUE(
-            CommitChangedHives(*opened.Found, [](const std::string&) { return true; }).empty());
+        EXPECT_TRUE(CommitChangedHives(*opened.Found, [](const std::string&) {
+                        return ChangeResult::Done();
+                    }).empty());
     }
     auto software = Hive::Open(folder.Path() + "/" + fixture.SoftwareHiveFile());
     ASSERT_TRUE(software);
@@ -286,9 +298,10 @@ TEST(OfflineRegistry, KeysAndValuesArePutBackWhereTheViewLeads) {
     OfflineSystemServices system(*reading.Found);
     auto reg = system.CreateRegistry(RegAccess::ReadWrite);
     reg->SetRoot(LM);
-    EXPECT_FALSE(reg->OpenKey("Software\\Other", true)) << "a hive opened for reading";
+    EXPECT_EQ(reg->OpenKey("Software\\Other", true).Reason(), SurvivalReason::Other)
+        << "a hive opened for reading";
     ASSERT_TRUE(reg->OpenKey("Software\\Aureate\\Advertising\\Demographics", false));
-    EXPECT_FALSE(reg->WriteString("", "changed"));
+    EXPECT_EQ(reg->WriteString("", "changed").Reason(), SurvivalReason::AccessDenied);
 }
 
 TEST(OfflineRegistry, NothingIsDeletedFromHivesOpenedForReading) {
@@ -301,7 +314,7 @@ TEST(OfflineRegistry, NothingIsDeletedFromHivesOpenedForReading) {
     for (RegAccess access : {RegAccess::Read, RegAccess::ReadWrite}) {
         auto reg = system.CreateRegistry(access);
         reg->SetRoot(LM);
-        EXPECT_FALSE(reg->DeleteKey("Software\\Marker32"));
+        EXPECT_EQ(reg->DeleteKey("Software\\Marker32").Reason(), SurvivalReason::AccessDenied);
         EXPECT_TRUE(reg->KeyExists("Software\\Marker32"));
     }
 }

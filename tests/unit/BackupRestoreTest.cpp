@@ -266,7 +266,7 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
         // The write fails and the change is dropped.
         std::erase_if(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\Run")->Values,
                       [](const fakes::FakeValue& v) { return v.Name == "Aureate"; });
-        return false;
+        return ChangeResult::Failed(SurvivalReason::Other);
     };
 
     RestoreResult result = RestoreBackup(sys, sys, FirstBackup);

@@ -87,7 +87,8 @@ TEST_F(JsonReportTest, BytesThatAreNotUtf8BecomeReplacementCharacters) {
 }
 
 TEST_F(JsonReportTest, AfterARemovalEachFindingTellsWhatBecameOfIt) {
-    for (const char* path : {"C:\\a.dll", "C:\\b.dll", "C:\\c.dll", "C:\\d.dll", "C:\\e.dll"})
+    for (const char* path :
+         {"C:\\a.dll", "C:\\b.dll", "C:\\c.dll", "C:\\d.dll", "C:\\e.dll", "C:\\f.dll"})
         Add(KindFile, "Aureate", "", path);
     state.LastRemoval.Ran = true;
     state.LastRemoval.BackupFolder = "C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19-30-05";
@@ -96,6 +97,7 @@ TEST_F(JsonReportTest, AfterARemovalEachFindingTellsWhatBecameOfIt) {
         {1, RemovalFate::Removed, true, SurvivalReason::None},
         {2, RemovalFate::RemovedAtRestart, true, SurvivalReason::None},
         {5, RemovalFate::Survived, true, SurvivalReason::PathTooLong},
+        {6, RemovalFate::Survived, false, SurvivalReason::Other, SystemError::Win32(1234)},
     };
     run.Clean = true;
     run.ExitCode = 3;
@@ -113,6 +115,7 @@ TEST_F(JsonReportTest, AfterARemovalEachFindingTellsWhatBecameOfIt) {
         {"survived", false, "in use"},
         {nullptr, false, nullptr}, // not in the removal
         {"survived", true, "path too long for this system"},
+        {"survived", false, "not removed: error 1234"},
     };
     ASSERT_EQ(doc["findings"].size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {

@@ -6,6 +6,8 @@
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 
+#include <cerrno>
+
 namespace quorvex {
 namespace {
 
@@ -171,22 +173,25 @@ TEST_F(RemovalResults, ARegistryRefusalIsReportedWithTheReasonTheRegistryGave) {
     reg.SetString(RegRoot::LocalMachine, "Software\\TimeSink", "Id", "1");
     fakes::FakeKey& timeSink = *reg.Find(RegRoot::LocalMachine, "Software\\TimeSink");
     timeSink.Undeletable = true;
-    timeSink.Refusal = SurvivalReason::Other;
+    timeSink.Refusal = ChangeResult::Failed(SurvivalReason::Other, SystemError::Win32(1234));
     reg.SetString(RegRoot::CurrentUser, "Software\\Run", "Cydoor", "cd_load.exe");
     fakes::FakeKey& run = *reg.Find(RegRoot::CurrentUser, "Software\\Run");
     run.Undeletable = true;
-    run.Refusal = SurvivalReason::InUse;
+    run.Refusal = ChangeResult::Failed(SurvivalReason::InUse, SystemError::Win32(32));
     Add(FamilyTimeSink, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\TimeSink");
     Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Run", "Cydoor");
 
     RemoveAll();
 
     EXPECT_EQ(Outcome("Software\\TimeSink").Reason, SurvivalReason::Other);
+    EXPECT_EQ(Outcome("Software\\TimeSink").Code, SystemError::Win32(1234));
     EXPECT_EQ(Outcome("Software\\Run").Reason, SurvivalReason::InUse);
     ASSERT_EQ(report.Errors.size(), 1u);
-    EXPECT_NE(
-        report.Errors[0].find("HKEY_LOCAL_MACHINE\\Software\\TimeSink (TimeSink): not removed\r\n"),
-        std::string::npos);
+    // A reason without words of its own says the system's code; one with
+    // words says only those.
+    EXPECT_NE(report.Errors[0].find(
+                  "HKEY_LOCAL_MACHINE\\Software\\TimeSink (TimeSink): not removed: error 1234\r\n"),
+              std::string::npos);
     EXPECT_NE(report.Errors[0].find("HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\" "
                                     "(Cydoor): in use\r\n"),
               std::string::npos);
@@ -479,10 +484,12 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
         bool HiveThere; // else it cannot be kept
         bool WriteFails;
         RemovalFate Fate;
+        const char* Reason; // in the message, when it survived
     } cases[] = {
-        {"written", true, false, RemovalFate::Removed},
-        {"file not kept", false, false, RemovalFate::Survived},
-        {"not written", true, true, RemovalFate::Survived},
+        {"written", true, false, RemovalFate::Removed, ""},
+        {"file not kept", false, false, RemovalFate::Survived, "not removed"},
+        {"not written", true, true, RemovalFate::Survived,
+         "not removed: error 5 (Input/output error)"},
     };
     for (const Case& c : cases) {
         sys = fakes::FakeSystem();
@@ -495,13 +502,16 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
         if (c.HiveThere)
             sys.Files.AddFile(Hive).Content = "regf as it was";
         std::vector<std::string> offered;
-        sys.OnCommitRegistryChanges = [&](const std::function<bool(const std::string&)>& keep) {
-            offered.push_back(Hive);
-            if (keep(Hive) && !c.WriteFails)
-                return true;
-            plant(); // the changes are dropped
-            return false;
-        };
+        sys.OnCommitRegistryChanges =
+            [&](const std::function<ChangeResult(const std::string&)>& keep) {
+                offered.push_back(Hive);
+                const ChangeResult kept = keep(Hive);
+                if (kept && !c.WriteFails)
+                    return kept;
+                plant(); // the changes are dropped
+                return kept ? ChangeResult::Failed(SurvivalReason::Other, SystemError::Errno(EIO))
+                            : kept;
+            };
         Add(FamilyAureate, KindRegistry, "HKEY_LOCAL_MACHINE", "Software\\Aureate");
 
         RemoveAll();
@@ -523,8 +533,8 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
         ASSERT_EQ(ListBackups(sys).size(), 1u) << c.Why;
         EXPECT_EQ(ListBackups(sys)[0].Items, 1) << c.Why;
         const Lines message{std::string(Warning) +
-                            "\r\nHKEY_LOCAL_MACHINE\\Software\\Aureate (Aureate): not removed\r\n" +
-                            "\r\n" + Reboot};
+                            "\r\nHKEY_LOCAL_MACHINE\\Software\\Aureate (Aureate): " + c.Reason +
+                            "\r\n\r\n" + Reboot};
         EXPECT_EQ(report.Errors, c.Fate == RemovalFate::Survived ? message : Lines{}) << c.Why;
     }
 }

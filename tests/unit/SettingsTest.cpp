@@ -161,7 +161,9 @@ TEST_F(Settings, AKeyThatCannotBeOpenedIsReportedAndTheProgramGoesOn) {
         std::unique_ptr<Registry> CreateRegistry(RegAccess) override {
             struct Refusing : fakes::FakeRegistry {
                 using FakeRegistry::FakeRegistry;
-                bool OpenKey(std::string_view, bool) override { return false; }
+                ChangeResult OpenKey(std::string_view, bool) override {
+                    return ChangeResult::Failed(SurvivalReason::AccessDenied);
+                }
             };
             return std::make_unique<Refusing>(RegistryData);
         }

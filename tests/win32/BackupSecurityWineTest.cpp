@@ -39,7 +39,8 @@ TEST_F(BackupSecurityWine, AFolderMadePrivateIsOpenToNoOneElse) {
     ASSERT_TRUE(user_.starts_with("S-1-5-")) << user_;
     const std::string made = folder_ / "Backup";
     ASSERT_TRUE(services_.CreatePrivateFolder(made, private_));
-    EXPECT_FALSE(services_.CreatePrivateFolder(made, private_)) << "it exists already";
+    EXPECT_EQ(services_.CreatePrivateFolder(made, private_).Text(), "not removed: error 183")
+        << "it exists already";
 
     SecurityReading reading = services_.ReadSecurity(made);
     ASSERT_EQ(reading.Status, SecurityReading::State::Known);
@@ -105,7 +106,7 @@ TEST_F(BackupSecurityWine, AnEntryOfAHeldFolderIsPermittedThroughItsHandle) {
         SecurityReading reading = held.Folder->Look(name);
         EXPECT_FALSE(AnyoneElseNamed(reading, user_)) << name;
     }
-    EXPECT_EQ(held.Folder->Permit("link", private_).Failure, SurvivalReason::LinkNotRemovable);
+    EXPECT_EQ(held.Folder->Permit("link", private_).Reason(), SurvivalReason::LinkNotRemovable);
     EXPECT_EQ(TrustProblem(services_.ReadSecurity(folder_ / "Target"), user_),
               "lets Everyone (S-1-1-0) change it");
 }
@@ -123,7 +124,8 @@ TEST_F(BackupSecurityWine, AFileIsReplacedWhole) {
     EXPECT_EQ(FileContent(manifest), "new lines");
     EXPECT_EQ(FileContent(manifest + ".new"), "left by a run cut short");
 
-    EXPECT_FALSE(services_.ReplaceWholeFile(folder_ / "no folder\\manifest.txt", "x"));
+    EXPECT_EQ(services_.ReplaceWholeFile(folder_ / "no folder\\manifest.txt", "x").Text(),
+              "not removed: error 2");
     EXPECT_FALSE(Exists(folder_ / "no folder"));
 }
 

@@ -42,7 +42,12 @@ TEST_F(BackupServices, AMoveTakesFilesAndTreesAndNeverReplaces) {
     EXPECT_FALSE(Exists(folder_ / "tsad.dll"));
 
     ASSERT_TRUE(MakeFile(folder_ / "taken.dll", FILE_ATTRIBUTE_NORMAL, "mine"));
-    EXPECT_FALSE(services_.MovePath(folder_ / "taken.dll", folder_ / "Saved\\taken.dll"));
+    const ChangeResult taken =
+        services_.MovePath(folder_ / "taken.dll", folder_ / "Saved\\taken.dll");
+    // No words of its own: the system's code goes with it.
+    EXPECT_EQ(taken.Reason(), SurvivalReason::Other);
+    EXPECT_EQ(taken.Code(), SystemError::Win32(ERROR_ALREADY_EXISTS));
+    EXPECT_EQ(taken.Text(), "not removed: error 183");
     EXPECT_EQ(FileContent(folder_ / "Saved\\taken.dll"), "other");
     EXPECT_EQ(FileContent(folder_ / "taken.dll"), "mine");
 }
@@ -55,7 +60,7 @@ TEST_F(BackupServices, ALinkIsNeverMoved) {
     ASSERT_TRUE(MakeFolder(folder_ / "Saved"));
 
     ChangeResult moved = services_.MovePath(folder_ / "Link", folder_ / "Saved\\Link");
-    EXPECT_EQ(moved.Failure, SurvivalReason::LinkNotRemovable);
+    EXPECT_EQ(moved.Reason(), SurvivalReason::LinkNotRemovable);
     EXPECT_TRUE(IsFolderLink(folder_ / "Link"));
     EXPECT_FALSE(Exists(folder_ / "Saved\\Link"));
     EXPECT_EQ(FileContent(folder_ / "Target\\keep.txt"), "keep");
@@ -71,8 +76,17 @@ TEST_F(BackupServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
 
     ASSERT_TRUE(MakeFolder(folder_ / "Target"));
     ASSERT_TRUE(MakeFolderLink(folder_ / "Link", folder_ / "Target"));
-    for (const char* refused : {"missing.txt", "Target", "Link"})
-        EXPECT_FALSE(services_.AppendToFile(folder_ / refused, "line\r\n")) << refused;
+    const struct {
+        const char* Name;
+        const char* Why;
+    } refused[] = {
+        {"missing.txt", "not removed: error 2"},
+        {"Target", "access denied"},
+        {"Link", "access denied"},
+    };
+    for (const auto& file : refused)
+        EXPECT_EQ(services_.AppendToFile(folder_ / file.Name, "line\r\n").Text(), file.Why)
+            << file.Name;
     EXPECT_FALSE(Exists(folder_ / "missing.txt"));
     EXPECT_TRUE(IsFolderLink(folder_ / "Link"));
 }
@@ -86,12 +100,13 @@ TEST_F(BackupServices, AFileHeldOpenForReadingIsCopiedAndGoesAtRestart) {
     ASSERT_TRUE(MakeFolder(folder_ / "Saved"));
 
     ChangeResult moved = services_.MovePath(held, folder_ / "Saved\\moved.dll");
-    EXPECT_FALSE(moved);
-    EXPECT_EQ(moved.Failure, SurvivalReason::InUse);
+    EXPECT_EQ(moved.Reason(), SurvivalReason::InUse);
+    EXPECT_EQ(moved.Code(), SystemError::Win32(ERROR_SHARING_VIOLATION));
     EXPECT_TRUE(services_.CopyFileVerified(held, folder_ / "Saved\\amcis.dll"));
     EXPECT_EQ(FileContent(folder_ / "Saved\\amcis.dll"), "module");
     EXPECT_TRUE(RawAttributes(folder_ / "Saved\\amcis.dll") & FILE_ATTRIBUTE_SYSTEM);
-    EXPECT_FALSE(services_.CopyFileVerified(held, folder_ / "Saved\\amcis.dll"))
+    EXPECT_EQ(services_.CopyFileVerified(held, folder_ / "Saved\\amcis.dll").Text(),
+              "not removed: error 183")
         << "a copy never replaces";
 
     EXPECT_TRUE(services_.DeleteAtRestart(held));

@@ -150,7 +150,7 @@ TEST_F(RegistryTest, ListsSubKeyNamesInEnumerationOrder) {
 
 TEST_F(RegistryTest, WritesOnlyWithWriteAccess) {
     auto reader = OpenTestKey(RegAccess::Read);
-    EXPECT_FALSE(reader->WriteString("New", "x"));
+    EXPECT_EQ(reader->WriteString("New", "x").Text(), "access denied");
 
     auto writer = OpenTestKey(RegAccess::ReadWrite);
     ASSERT_TRUE(writer->OpenKey("Created\\Below", true));
@@ -176,7 +176,7 @@ TEST_F(RegistryTest, DeletesValues) {
     auto registry = OpenTestKey(RegAccess::ReadWrite);
     EXPECT_TRUE(registry->DeleteValue("blob"));
     EXPECT_FALSE(registry->ValueExists("Blob"));
-    EXPECT_FALSE(registry->DeleteValue("Blob"));
+    EXPECT_EQ(registry->DeleteValue("Blob").Text(), "not removed: error 2");
     EXPECT_TRUE(registry->ValueExists("Text"));
 }
 
@@ -186,8 +186,8 @@ TEST_F(RegistryTest, DeletesAKeyWithAllItsSubKeys) {
     EXPECT_TRUE(registry->DeleteKey("Software\\QuorvexTest\\Mid"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid", 0));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Alpha", 0));
-    EXPECT_FALSE(registry->DeleteKey("Software\\QuorvexTest\\Mid"));
-    EXPECT_FALSE(registry->DeleteKey("Software\\Nowhere\\Mid"));
+    EXPECT_EQ(registry->DeleteKey("Software\\QuorvexTest\\Mid").Text(), "not removed: error 2");
+    EXPECT_EQ(registry->DeleteKey("Software\\Nowhere\\Mid").Text(), "not removed: error 2");
 }
 
 TEST_F(RegistryTest, DeletesKeysRelativeToTheOpenKey) {
@@ -195,7 +195,7 @@ TEST_F(RegistryTest, DeletesKeysRelativeToTheOpenKey) {
     EXPECT_TRUE(registry->DeleteKey("Mid\\Deep"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid\\Deep", 0));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, L"Software\\QuorvexTest\\Mid\\Side", 0));
-    EXPECT_FALSE(registry->DeleteKey("")); // never the open key itself
+    EXPECT_EQ(registry->DeleteKey("").Text(), "not removed"); // never the open key itself
 }
 
 // The scan and the removal see the 32-bit view of the local machine, where
@@ -237,7 +237,7 @@ TEST_F(RegistryViewTest, CreatesAndDeletesInThe32BitView) {
     registry->SetRoot(RegRoot::LocalMachine);
     EXPECT_TRUE(registry->DeleteKey("Software\\QuorvexTest"));
     EXPECT_FALSE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest", KEY_WOW64_32KEY));
-    EXPECT_FALSE(registry->DeleteKey("Software\\QuorvexTest64Only"));
+    EXPECT_EQ(registry->DeleteKey("Software\\QuorvexTest64Only").Text(), "not removed: error 2");
     EXPECT_TRUE(KeyExists(HKEY_LOCAL_MACHINE, L"Software\\QuorvexTest64Only", KEY_WOW64_64KEY));
 }
 
@@ -346,13 +346,14 @@ TEST_F(FilesTest, DeletesFilesAndEmptyFoldersOnly) {
 
     EXPECT_TRUE(services_.DeleteFile(folder_ / "file.txt"));
     EXPECT_FALSE(Exists(folder_ / "file.txt"));
-    EXPECT_FALSE(services_.DeleteFile(folder_ / "file.txt"));
-    EXPECT_FALSE(services_.DeleteFile(folder_ / "readonly.txt")); // as the system refuses it
+    EXPECT_EQ(services_.DeleteFile(folder_ / "file.txt").Text(), "not removed: error 2");
+    EXPECT_EQ(services_.DeleteFile(folder_ / "readonly.txt").Text(),
+              "access denied"); // as the system refuses it
     EXPECT_TRUE(Exists(folder_ / "readonly.txt"));
 
     EXPECT_TRUE(services_.RemoveDirectory(folder_ / "Empty"));
     EXPECT_FALSE(Exists(folder_ / "Empty"));
-    EXPECT_FALSE(services_.RemoveDirectory(folder_ / "Full"));
+    EXPECT_EQ(services_.RemoveDirectory(folder_ / "Full").Text(), "not removed: error 145");
     EXPECT_TRUE(Exists(folder_ / "Full\\inside.txt"));
 }
 
@@ -463,9 +464,9 @@ TEST_F(DeleteTreeTest, DeletesNestedTreeWithProtectedEntries) {
 
 TEST_F(DeleteTreeTest, RefusesWhatIsNoFolder) {
     ASSERT_TRUE(MakeFile(folder_ / "file.txt"));
-    EXPECT_FALSE(services_.DeleteTree(folder_ / "file.txt"));
+    EXPECT_EQ(services_.DeleteTree(folder_ / "file.txt").Text(), "not removed: error 267");
     EXPECT_TRUE(Exists(folder_ / "file.txt"));
-    EXPECT_FALSE(services_.DeleteTree(folder_ / "Missing"));
+    EXPECT_EQ(services_.DeleteTree(folder_ / "Missing").Text(), "not removed: error 2");
 }
 
 TEST_F(DeleteTreeTest, ReportsAFileThatCannotBeDeleted) {
@@ -475,7 +476,7 @@ TEST_F(DeleteTreeTest, ReportsAFileThatCannotBeDeleted) {
     win32::FileHandle held(CreateFileW(LongForm(tree + "\\held.txt").c_str(), GENERIC_WRITE, 0,
                                        nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(held);
-    EXPECT_FALSE(services_.DeleteTree(tree));
+    EXPECT_EQ(services_.DeleteTree(tree).Text(), "in use");
     EXPECT_TRUE(Exists(tree + "\\held.txt"));
     EXPECT_FALSE(Exists(tree + "\\free.txt"));
 }
@@ -708,7 +709,8 @@ TEST_F(FilesTest, WritesFilesByteForByteAndFailsWhereNoFileCanBe) {
         ReadFile(file.Get(), read.data(), static_cast<DWORD>(read.size()), &count, nullptr));
     read.resize(count);
     EXPECT_EQ(read, bytes);
-    EXPECT_FALSE(services_.WriteBinaryFile(folder_ / "missing folder\\f.json", bytes));
+    EXPECT_EQ(services_.WriteBinaryFile(folder_ / "missing folder\\f.json", bytes).Text(),
+              "not removed: error 2");
 }
 
 } // namespace

@@ -93,9 +93,9 @@ TEST_F(SwapGuardWine, AFolderLinkOnTheWayRefusesTheWriteAndTheFolder) {
     EXPECT_EQ(services_.LinkedFolderOnWay(linked + "\\x.txt"), linked);
     EXPECT_EQ(services_.LinkedFolderOnWay(linked + "\\deeper\\x.txt"), linked);
     EXPECT_EQ(services_.LinkedFolderOnWay(stuff_ + "\\x.txt"), "");
-    EXPECT_FALSE(services_.WriteReportFile(linked + "\\x.txt", "scan log\r\n"));
-    EXPECT_FALSE(services_.WriteBinaryFile(linked + "\\x.json", "{}"));
-    EXPECT_FALSE(services_.CreateFolder(linked + "\\made\\deeper"));
+    EXPECT_EQ(services_.WriteReportFile(linked + "\\x.txt", "scan log\r\n").Text(), "not removed");
+    EXPECT_EQ(services_.WriteBinaryFile(linked + "\\x.json", "{}").Text(), "not removed");
+    EXPECT_EQ(services_.CreateFolder(linked + "\\made\\deeper").Text(), "not removed");
     EXPECT_FALSE(Exists(windows + "\\x.txt"));
     EXPECT_FALSE(Exists(windows + "\\x.json"));
     EXPECT_FALSE(Exists(windows + "\\made"));
@@ -165,7 +165,7 @@ TEST_F(SwapGuardWine, AStoredItemThatIsALinkIsNeverMovedBack) {
     ASSERT_TRUE(MakeFolder(outside));
     ASSERT_TRUE(MakeFile(outside + "\\kept.txt"));
     ASSERT_NE(MakeFolderLink(backup_ + "\\cache", outside), nullptr);
-    EXPECT_EQ(services_.MovePath(backup_ + "\\cache", stuff_ + "\\cache").Failure,
+    EXPECT_EQ(services_.MovePath(backup_ + "\\cache", stuff_ + "\\cache").Reason(),
               SurvivalReason::LinkNotRemovable);
     EXPECT_FALSE(Exists(stuff_ + "\\cache"));
     EXPECT_TRUE(Exists(outside + "\\kept.txt"));
@@ -199,8 +199,9 @@ TEST_F(SwapGuardWine, AFindingMadeALinkIsRemovedAsALinkOrLeft) {
     // Measured, Wine 8: deleting a host link deletes what it leads to, and
     // one to a file reads as a plain file (no link to see), so under Wine
     // only a folder link can be shown left alone.
-    if (UnderWine())
-        EXPECT_EQ(folder.Failure, SurvivalReason::LinkNotRemovable);
+    if (UnderWine()) {
+        EXPECT_EQ(folder.Reason(), SurvivalReason::LinkNotRemovable);
+    }
 }
 
 // A kept backup swapped for another from a second process the moment it is

@@ -18,8 +18,9 @@ void SaveReport(const ui::RichLog& log, FileServices& files, DesktopServices& de
     auto path = desktop.ChooseFileToSave(options);
     if (!path)
         return;
-    if (!files.WriteReportFile(*path, ReportText(log)))
-        desktop.ShowApplicationError(OutputFailureMessage(files, *path));
+    if (ChangeResult written = files.WriteReportFile(*path, ReportText(log)); !written)
+        desktop.ShowApplicationError(
+            OutputFailureMessage(*path, files.LinkedFolderOnWay(*path), written));
 }
 
 } // namespace quorvex
