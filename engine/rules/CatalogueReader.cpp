@@ -36,6 +36,7 @@
 #include "engine/rules/CatalogueLimits.h"
 #include "engine/rules/ProtectedPlaces.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <unordered_set>
@@ -245,12 +246,14 @@ std::optional<std::string> CheckKeyPath(std::string_view field, std::string_view
                " bytes";
     if (HasControl(path))
         return "field " + std::string(field) + " holds a control character";
-    for (std::string_view part : SplitPath(path)) {
-        if (part.empty())
+    for (std::size_t start = 0; start <= path.size();) {
+        std::size_t end = std::min(path.find('\\', start), path.size());
+        if (end == start)
             return "field " + std::string(field) + " is not a key path (an empty part)";
-        if (part.size() > MaxNameBytes)
+        if (end - start > MaxNameBytes)
             return "field " + std::string(field) + " holds a key name longer than " +
                    std::to_string(MaxNameBytes) + " bytes";
+        start = end + 1;
     }
     return std::nullopt;
 }
