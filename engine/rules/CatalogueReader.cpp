@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace quorvex {
@@ -388,11 +389,10 @@ class Reader {
             return Fail(number,
                         "field name longer than " + std::to_string(MaxNameBytes) + " bytes");
         std::vector<RuleFamily>& families = reading_.Read.Families;
-        for (const RuleFamily& family : families)
-            if (family.Id == st.Id)
-                return Fail(number, "duplicate family " + std::string(st.Id));
         if (families.size() == MaxFamilies)
             return Fail(number, "more than " + std::to_string(MaxFamilies) + " families");
+        if (!families_.emplace(st.Id, static_cast<std::uint8_t>(families.size())).second)
+            return Fail(number, "duplicate family " + std::string(st.Id));
         families.push_back({std::string(st.Id), *st.Values[FName]});
     }
 
@@ -430,13 +430,10 @@ class Reader {
             return st.Values[f] ? std::move(*st.Values[f]) : std::string();
         };
         const std::string family = take(FFamily);
-        const std::vector<RuleFamily>& families = reading_.Read.Families;
-        std::size_t index = 0;
-        while (index < families.size() && families[index].Id != family)
-            ++index;
-        if (index == families.size())
+        auto index = families_.find(family);
+        if (index == families_.end())
             return "unknown family " + family;
-        rule.Family = static_cast<std::uint8_t>(index);
+        rule.Family = index->second;
         rule.Name = take(FName);
         if (IsFileNamed(rule.Kind)) {
             if (std::optional<std::string> bad = CheckFileName(rule.Name))
@@ -511,6 +508,7 @@ class Reader {
     std::string_view fileName_;
     CatalogueReading reading_;
     std::unordered_set<std::string> ids_;
+    std::unordered_map<std::string, std::uint8_t> families_; // by id, into Families
     bool headerSeen_ = false;
     bool stopped_ = false;
 };
