@@ -315,7 +315,8 @@ class Reader {
             start = end + 1;
         }
         if (!stopped_ && !headerSeen_)
-            Fail(number, "no catalogue header (catalogue name=... version=...)");
+            Fail(std::max<std::size_t>(number, 1),
+                 "no catalogue header (catalogue name=... version=...)");
         if (!reading_.Errors.empty())
             reading_.Read = Catalogue{};
         return std::move(reading_);

@@ -158,7 +158,7 @@ TEST(CatalogueReader, TheHeaderComesFirstAndIsWhole) {
               std::vector<std::string>{"site.rules:1: missing field version"});
     EXPECT_EQ(Errors(""),
               std::vector<std::string>{
-                  "site.rules:0: no catalogue header (catalogue name=... version=...)"});
+                  "site.rules:1: no catalogue header (catalogue name=... version=...)"});
 }
 
 TEST(CatalogueReader, LimitsAreRefusedWithTheirNumber) {
