@@ -12,25 +12,30 @@
 //   id        = 1*64 of A-Z a-z 0-9 "." "_" "-"  unique among the families, and among the rules
 //   space     = 1*(" " | TAB)
 //
-// The kinds and their fields ([] optional):
-//   process        family name
-//   key            family root path steps [line]
-//   subkey         family root path name steps [item line]
-//   value          family root path name steps [line]
-//   default-text   family root path text steps [line]
-//   user-id        family root path from name steps
-//   class-module   family name says [record]
-//   shared-dll     family name
-//   windows-folder family name label
-//   file           family name label
-//   cache-folder   family name label
+// The kinds, their fields ([] optional) and what a hit is:
+//   process        family name                        a running process of that file name
+//   key            family root path [steps line]      the key path opens
+//   subkey         family root path name [item steps line]   path holds the sub-key name
+//   value          family root path name [steps line] path holds the value name
+//   default-text   family root path text [steps line] path's default value is the text
+//   user-id        family root path from name [steps] the key path (keeps value name of from)
+//   class-module   family name says [record]          a class served by system-folder\name
+//   shared-dll     family name                        a shared-DLL counter of system-folder\name
+//   windows-folder family name label                  the folder windows-folder\name
+//   file           family name label                  a file of that name anywhere on the drive
+//   cache-folder   family name label                  a folder of that name anywhere on the drive
 // root: HKLM, HKCU, HKCR, HKU, or a full root name in any letter case
 // (recorded as written). path, item, from: key paths, parts joined by one
-// "\". steps: 0, 1, 2, if-opened, 1+if-opened, if-found, if-parent-opens.
-// record: yes or no. item, where given, is path\name letter case aside.
+// "\". steps, the progress steps a rule makes (1 unless given): 0, 1, 2,
+// if-opened, 1+if-opened, if-found, if-parent-opens (which also opens the
+// key from its parent). record: yes or no (no: the hit is only logged).
+// item, where given, is path\name letter case aside. line: the whole log
+// line of a hit, where it is not family:root\item[\value]. label: starts
+// the log line, the path follows. Names are compared letter case aside.
 //
 // A catalogue with any error is refused whole, each error as FILE:LINE:
-// reason; a rule naming a place Windows needs is such an error.
+// reason; a rule naming a place Windows needs is such an error, and so is
+// going past a limit of CatalogueLimits.h.
 #include "engine/core/Text.h"
 #include "engine/rules/Catalogue.h"
 #include "engine/rules/CatalogueLimits.h"
@@ -77,16 +82,16 @@ struct KindSpec {
     FieldSet Optional;
 };
 
-constexpr FieldSet Registry = Bit(FFamily) | Bit(FRoot) | Bit(FPath) | Bit(FSteps);
+constexpr FieldSet Registry = Bit(FFamily) | Bit(FRoot) | Bit(FPath);
 constexpr FieldSet Named = Bit(FFamily) | Bit(FName);
 
 constexpr KindSpec Kinds[] = {
     {"process", RuleKind::Process, Named, 0},
-    {"key", RuleKind::Key, Registry, Bit(FLine)},
-    {"subkey", RuleKind::SubKey, Registry | Bit(FName), Bit(FItem) | Bit(FLine)},
-    {"value", RuleKind::Value, Registry | Bit(FName), Bit(FLine)},
-    {"default-text", RuleKind::DefaultText, Registry | Bit(FText), Bit(FLine)},
-    {"user-id", RuleKind::UserId, Registry | Bit(FFrom) | Bit(FName), 0},
+    {"key", RuleKind::Key, Registry, Bit(FSteps) | Bit(FLine)},
+    {"subkey", RuleKind::SubKey, Registry | Bit(FName), Bit(FItem) | Bit(FSteps) | Bit(FLine)},
+    {"value", RuleKind::Value, Registry | Bit(FName), Bit(FSteps) | Bit(FLine)},
+    {"default-text", RuleKind::DefaultText, Registry | Bit(FText), Bit(FSteps) | Bit(FLine)},
+    {"user-id", RuleKind::UserId, Registry | Bit(FFrom) | Bit(FName), Bit(FSteps)},
     {"class-module", RuleKind::ClassModule, Named | Bit(FSays), Bit(FRecord)},
     {"shared-dll", RuleKind::SharedDll, Named, 0},
     {"windows-folder", RuleKind::WindowsFolder, Named | Bit(FLabel), 0},
@@ -457,7 +462,7 @@ class Reader {
             rule.Path = take(FPath);
             if (std::optional<std::string> bad = CheckKeyPath("path", rule.Path))
                 return bad;
-            const std::string steps = take(FSteps);
+            const std::string steps = st.Values[FSteps] ? take(FSteps) : "1";
             bool known = false;
             for (const auto& [word, value] : StepWords)
                 if (steps == word) {

@@ -25,7 +25,7 @@ TEST(CatalogueReader, ReadsEveryKindWithItsFields) {
                              Head +
                              "  # indented comment\r\n"
                              "process m.p family=made name=madeup.exe\r\n"
-                             "key m.k family=made root=HKLM path=\"Software\\Made Up\" steps=1\n"
+                             "key m.k family=made root=HKLM path=\"Software\\Made Up\"\n"
                              "subkey m.s family=made root=HKEY_Classes_root path=software "
                              "name=MadeUp item=\"Software\\MadeUp\" steps=if-found\n"
                              "value m.v family=made root=HKCU path=\"Software\\Microsoft\\Windows"
@@ -48,6 +48,7 @@ TEST(CatalogueReader, ReadsEveryKindWithItsFields) {
     ASSERT_EQ(c.Rules.size(), 10u);
     EXPECT_EQ(c.Rules[1].RootText, "HKEY_LOCAL_MACHINE");
     EXPECT_EQ(c.Rules[1].Path, "Software\\Made Up");
+    EXPECT_EQ(c.Rules[1].Steps, RuleSteps::One); // unless given
     EXPECT_EQ(c.Rules[2].RootText, "HKEY_Classes_root");
     EXPECT_EQ(c.Rules[2].Root, RegRoot::ClassesRoot);
     EXPECT_EQ(c.Rules[2].Item, "Software\\MadeUp");
