@@ -21,6 +21,26 @@ bool AsciiCaseEqual::operator()(std::string_view a, std::string_view b) const {
     return SameTextAscii(a, b);
 }
 
+namespace {
+
+std::uint64_t FirstByteBit(std::string_view name) {
+    const char c =
+        name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
+    return std::uint64_t{1} << (static_cast<unsigned char>(c) % 64);
+}
+
+} // namespace
+
+void NameFilter::Add(std::string_view name) {
+    if (!name.empty() && name.size() < firstBytes_.size())
+        firstBytes_[name.size()] |= FirstByteBit(name);
+}
+
+bool NameFilter::MayHold(std::string_view name) const {
+    return !name.empty() && name.size() < firstBytes_.size() &&
+           (firstBytes_[name.size()] & FirstByteBit(name)) != 0;
+}
+
 ScanRules::ScanRules(const Catalogue& catalogue) : catalogue_(catalogue) {
     for (const Rule& rule : catalogue.Rules) {
         switch (rule.Kind) {
@@ -52,13 +72,13 @@ ScanRules::ScanRules(const Catalogue& catalogue) : catalogue_(catalogue) {
             // entry's name up so ("tſad.dll" is TSAD.DLL).
             const std::string upper = UnicodeUpper(rule.Name);
             knownFileRows_[upper].push_back(static_cast<std::uint32_t>(knownFiles_.size()));
-            if (upper.size() < knownFileLengths_.size())
-                knownFileLengths_.set(upper.size());
+            knownFileNames_.Add(upper);
             knownFiles_.push_back(&rule);
             break;
         }
         case RuleKind::CacheFolder:
             cacheFolders_.emplace(rule.Name, &rule);
+            cacheFolderNames_.Add(rule.Name);
             break;
         }
     }
@@ -74,7 +94,7 @@ const Rule* ScanRules::ProcessNamed(std::string_view fileName) const {
 }
 
 void ScanRules::AddRowsNamed(std::string_view name, KnownFileRows& rows) const {
-    if (name.size() >= knownFileLengths_.size() || !knownFileLengths_.test(name.size()))
+    if (!knownFileNames_.MayHold(name))
         return;
     auto found = knownFileRows_.find(name);
     if (found != knownFileRows_.end())
@@ -83,19 +103,23 @@ void ScanRules::AddRowsNamed(std::string_view name, KnownFileRows& rows) const {
 
 KnownFileRows ScanRules::MatchKnownFiles(const FindData& entry) const {
     KnownFileRows rows;
-    for (const std::string& name : {std::cref(entry.Name), std::cref(entry.AlternateName)}) {
-        if (IsAsciiText(name))
-            AddRowsNamed(name, rows);
+    for (const std::string* name : {&entry.Name, &entry.AlternateName}) {
+        if (IsAsciiText(*name))
+            AddRowsNamed(*name, rows);
         else
-            AddRowsNamed(UnicodeUpper(name), rows);
+            AddRowsNamed(UnicodeUpper(*name), rows);
     }
     // A lookup by either name returns the entry once.
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.size() > 1) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
     return rows;
 }
 
 const Rule* ScanRules::CacheFolderNamed(std::string_view name) const {
+    if (!cacheFolderNames_.MayHold(name))
+        return nullptr;
     auto found = cacheFolders_.find(name);
     return found == cacheFolders_.end() ? nullptr : found->second;
 }

@@ -6,7 +6,7 @@
 #include "engine/rules/Catalogue.h"
 #include "engine/rules/CatalogueLimits.h"
 
-#include <bitset>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +26,18 @@ struct AsciiCaseEqual {
 };
 template <typename T>
 using AsciiCaseMap = std::unordered_map<std::string, T, AsciiCaseHash, AsciiCaseEqual>;
+
+// Whether a name may be one of a set, by its length and its first letter:
+// the walk asks for every entry of the drive, and most fail here, before
+// a hash is made.
+class NameFilter {
+  public:
+    void Add(std::string_view name);
+    bool MayHold(std::string_view name) const;
+
+  private:
+    std::array<std::uint64_t, MaxNameBytes + 1> firstBytes_{}; // bit: upper-case byte % 64
+};
 
 // Indexes into ScanRules::KnownFiles, ascending.
 using KnownFileRows = std::vector<std::uint32_t>;
@@ -66,8 +78,9 @@ class ScanRules {
     std::vector<const Rule*> windowsFolders_;
     std::vector<const Rule*> knownFiles_;
     AsciiCaseMap<KnownFileRows> knownFileRows_;
-    std::bitset<MaxNameBytes + 1> knownFileLengths_; // most entries fail on the length
+    NameFilter knownFileNames_;
     AsciiCaseMap<const Rule*> cacheFolders_;
+    NameFilter cacheFolderNames_;
 };
 
 // The built-in catalogue, made ready once.
