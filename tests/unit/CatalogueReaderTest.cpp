@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,20 @@ TEST(CatalogueReader, ReadsEveryKindWithItsFields) {
     EXPECT_EQ(c.Rules[5].Label, "madeup.dll");
     EXPECT_EQ(c.Rules[7].Label, "Cache at ");
     EXPECT_EQ(c.Rules[9].Kind, RuleKind::CacheFolder);
+}
+
+TEST(CatalogueReader, TheWorkedExampleOfTheDocsReadsWhole) {
+    std::ifstream file(QUORVEX_DOCS_DIR "/rules.md");
+    std::stringstream doc;
+    doc << file.rdbuf();
+    const std::string text = doc.str();
+    const std::size_t section = text.find("## A worked example");
+    ASSERT_NE(section, std::string::npos);
+    const std::size_t open = text.find("```\n", section) + 4;
+    const std::size_t close = text.find("```", open);
+    CatalogueReading reading = ReadCatalogue(text.substr(open, close - open), "rules.md");
+    EXPECT_EQ(reading.Errors, std::vector<std::string>{});
+    EXPECT_EQ(reading.Read.Rules.size(), 5u);
 }
 
 TEST(CatalogueReader, EachMalformedLineGivesItsFileLineAndReason) {
