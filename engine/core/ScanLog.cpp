@@ -2,8 +2,9 @@
 
 namespace quorvex {
 
-bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
-                std::string_view rootKey, std::string_view itemPath, std::string_view valueName) {
+bool AddFinding(ProgramState& state, RunReporter& report, std::string_view familyName,
+                std::uint8_t kind, std::string_view rootKey, std::string_view itemPath,
+                std::string_view valueName) {
     if (state.FindingCount >= MaxFindings) {
         if (!state.SpywareTableFull) {
             state.SpywareTableFull = true;
@@ -16,10 +17,15 @@ bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family, s
     Finding& entry = state.Findings[static_cast<std::size_t>(state.FindingCount)];
     entry.Kind = kind;
     entry.RootKey = rootKey;
-    entry.Family = FamilyName(family);
+    entry.Family = familyName;
     entry.ItemPath = itemPath;
     entry.ValueName = valueName;
     return true;
+}
+
+bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
+                std::string_view rootKey, std::string_view itemPath, std::string_view valueName) {
+    return AddFinding(state, report, FamilyName(family), kind, rootKey, itemPath, valueName);
 }
 
 } // namespace quorvex

@@ -10,6 +10,10 @@ namespace quorvex {
 // Appends one finding to the table. Past the table's 512 entries nothing is
 // recorded: the caller still logs its line, and the log says once per scan
 // that the table is full. Returns whether the finding was recorded.
+bool AddFinding(ProgramState& state, RunReporter& report, std::string_view familyName,
+                std::uint8_t kind, std::string_view rootKey, std::string_view itemPath,
+                std::string_view valueName);
+// As above, the family by its code (FamilyName).
 bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
                 std::string_view rootKey, std::string_view itemPath, std::string_view valueName);
 

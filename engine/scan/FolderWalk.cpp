@@ -56,8 +56,8 @@ KnownFilesByFolder Walk::Run(std::string_view folder) {
         return {};
     while (!stack_.empty()) {
         Listing& top = stack_.back();
-        if (KnownFileRows rows = MatchKnownFiles(top.Entry))
-            top.KnownEntries.push_back({top.Entry.Name, rows});
+        if (KnownFileRows rows = ctx_.Rules.MatchKnownFiles(top.Entry); !rows.empty())
+            top.KnownEntries.push_back({top.Entry.Name, std::move(rows)});
         if (IsWalkedFolder(top.Entry) && !IsBackupRoot(top)) {
             path_.resize(top.FolderLength);
             path_ += top.Entry.Name;

@@ -1,24 +1,28 @@
 #include "engine/scan/KnownFileExamination.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 namespace quorvex {
 
 namespace {
 
-// What thirty lookups by name in the folder would return, table order first,
-// then the folder's listing order.
+// What a lookup by each known name in the folder would return: catalogue
+// order first, then the folder's listing order.
 void ReportKnownFiles(ScanContext& ctx, const std::string& folder,
                       const std::vector<KnownFileEntry>& entries) {
-    for (std::size_t row = 0; row < KnownFiles.size(); ++row) {
-        for (const KnownFileEntry& entry : entries) {
-            if ((entry.Rows & (KnownFileRows{1} << row)) == 0)
-                continue;
-            const std::string path = folder + "\\" + entry.Name;
-            ctx.State.FoundFileList.push_back(path);
-            ctx.AddFinding(KnownFiles[row].Family, KindFile, "", path, "");
-            ctx.LogLine(StyleHit, std::string(KnownFiles[row].Label) + path);
-        }
+    std::vector<std::pair<std::uint32_t, std::size_t>> hits; // row, entry
+    for (std::size_t entry = 0; entry < entries.size(); ++entry)
+        for (std::uint32_t row : entries[entry].Rows)
+            hits.emplace_back(row, entry);
+    std::sort(hits.begin(), hits.end());
+    for (auto [row, entry] : hits) {
+        const Rule& rule = *ctx.Rules.KnownFiles()[row];
+        const std::string path = folder + "\\" + entries[entry].Name;
+        ctx.State.FoundFileList.push_back(path);
+        ctx.AddFinding(rule, KindFile, "", path, "");
+        ctx.LogLine(StyleHit, rule.Label + path);
     }
 }
 

@@ -1,38 +1,16 @@
 // The sweep over every class registration of the machine: a class whose
-// in-process server is a known module in the system directory is reported.
-// Machines hold many thousands of classes, so the names are taken once, the
-// expected server paths are built once, and a class costs at most three
-// registry operations: open the class, open its server key, read the path.
+// in-process server is a module of a class-module rule in the system
+// directory is reported. Machines hold many thousands of classes, so the
+// names are taken once, the expected server paths are hashed once, and a
+// class costs at most three registry operations (open the class, open its
+// server key, read the path) and one lookup, whatever the number of rules.
 #include "engine/core/Text.h"
 #include "engine/scan/RegistryStage.h"
 
-#include <array>
+#include <unordered_map>
 
 namespace quorvex {
 namespace {
-
-struct ModuleRow {
-    std::string_view Module; // joined to the upper-case system directory
-    std::string_view LineEnding;
-    bool Recorded;
-};
-
-constexpr ModuleRow ModuleRows[] = {
-    {"\\ADIMAGE.DLL", " refers adimage.dll", true},
-    {"\\AMCIS2.DLL", " refers amcis2.dll", true},
-    {"\\HTMDENG.EXE", " refers htmdeng.exe", true},
-    {"\\MSIPCSV.EXE", " refers msipcsv.exe", true},
-    {"\\IPCCLIENT.DLL", " refers ipcclient.dll", true},
-    {"\\TFDE.DLL", " refers tfde.dll", true},
-    {"\\ANANDSC.OCX", " refers anandsc.ocx", true},
-    {"\\ADVERT203.OCX", " refers advert203.ocx", true},
-    {"\\ADVERTX.OCX", " refers advertx.ocx", false}, // logged only
-    {"\\ANADSC.OCX", " refers anadsc.ocx", true},
-    {"\\ANADSCB.OCX", " refers anandscb.ocx",
-     true}, // the line says anandscb, the module is anadscb
-    {"\\AMCIS.DLL", " refers amcis.dll", true},
-    {"\\TADIMAGE.DLL", " refers tadimage.dll", true},
-};
 
 constexpr std::string_view ClassesKey = "Software\\classes\\clsid";
 constexpr std::string_view ClassKeyPrefix = "software\\classes\\Clsid\\";
@@ -64,11 +42,12 @@ void SweepClassRegistrations(RegistryStage& stage) {
     std::vector<std::string> names = ClassNames(reg);
     stage.Step();
 
-    stage.UpperSystemDir = AsciiUpper(stage.Ctx.State.SystemDir);
-    std::array<std::string, std::size(ModuleRows)> expected;
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        expected[i] = stage.UpperSystemDir + std::string(ModuleRows[i].Module);
+    // The rules by the server path they expect, in catalogue order.
+    std::unordered_map<std::string, std::vector<const Rule*>> expected;
+    for (const Rule* rule : stage.Ctx.Rules.ClassModules())
+        expected[stage.UpperSystemDir() + "\\" + AsciiUpper(rule->Name)].push_back(rule);
 
+    const std::string_view root = RootKeyName(RegRoot::LocalMachine);
     std::string classPath(ClassKeyPrefix);
     for (const std::string& name : names) {
         classPath.resize(ClassKeyPrefix.size());
@@ -76,12 +55,14 @@ void SweepClassRegistrations(RegistryStage& stage) {
         std::string server = UpperServerPath(reg, classPath);
         if (server.empty())
             continue;
-        for (std::size_t i = 0; i < expected.size(); ++i) {
-            if (server != expected[i])
-                continue;
-            if (ModuleRows[i].Recorded)
-                stage.Ctx.AddFinding(FamilyAureate, KindRegistry, HKLM.Text, classPath, "");
-            stage.Ctx.LogLine(StyleHit, "Aureate:" + name + std::string(ModuleRows[i].LineEnding));
+        auto found = expected.find(server);
+        if (found == expected.end())
+            continue;
+        for (const Rule* rule : found->second) {
+            if (rule->Recorded)
+                stage.Ctx.AddFinding(*rule, KindRegistry, root, classPath, "");
+            stage.Ctx.LogLine(StyleHit, stage.Ctx.Rules.FamilyName(*rule) + ":" + name +
+                                            " refers " + rule->Label);
         }
     }
     reg.CloseKey();

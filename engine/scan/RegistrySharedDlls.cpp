@@ -1,29 +1,10 @@
-// The shared-DLL counters of the system: a counter for a known module file in
-// the system directory means the module was installed there.
+// The shared-DLL counters of the system: a counter for a module file of a
+// shared-dll rule in the system directory means the module was installed
+// there.
 #include "engine/scan/RegistryStage.h"
 
 namespace quorvex {
 namespace {
-
-struct SharedDllRow {
-    std::string_view Text; // joined to the upper-case system directory
-    std::uint8_t Family;
-};
-
-constexpr SharedDllRow SharedDllRows[] = {
-    {"\\Adimage.dll", FamilyAureate},        {"\\Amcis2.dll", FamilyAureate},
-    {"\\htmdeng.exe", FamilyAureate},        {"\\msipcsv.exe", FamilyAureate},
-    {"\\ipcclient.dll", FamilyAureate},      {"\\tfde.dll", FamilyAureate},
-    {"\\anandsc.ocx", FamilyAureate},        {"\\anandscb.ocx", FamilyAureate},
-    {"\\advert203.ocx", FamilyTimeSink},     {"\\advertx.ocx", FamilyTimeSink},
-    {"\\anadsc.ocx", FamilyAureate},         {"\\advert.dll", FamilyTimeSink},
-    {"\\amcis.dll", FamilyAureate},          {"\\tadimage.dll", FamilyTimeSink},
-    {"\\anadscb.ocx", FamilyAureate},        {"\\comet.dll", FamilyCometCursor},
-    {"\\csuninst.exe", FamilyCometCursor},   {"\\cmet3260.dll", FamilyCometCursor},
-    {"\\np32comet.dll", FamilyCometCursor},  {"\\npcomet.dll", FamilyCometCursor},
-    {"\\npcomet.pak", FamilyCometCursor},    {"\\npcomet190.dll", FamilyCometCursor},
-    {"\\npcomet190.pak", FamilyCometCursor},
-};
 
 constexpr std::string_view SharedDllsKey =
     "Software\\Microsoft\\windows\\currentversion\\shareddlls";
@@ -42,11 +23,12 @@ void CheckSharedDlls(RegistryStage& stage) {
     stage.Step();
     if (!opened)
         return;
-    for (const SharedDllRow& row : SharedDllRows) {
-        std::string valueName = stage.UpperSystemDir + std::string(row.Text);
+    const std::string_view root = RootKeyName(RegRoot::LocalMachine);
+    for (const Rule* rule : stage.Ctx.Rules.SharedDlls()) {
+        std::string valueName = stage.UpperSystemDir() + "\\" + rule->Name;
         if (reg.ValueExists(valueName))
-            stage.Hit(row.Family, HKLM, SharedDllsKey, valueName,
-                      "Warning : " + std::string(row.Text.substr(1)) + " is registered");
+            stage.Hit(*rule, root, SharedDllsKey, valueName,
+                      "Warning : " + rule->Name + " is registered");
     }
 }
 

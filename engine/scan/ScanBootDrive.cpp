@@ -8,7 +8,7 @@ void ScanBootDrive(ScanContext& ctx) {
     ctx.LogLine(StyleHeading, "Scanning bootdrive");
     ctx.LogLine(StyleHeading, "================");
     ctx.LogLine(StyleBold, "suspicious files found:");
-    const int aureateCaches = CheckAureateCacheDirectories(ctx);
+    const int windowsFolders = CheckWindowsFolders(ctx);
     ctx.Report.ShowLog();
     ctx.State.FoundFileList.clear();
     ctx.State.CacheFolderList.clear();
@@ -16,7 +16,7 @@ void ScanBootDrive(ScanContext& ctx) {
     ctx.Report.Busy(false);
     // Counted from what was found, not from FindingCount: a full table of
     // findings takes no more, yet the lines above were still written.
-    if (aureateCaches == 0 && ctx.State.CacheFolderList.empty() && ctx.State.FoundFileList.empty())
+    if (windowsFolders == 0 && ctx.State.CacheFolderList.empty() && ctx.State.FoundFileList.empty())
         ctx.LogLine(StylePlain, "none");
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/RunReporter.h"
 #include "engine/core/ScanLog.h"
 #include "engine/core/SystemServices.h"
+#include "engine/scan/ScanRules.h"
 
 namespace quorvex {
 
@@ -15,11 +16,14 @@ struct ScanContext {
     FileLookup& Files;
     ClockServices& Clock; // the date and time the log starts with
     RunReporter& Report;
+    const ScanRules& Rules = BuiltinScanRules(); // what the stages look for
 
     void LogLine(std::uint8_t style, std::string_view text) { Report.LogLine(style, text); }
-    bool AddFinding(std::uint8_t family, std::uint8_t kind, std::string_view rootKey,
+    // Records what the rule found, in the rule's family.
+    bool AddFinding(const Rule& rule, std::uint8_t kind, std::string_view rootKey,
                     std::string_view itemPath, std::string_view valueName) {
-        return quorvex::AddFinding(State, Report, family, kind, rootKey, itemPath, valueName);
+        return quorvex::AddFinding(State, Report, Rules.FamilyName(rule), kind, rootKey, itemPath,
+                                   valueName);
     }
 };
 

@@ -1,46 +1,22 @@
 #include "engine/scan/ScanMemory.h"
 
-#include "engine/core/Text.h"
 #include "engine/scan/ProcessEntryHolder.h"
 
-#include <array>
+#include <algorithm>
 #include <memory>
 
 namespace quorvex {
 
 namespace {
 
-struct ProcessGroup {
-    std::uint8_t Family;
-    std::vector<std::string_view> Names;
-};
-
-// Tested in this order; no name is in two groups.
-const std::array<ProcessGroup, 4>& ProcessTable() {
-    static const std::array<ProcessGroup, 4> table{{
-        {FamilyTimeSink,
-         {"tsadbot.exe", "ctinstall.exe", "tsad.dll", "vcpdll.dll", "simpleregistration.dll"}},
-        {FamilyAureate,
-         {"adimage.dll", "amcis2.dll", "htmdeng.exe", "msipcsv.exe", "ipcclient.dll", "tfde.dll",
-          "amcis.dll", "tadimage.dll"}},
-        {FamilyCometCursor,
-         {"comet.dll", "csuninst.exe", "cmet3260.dll", "np32comet.dll", "npcomet.dll",
-          "npcomet.pak", "npcomet190.dll", "mcc_install.exe", "MyCometCursor.exe",
-          "npcomet190.pak"}},
-        {FamilyCydoor,
-         {"cd_clint.dll", "cd_load.exe", "cd_load.dll", "cd_clint.exe", "cd_swf.dll",
-          "cd_swf.exe"}},
-    }};
-    return table;
-}
-
 std::string_view FileNamePart(std::string_view path) {
     std::size_t cut = path.find_last_of("\\:");
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-// Hit counts indexed by family code.
-using FamilyCounts = std::array<int, 4>;
+// Hit counts indexed by family; the totals name the four built-in ones.
+using FamilyCounts = std::vector<int>;
+constexpr std::size_t TotalledFamilies = 4;
 
 void LogTotals(ScanContext& ctx, int processes, const FamilyCounts& hits) {
     ctx.LogLine(StylePlain, "");
@@ -70,13 +46,8 @@ void LogTotals(ScanContext& ctx, int processes, const FamilyCounts& hits) {
 
 } // namespace
 
-std::optional<std::uint8_t> MatchSpywareProcess(std::string_view exePath) {
-    std::string name = AsciiLower(FileNamePart(exePath));
-    for (const ProcessGroup& group : ProcessTable())
-        for (std::string_view known : group.Names)
-            if (SameTextAscii(name, known))
-                return group.Family;
-    return std::nullopt;
+const Rule* MatchSpywareProcess(const ScanRules& rules, std::string_view exePath) {
+    return rules.ProcessNamed(FileNamePart(exePath));
 }
 
 void ScanMemory(ScanContext& ctx) {
@@ -99,7 +70,7 @@ void ScanMemory(ScanContext& ctx) {
         ctx.LogLine(StylePlain, reason);
         report.ProgressMax(1);
         report.ProgressPosition(0);
-        LogTotals(ctx, 0, {});
+        LogTotals(ctx, 0, FamilyCounts(TotalledFamilies));
         return;
     }
 
@@ -117,7 +88,7 @@ void ScanMemory(ScanContext& ctx) {
     report.ProgressMax(processes);
     report.ProgressPosition(0);
 
-    FamilyCounts hits{};
+    FamilyCounts hits(std::max(TotalledFamilies, ctx.Rules.Source().Families.size()));
     entry = ProcessEntry{};
     auto snapshot = ctx.Processes.CreateProcessSnapshot();
     if (snapshot)
@@ -127,10 +98,10 @@ void ScanMemory(ScanContext& ctx) {
         auto holder = std::make_unique<ProcessEntryHolder>(entry);
         report.ProgressStep();
         const std::string path = holder->GetEntry().ExeFile;
-        if (auto family = MatchSpywareProcess(path)) {
-            ++hits[*family];
+        if (const Rule* rule = MatchSpywareProcess(ctx.Rules, path)) {
+            ++hits[rule->Family];
             ctx.Processes.TerminateProcessById(holder->GetEntry().ProcessId);
-            ctx.AddFinding(*family, KindProcess, "", path, "");
+            ctx.AddFinding(*rule, KindProcess, "", path, "");
             ctx.LogLine(StyleHit, path);
         } else {
             ctx.LogLine(StylePlain, path);

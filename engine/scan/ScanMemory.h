@@ -11,8 +11,8 @@ namespace quorvex {
 // the system has no processes at all, the reason takes the list's place.
 void ScanMemory(ScanContext& ctx);
 
-// The family code whose process table holds the executable's file name
-// (the part after the last "\" or ":"), ASCII letters compared without case.
-std::optional<std::uint8_t> MatchSpywareProcess(std::string_view exePath);
+// The first process rule naming the executable's file name (the part after
+// the last "\" or ":"), ASCII letters compared without case.
+const Rule* MatchSpywareProcess(const ScanRules& rules, std::string_view exePath);
 
 } // namespace quorvex

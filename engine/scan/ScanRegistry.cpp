@@ -34,11 +34,8 @@ static void WriteSummary(ScanContext& ctx, int startCount) {
 void ScanRegistry(ScanContext& ctx, std::string_view part) {
     WriteOpening(ctx, part);
     RegistryStage stage(ctx);
-    ScanFamilyKeys(stage);
-    ScanComponentRegistrations(stage);
-    SweepClassRegistrations(stage);
-    CheckMachineAureateKey(stage);
-    CheckSharedDlls(stage);
+    for (const Rule* rule : ctx.Rules.RegistryOrder())
+        ApplyRegistryRule(stage, *rule);
     stage.Reg.reset(); // closes the open key and releases the access object
     WriteSummary(ctx, stage.StartCount);
 }

@@ -82,7 +82,7 @@ TEST(CacheFolders, AureateDirectoriesAreSpelledFromTheTableAndKeptOutOfTheList) 
     BootDriveFixture f;
     f.sys.Files.AddFolder("C:\\WINDOWS\\AMC");
     f.sys.Files.AddFolder("C:\\WINDOWS\\amcdl");
-    EXPECT_EQ(CheckAureateCacheDirectories(f.ctx), 2);
+    EXPECT_EQ(CheckWindowsFolders(f.ctx), 2);
     EXPECT_EQ(f.Hits(), (Strings{"Aureate cache directory found at C:\\WINDOWS\\amc",
                                  "Aureate cache directory found at C:\\WINDOWS\\amcdl"}));
     const std::vector<Finding> findings = f.Findings();
@@ -97,7 +97,7 @@ TEST(CacheFolders, AFileNamedLikeAnAureateDirectoryIsNone) {
     BootDriveFixture f;
     f.sys.Files.AddFile("C:\\WINDOWS\\amc");
     f.sys.Files.AddFolder("C:\\WINDOWS\\amcdl");
-    EXPECT_EQ(CheckAureateCacheDirectories(f.ctx), 1);
+    EXPECT_EQ(CheckWindowsFolders(f.ctx), 1);
     EXPECT_EQ(f.Hits(), (Strings{"Aureate cache directory found at C:\\WINDOWS\\amcdl"}));
 }
 

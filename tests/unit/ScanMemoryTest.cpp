@@ -39,8 +39,10 @@ TEST(ProcessTable, MatchesTheWholeFileNameWithoutRegardToAsciiCase) {
         {"C:\\tsadbot.exe\\explorer.exe", std::nullopt},
         {"", std::nullopt},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(MatchSpywareProcess(c.path), c.family) << c.path;
+    for (const Case& c : cases) {
+        const Rule* rule = MatchSpywareProcess(BuiltinScanRules(), c.path);
+        EXPECT_EQ(rule ? std::optional(rule->Family) : std::nullopt, c.family) << c.path;
+    }
 }
 
 TEST_F(MemoryStage, CleanSystemListsEveryProcessInBlackWithZeroCounts) {

@@ -1,6 +1,7 @@
 // The registry stage as a whole: its opening, its progress steps, the empty
 // line before the shared-DLL warnings and its closing count.
 #include "ScanRegistryFixture.h"
+#include "engine/core/ScanLog.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,25 @@ TEST(RegistryStage, ProgressStartsFromZeroStepsPastTheMaximumAndIsResetAtTheEnd)
     EXPECT_EQ(told, expected);
 }
 
+// The stage's rules from the one with the id first up to the one with the id
+// end, not included.
+void ApplyRules(RegistryStage& stage, std::string_view first, std::string_view end) {
+    bool on = false;
+    for (const Rule* rule : stage.Ctx.Rules.RegistryOrder()) {
+        on = (on || rule->Id == first) && rule->Id != end;
+        if (on)
+            ApplyRegistryRule(stage, *rule);
+    }
+}
+// The families' own keys, then the component registrations up to the user's
+// Aureate key.
+void ScanFamilyKeys(RegistryStage& stage) {
+    ApplyRules(stage, "r.cydoor.machine", "r.aureate.interface-1c69a4d1");
+}
+void ScanComponentRegistrations(RegistryStage& stage) {
+    ApplyRules(stage, "r.aureate.interface-1c69a4d1", "s.aureate.adimage-dll");
+}
+
 TEST(RegistryStage, StepCountsOfEachHalf) {
     struct Case {
         const char* What;
@@ -117,8 +137,8 @@ TEST(RegistryStage, StepCountsOfEachHalf) {
 
 TEST(RegistryStage, CountsOnlyItsOwnFindings) {
     RegistryFixture f;
-    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
-    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsad.dll", "");
+    AddFinding(f.state, f.report, FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    AddFinding(f.state, f.report, FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsad.dll", "");
     f.reg.Create(LM, "SOFTWARE\\Cydoor");
     f.reg.Create(LM, "SOFTWARE\\Comet");
     f.reg.Create(RegRoot::ClassesRoot, "Stub.CIEstub");
@@ -135,7 +155,7 @@ TEST(RegistryStage, CountsOnlyItsOwnFindings) {
 
 TEST(RegistryStage, EarlierFindingsAloneGiveNone) {
     RegistryFixture f;
-    f.ctx.AddFinding(FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
+    AddFinding(f.state, f.report, FamilyTimeSink, KindProcess, "", "C:\\WINDOWS\\tsadbot.exe", "");
     f.Run();
     EXPECT_EQ(f.StageLines(), Lines{"<0>none"});
 }

@@ -5,7 +5,7 @@
 //   QUORVEX_WINEPREFIX=/tmp/some-prefix scripts/wine-run bench_boot_drive_wine.exe
 // (a kept prefix keeps the tree for the next run).
 #include "bench/BootDriveTiming.h"
-#include "engine/scan/KnownFiles.h"
+#include "engine/scan/ScanRules.h"
 
 #include "win32/WineFiles.h"
 
@@ -60,10 +60,9 @@ void TimeLookupsByName(SystemServices& system, const StringList& folders) {
     const std::size_t sample = std::min<std::size_t>(folders.size(), 1000);
     const auto start = std::chrono::steady_clock::now();
     for (std::size_t i = 0; i < sample; ++i)
-        for (const KnownFile& row : KnownFiles) {
+        for (const Rule* row : BuiltinScanRules().KnownFiles()) {
             FindData entry;
-            system.FindFirst(folders[i * folders.size() / sample] + "\\" + std::string(row.Name),
-                             entry);
+            system.FindFirst(folders[i * folders.size() / sample] + "\\" + row->Name, entry);
         }
     const double seconds = bench::SecondsSince(start);
     std::printf("for comparison, thirty lookups by name per folder: %.3f s for %zu folders, about "
