@@ -192,5 +192,36 @@ TEST_F(WindowUndo, WithoutABackupThePageSaysSo) {
     EXPECT_TRUE(sys.Questions.empty());
 }
 
+// Keys alone: Enter on the row opens it, Tab leaves the items list for its
+// "Close ", Escape comes back, and after the put back's boxes the focus is
+// where it was, so Enter asks again.
+TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
+    RemoveFromTheWindow();
+    OpenBackupsInANewRun();
+    form->Show();
+    form->WizardPages.SetActivePageIndex(PageBackups);
+    const auto press = [&](ui::Key key) {
+        if (auto action = form->ActionOfKey(key))
+            action();
+    };
+    ASSERT_TRUE(form->Backups.BackupList.Focused());
+    press(ui::Key::Enter);
+    ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackupItems);
+    EXPECT_TRUE(form->BackupItems.BackupItemList.Focused());
+    press(ui::Key::Tab);
+    EXPECT_TRUE(form->BackupItems.BackupItemsCloseButton.Focused()) << "Tab left the list";
+    press(ui::Key::Escape);
+    ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
+    press(ui::Key::Tab);
+    press(ui::Key::Tab);
+    ASSERT_TRUE(form->Backups.PutBackButton.Focused());
+    sys.YesAnswer = false;
+    press(ui::Key::Enter);
+    EXPECT_EQ(sys.Questions.size(), 1u);
+    EXPECT_EQ(form->FocusTarget(), &form->Backups.PutBackButton) << "given back after the box";
+    press(ui::Key::Space);
+    EXPECT_EQ(sys.Questions.size(), 2u);
+}
+
 } // namespace
 } // namespace quorvex

@@ -187,6 +187,8 @@ class MainForm : public ui::Form {
     void LayOutInformationPage();
     void LayOutSettingsPage();
     void ConnectBackupsPages();
+    // The control each page gives the focus to, and what Escape presses there.
+    void ConnectKeys();
     void ShowBackups();
     PutBackContext MakePutBackContext() { return {System, Desktop, {RemovalProgress, *this}}; }
     ReviewContext MakeReviewContext();
