@@ -12,6 +12,7 @@
 #include "window/main/MainForm.h"
 #include "window/win32/NativeForm.h"
 
+#include "KeyPress.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,9 @@ namespace quorvex {
 namespace {
 
 using testing::ChildWithText;
+using testing::PressKey;
 using testing::PumpMessages;
+using testing::VisibleChildWithText;
 
 void Photograph(HWND window, const char* page) {
     const char* folder = std::getenv("QUORVEX_SCREENSHOTS");
@@ -255,9 +258,7 @@ TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
     // Enter on the link, as the keyboard reaches it.
     const auto texts = AnswerBoxes({IDYES, IDOK}, [&] {
         SetFocus(link);
-        MSG enter{link, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-        IsDialogMessageW(w, &enter);
-        PumpMessages();
+        PressKey(VK_RETURN);
     });
 
     ASSERT_EQ(texts.size(), 2u);
@@ -289,14 +290,15 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
     ASSERT_TRUE(p.form.Backups.Selected());
     EXPECT_EQ(p.form.Backups.Selected()->Folder, backup) << "the newest, first";
     EXPECT_NE(ChildWithText(w, L"Backups"), nullptr) << "the list has a name to be read by";
-    // Tab goes round the list and the three push buttons, in this order.
-    const HWND order[] = {ChildWithText(w, L"Backups"), ChildWithText(w, L"Show items"),
-                          ChildWithText(w, L"Put back..."), ChildWithText(w, L"Open folder")};
-    SetFocus(order[0]);
+    // The list has the focus; Tab goes round the page's controls in reading
+    // order, the banner's link first.
+    const HWND order[] = {
+        VisibleChildWithText(w, L"Backups"),     VisibleChildWithText(w, L"Show items"),
+        VisibleChildWithText(w, L"Put back..."), VisibleChildWithText(w, L"Open folder"),
+        VisibleChildWithText(w, L"Close "),      VisibleChildWithText(w, L"tarnwick.example")};
+    EXPECT_EQ(GetFocus(), order[0]);
     for (std::size_t i = 1; i <= std::size(order); ++i) {
-        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-        IsDialogMessageW(w, &tab);
-        PumpMessages();
+        PressKey(VK_TAB);
         EXPECT_EQ(GetFocus(), order[i % std::size(order)]) << "after " << i << " Tab";
     }
     Photograph(w, "backups-page");
