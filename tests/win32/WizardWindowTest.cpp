@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <thread>
 
@@ -76,6 +78,7 @@ struct Program {
     ui::win32::NativeForm window{form};
     ui::win32::NativeForm legend{form.Legend, window.Handle()};
     ui::win32::NativeForm progress{form.RemovalProgress, window.Handle()};
+    ui::win32::NativeForm putBackResult{form.PutBackResult, window.Handle()};
     Program() {
         system.SetOwnerWindow(window.Handle());
         system.SetApplicationTitle(ApplicationTitle);
@@ -104,6 +107,67 @@ std::vector<std::wstring> AnswerBoxes(std::vector<int> commands,
     press();
     answering.join();
     return texts;
+}
+
+// What the put back's result window showed: its totals, then its rows
+// ("item | what happened | why").
+struct PutBackShown {
+    std::vector<std::wstring> Boxes;
+    std::vector<std::wstring> Result;
+    RECT Window{}, List{}, Button{};
+};
+
+std::wstring Cell(HWND list, int row, int column) {
+    wchar_t text[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// The boxes a put back shows, answered in turn, then its result window,
+// read, photographed and closed with Escape, from a second thread.
+PutBackShown PutBackWith(std::vector<int> commands, const std::function<void()>& press) {
+    PutBackShown shown;
+    std::thread answering([&] {
+        for (int command : commands) {
+            HWND box = testing::WaitForOwnDialog(nullptr, 30000);
+            if (!box)
+                return;
+            shown.Boxes.push_back(testing::MessageBoxText(box));
+            PostMessageW(box, WM_COMMAND, command, 0);
+            for (int i = 0; i < 200 && IsWindow(box); ++i)
+                Sleep(50);
+        }
+        HWND result = nullptr;
+        for (int i = 0; i < 600 && !result; ++i, Sleep(50))
+            if (HWND w = FindWindowW(L"QuorvexForm", L"Quorvex: put back"); w && IsWindowVisible(w))
+                result = w;
+        if (!result)
+            return;
+        Sleep(300);
+        HWND list = FindWindowExW(result, nullptr, WC_LISTVIEWW, nullptr);
+        HWND close = VisibleChildWithText(result, L"Close ");
+        GetWindowRect(result, &shown.Window);
+        GetWindowRect(list, &shown.List);
+        GetWindowRect(close, &shown.Button);
+        for (HWND c = FindWindowExW(result, nullptr, nullptr, nullptr); c;
+             c = FindWindowExW(result, c, nullptr, nullptr))
+            if (std::wstring text = testing::TextOf(c); text.rfind(L"Restored from ", 0) == 0)
+                shown.Result.push_back(std::move(text));
+        const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row)
+            shown.Result.push_back(Cell(list, row, 0) + L" | " + Cell(list, row, 1) + L" | " +
+                                   Cell(list, row, 2));
+        Photograph(result, "put-back-result");
+        // The window's close button has the focus; Escape closes it, as a key.
+        PostMessageW(close, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    press();
+    answering.join();
+    return shown;
 }
 
 TEST(Wizard, WalksThroughEveryPageByItsButtons) {
@@ -256,14 +320,27 @@ TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
     EXPECT_TRUE(GetWindowLongPtrW(link, GWL_STYLE) & WS_TABSTOP) << "Tab reaches the link";
 
     // Enter on the link, as the keyboard reaches it.
-    const auto texts = AnswerBoxes({IDYES, IDOK}, [&] {
+    const PutBackShown shown = PutBackWith({IDYES}, [&] {
         SetFocus(link);
         PressKey(VK_RETURN);
     });
 
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u) << texts[0];
-    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 3 put back."));
+    ASSERT_EQ(shown.Boxes.size(), 1u);
+    EXPECT_EQ(shown.Boxes[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u)
+        << shown.Boxes[0];
+    ASSERT_EQ(shown.Result.size(), 4u);
+    EXPECT_EQ(shown.Result[0], win32::Utf8ToWide("Restored from " + backup + ": 3 put back."));
+    EXPECT_EQ(shown.Result[1], L"C:\\QuorvexUndoLink\\Comet | put back | ");
+    // The window and all it holds fit on a screen of 800 by 600.
+    EXPECT_LE(shown.Window.right - shown.Window.left, 800);
+    EXPECT_LE(shown.Window.bottom - shown.Window.top, 600);
+    for (const RECT& inside : {shown.List, shown.Button}) {
+        EXPECT_GE(inside.left, shown.Window.left);
+        EXPECT_LE(inside.right, shown.Window.right);
+        EXPECT_LE(inside.bottom, shown.Window.bottom);
+    }
+    EXPECT_FALSE(IsWindowVisible(p.putBackResult.Handle())) << "Escape closed it";
+    EXPECT_TRUE(IsWindow(w));
     EXPECT_TRUE(traces.Back());
     EXPECT_FALSE(IsWindowVisible(link)) << "used once";
 }
@@ -328,10 +405,10 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
             p.system.SetSecurity(backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
     }
 
-    const auto texts = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Put back..."); });
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 2 put back.\r\nSkipped " +
-                                          traces.Tsad + ": exists"));
+    const PutBackShown shown = PutBackWith({IDYES}, [&] { Press(w, L"Put back..."); });
+    ASSERT_EQ(shown.Result.size(), 4u);
+    EXPECT_EQ(shown.Result[0], win32::Utf8ToWide("Restored from " + backup + ": 2 put back."));
+    EXPECT_EQ(shown.Result[2], win32::Utf8ToWide(traces.Tsad + " | left as it is | exists"));
     EXPECT_EQ(winetree::FileContent(traces.Tsad), "new");
     EXPECT_EQ(winetree::FileContent(traces.Cursor), "ANI");
     EXPECT_TRUE(

@@ -16,6 +16,13 @@ bool Form::Close() {
     return nativeClose_ ? nativeClose_() : CloseForm();
 }
 
+void Form::ShowModal() {
+    if (nativeShowModal_)
+        nativeShowModal_();
+    else
+        Show();
+}
+
 bool Form::CloseForm() {
     if (OnCloseQuery && !OnCloseQuery())
         return false;

@@ -25,6 +25,13 @@ class Form : public Control {
     // Runs the close handlers and hides the form; what Close does without a
     // native window, and what the native window does before it goes.
     bool CloseForm();
+    // Shows the form in front of its owner, which takes no input meanwhile,
+    // and returns once it is hidden again; without a native window it is
+    // shown and returns at once.
+    void ShowModal();
+    void SetNativeShowModal(std::function<void()> showModal) {
+        nativeShowModal_ = std::move(showModal);
+    }
     // For the native window: takes over Close, so that the window goes too.
     void SetNativeClose(std::function<bool()> nativeClose) {
         nativeClose_ = std::move(nativeClose);
@@ -48,6 +55,7 @@ class Form : public Control {
     Control* focused_ = nullptr;
     Bounds frame_;
     std::function<bool()> nativeClose_;
+    std::function<void()> nativeShowModal_;
 };
 
 } // namespace ui

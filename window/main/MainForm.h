@@ -74,6 +74,7 @@ class MainForm : public ui::Form {
     // The legend and the removal progress window, hidden until needed.
     LegendForm Legend{Desktop.ScreenWidth()};
     ProgressForm RemovalProgress;
+    PutBackResultForm PutBackResult;
 
     // Banner strip.
     ui::PageControl BannerPages{this, "BannerPages"};
@@ -190,7 +191,9 @@ class MainForm : public ui::Form {
     // The control each page gives the focus to, and what Escape presses there.
     void ConnectKeys();
     void ShowBackups();
-    PutBackContext MakePutBackContext() { return {System, Desktop, {RemovalProgress, *this}}; }
+    PutBackContext MakePutBackContext() {
+        return {System, Desktop, {RemovalProgress, *this}, PutBackResult, *this};
+    }
     ReviewContext MakeReviewContext();
     SettingsControls SettingsPage() {
         return {CheckAllByDefaultBox, ReviewBeforeRemovalBox, PlayAlarmSoundBox,

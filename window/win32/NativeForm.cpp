@@ -94,12 +94,14 @@ NativeForm::NativeForm(Form& form, HWND owner) : form_(form) {
     AddToolTips();
     form_.AttachPeer(this);
     form_.SetNativeClose([this] { return RequestClose(); });
+    form_.SetNativeShowModal([this] { RunModal(); });
     if (form_.Visible())
         ShowWindow(hwnd_, SW_SHOW);
 }
 
 NativeForm::~NativeForm() {
     form_.SetNativeClose(nullptr);
+    form_.SetNativeShowModal(nullptr);
     form_.AttachPeer(nullptr);
     peers_.clear();
     if (IsWindow(hwnd_)) {
@@ -207,6 +209,31 @@ void NativeForm::RunHandler(const std::function<void()>& handler) {
     --handlerDepth_;
     if (handlerDepth_ == 0 && destroyPending_)
         DestroyWindow(hwnd_);
+}
+
+void NativeForm::RunModal() {
+    HWND owner = GetWindow(hwnd_, GW_OWNER);
+    if (owner)
+        EnableWindow(owner, FALSE);
+    form_.Show();
+    MSG msg;
+    bool quit = false;
+    while (form_.Visible() && IsWindow(hwnd_)) {
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        if (TranslateKey(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetActiveWindow(owner);
+    }
+    if (quit) // for the main loop to end on
+        PostQuitMessage(static_cast<int>(msg.wParam));
 }
 
 bool NativeForm::RequestClose() {

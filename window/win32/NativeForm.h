@@ -46,6 +46,8 @@ class NativeForm : public ControlPeer {
     void RunHandler(const std::function<void()>& handler);
     // Closes as the close box does; the window goes once no handler runs.
     bool RequestClose();
+    // Shows the window with its owner disabled until it is hidden again.
+    void RunModal();
 
     Form& form_;
     HWND hwnd_ = nullptr;
