@@ -168,7 +168,7 @@ TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
     const Lines result = Result();
     ASSERT_EQ(result.size(), 5u);
     EXPECT_EQ(result[0], std::string("Restored from ") + FirstBackup + ": 3 put back.");
-    EXPECT_EQ(result[2], "C:\\Temp\\tsad.dll | left as it is | exists");
+    EXPECT_EQ(result[4], "C:\\Temp\\tsad.dll | left as it is | exists");
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, "new");
     form->PutBackResult.ResultCloseButton.Click();
     EXPECT_FALSE(form->PutBackResult.Visible());

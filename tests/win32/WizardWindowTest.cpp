@@ -408,13 +408,89 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
     const PutBackShown shown = PutBackWith({IDYES}, [&] { Press(w, L"Put back..."); });
     ASSERT_EQ(shown.Result.size(), 4u);
     EXPECT_EQ(shown.Result[0], win32::Utf8ToWide("Restored from " + backup + ": 2 put back."));
-    EXPECT_EQ(shown.Result[2], win32::Utf8ToWide(traces.Tsad + " | left as it is | exists"));
+    EXPECT_EQ(shown.Result[3], win32::Utf8ToWide(traces.Tsad + " | left as it is | exists"));
     EXPECT_EQ(winetree::FileContent(traces.Tsad), "new");
     EXPECT_EQ(winetree::FileContent(traces.Cursor), "ANI");
     EXPECT_TRUE(
         rawregistry::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Comet", L"Path", KEY_WOW64_32KEY));
     Press(w, L"Close ");
     EXPECT_EQ(p.Page(), PageSettings);
+}
+
+// Tab until the visible control with the text has the focus.
+void TabTo(HWND window, const wchar_t* text) {
+    HWND target = VisibleChildWithText(window, text);
+    ASSERT_NE(target, nullptr);
+    for (int i = 0; i < 30 && GetFocus() != target; ++i)
+        PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), target) << "Tab never reached it";
+}
+
+// The whole undo with keys alone, no mouse message sent: scan, review,
+// removal and the final page's link; in the next run the settings, the
+// backups, a backup's items and its put back, and back to the start.
+TEST(Wizard, TheKeysAloneRemoveAndPutBack) {
+    Traces traces("C:\\QuorvexKeys");
+    {
+        Program p;
+        HWND w = p.window.Handle();
+        p.state.PlayAlarmSound = false;
+        p.state.ReviewBeforeRemoval = true;
+        ASSERT_EQ(GetFocus(), VisibleChildWithText(w, L"Scan my system")) << "focused when shown";
+        PressKey(VK_RETURN);
+        ASSERT_EQ(p.Page(), PageScanLog);
+        EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Continue"));
+        PressKey(VK_RETURN);
+        ASSERT_EQ(p.Page(), PageResults);
+        EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Continue"));
+        PressKey(VK_SPACE);
+        ASSERT_EQ(p.Page(), PageFinal);
+        ASSERT_TRUE(traces.Gone());
+        TabTo(w, L"To put them back, click here");
+        const PutBackShown shown = PutBackWith({IDYES}, [&] { PressKey(VK_RETURN); });
+        EXPECT_EQ(shown.Result.size(), 4u);
+        EXPECT_TRUE(traces.Back());
+        EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Close Quorvex"))
+            << "the link went, the page's main control has the focus";
+        PressKey(VK_RETURN);
+        EXPECT_FALSE(IsWindow(w));
+    }
+    Program p;
+    HWND w = p.window.Handle();
+    TabTo(w, L"Configuration");
+    PressKey(VK_RETURN);
+    ASSERT_EQ(p.Page(), PageSettings);
+    HWND box = VisibleChildWithText(w, L"Mark all references by default");
+    EXPECT_EQ(GetFocus(), box);
+    const bool checked = p.form.CheckAllByDefaultBox.Checked();
+    PressKey(VK_SPACE);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED, !checked);
+    PressKey(VK_SPACE);
+    EXPECT_EQ(p.form.CheckAllByDefaultBox.Checked(), checked);
+    TabTo(w, L"Backups...");
+    PressKey(VK_SPACE);
+    ASSERT_EQ(p.Page(), PageBackups);
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Backups"));
+    PressKey(VK_RETURN);
+    ASSERT_EQ(p.Page(), PageBackupItems) << "Enter on the row, as a double-click";
+    EXPECT_EQ(p.form.BackupItems.BackupItemList.Count(), 3);
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Close ")) << "Tab left the list";
+    PressKey(VK_ESCAPE);
+    ASSERT_EQ(p.Page(), PageBackups);
+    TabTo(w, L"Put back...");
+    const PutBackShown again = PutBackWith({IDYES}, [&] { PressKey(VK_SPACE); });
+    // Everything is there already; the restore names the registry value.
+    ASSERT_EQ(again.Result.size(), 2u);
+    EXPECT_EQ(again.Result[0].find(L": 0 put back."), again.Result[0].size() - 13);
+    EXPECT_EQ(again.Result[1],
+              L"HKEY_LOCAL_MACHINE\\Software\\Comet, value \"Path\" | left as it is | exists");
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Put back...")) << "given back after the boxes";
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(p.Page(), PageSettings);
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(p.Page(), PageStart);
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Scan my system"));
 }
 
 } // namespace

@@ -57,30 +57,31 @@ void PutBackResultForm::Fill(const std::string& folder, const RestoreResult& res
     std::vector<std::pair<std::string, std::string>> skipped;
     for (const std::string& line : result.Skipped)
         skipped.push_back(ItemAndReason(line));
-    ResultItemList.BeginUpdate();
-    ResultItemList.Clear();
+    // The items the restore does not name went back when their number is the
+    // number it put back; else which of them did is not known.
+    std::vector<std::string> unnamed;
     for (const BackupEntry& entry : entries) {
         if (entry.Kind == "hive") // the registry files beside the items
             continue;
         const std::string item = OriginText(entry);
+        if (std::none_of(skipped.begin(), skipped.end(),
+                         [&](const auto& s) { return s.first == item; }))
+            unnamed.push_back(item);
+    }
+    if (static_cast<int>(unnamed.size()) != result.Restored)
+        unnamed.clear();
+    ResultItemList.BeginUpdate();
+    ResultItemList.Clear();
+    const auto addRow = [this](const std::string& item, std::string happened, std::string why) {
         ui::ListItem row;
         row.Caption = item;
-        const auto named = std::find_if(skipped.begin(), skipped.end(),
-                                        [&](const auto& s) { return s.first == item; });
-        if (named != skipped.end()) {
-            row.SubItems = {"left as it is", named->second};
-            skipped.erase(named);
-        } else {
-            row.SubItems = {"put back", ""};
-        }
+        row.SubItems = {std::move(happened), std::move(why)};
         ResultItemList.AddItem(std::move(row));
-    }
-    for (const auto& [item, reason] : skipped) {
-        ui::ListItem row;
-        row.Caption = item;
-        row.SubItems = {"left as it is", reason};
-        ResultItemList.AddItem(std::move(row));
-    }
+    };
+    for (const std::string& item : unnamed)
+        addRow(item, "put back", "");
+    for (const auto& [item, reason] : skipped)
+        addRow(item, "left as it is", reason);
     ResultItemList.EndUpdate();
 }
 

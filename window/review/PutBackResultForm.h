@@ -18,9 +18,8 @@ class PutBackResultForm : public ui::Form {
   public:
     PutBackResultForm();
 
-    // The rows of the items of the backup, each put back unless the restore
-    // names it as skipped; what it names and the backup does not list comes
-    // last.
+    // A row for each item the restore left as it was, with its reason, and
+    // before them the items of the backup it put back.
     void Fill(const std::string& folder, const RestoreResult& result,
               const std::vector<BackupEntry>& entries);
 
