@@ -23,7 +23,7 @@ std::pair<std::string, std::string> ItemAndReason(const std::string& skipped) {
 PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     using review::Place;
     SetCaption("Quorvex: put back");
-    Border = ui::FormBorder::Dialog;
+    Border = ui::FormBorder::Single; // the main window's frame
     SetBounds(0, 0, 462, 250);
     Place(Sheet, 0, 0, 462, 250);
     Place(ResultHeading, 10, 6, 440, 16, "Put back:");
