@@ -17,6 +17,17 @@ inline void PressKey(WPARAM key) {
     PumpMessages();
 }
 
+// Shift+Tab: the key pressed while this thread's Shift is down.
+inline void PressShiftTab() {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    PressKey(VK_TAB);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+}
+
 // The visible control with the text; the pages hidden hold others like it.
 inline HWND VisibleChildWithText(HWND parent, const wchar_t* text) {
     for (HWND c = FindWindowExW(parent, nullptr, nullptr, text); c;

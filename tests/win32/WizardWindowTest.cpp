@@ -457,7 +457,8 @@ TEST(Wizard, TheKeysAloneRemoveAndPutBack) {
     }
     Program p;
     HWND w = p.window.Handle();
-    TabTo(w, L"Configuration");
+    testing::PressShiftTab();
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Configuration")) << "Shift+Tab goes back";
     PressKey(VK_RETURN);
     ASSERT_EQ(p.Page(), PageSettings);
     HWND box = VisibleChildWithText(w, L"Mark all references by default");
