@@ -24,6 +24,7 @@ int RunWindow(quorvex::Win32SystemServices& system) {
     ui::win32::NativeForm window(form);
     ui::win32::NativeForm legend(form.Legend, window.Handle());
     ui::win32::NativeForm progress(form.RemovalProgress, window.Handle());
+    ui::win32::NativeForm putBackResult(form.PutBackResult, window.Handle());
     desktop.SetOwnerWindow(window.Handle());
     form.Show();
     return ui::win32::NativeForm::RunMessageLoop();

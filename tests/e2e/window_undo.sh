@@ -8,9 +8,9 @@
 # "Scan my system", "Continue", "Continue": the error box names the file
 # held open; on the final page "To put them back, click here" asks first
 # (the backup's date and number of items), then puts every trace back, byte
-# for byte with its attributes, keys and values with their types; the one
-# message counts what went back and names the held file, which never left,
-# as skipped because it exists. The link is gone then; "Close Quorvex".
+# for byte with its attributes, keys and values with their types; the
+# result window counts what went back and lists the items; Escape closes
+# it. The link is gone then; "Close Quorvex".
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_window_init "$@"
@@ -39,7 +39,7 @@ drive answer "Quorvex 3.3" yes 'C:\window-question.txt'
 tr -d '\r' <"$DRIVE_C/window-question.txt" | head -1 |
     grep -qE '^Put back the 59 items of the backup made [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\.[0-9]{2}\.[0-9]{2}\?$' ||
     fail "unexpected question: $(cat "$DRIVE_C/window-question.txt")"
-drive answer "Quorvex 3.3" ok 'C:\window-restored.txt'
+drive result 'C:\window-restored.txt'
 tr -d '\r' <"$DRIVE_C/window-restored.txt" >"$WORK/restored.txt"
 # amcis.dll was in use: copied, and left to go at the next start. Still in
 # its place, it is nothing to put back, and its deletion is taken back.

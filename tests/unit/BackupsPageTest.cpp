@@ -42,6 +42,14 @@ struct WindowUndo : BackupFixture {
         form->BackupsButton.Click();
         ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
     }
+    // The result window, shown: its totals, then its rows.
+    Lines Result() {
+        EXPECT_TRUE(form->PutBackResult.Visible());
+        Lines result{form->PutBackResult.ResultTotals.Caption()};
+        for (const std::string& row : Rows(form->PutBackResult.ResultItemList))
+            result.push_back(row);
+        return result;
+    }
     std::vector<std::string> Rows(const ui::ListView& list) {
         std::vector<std::string> rows;
         for (const ui::ListItem& row : list.Items()) {
@@ -68,8 +76,12 @@ TEST_F(WindowUndo, TheFinalPagesLinkPutsBackWhatTheRemovalTookAfterAsking) {
                                 "left as it is and named.");
     EXPECT_EQ(DriveC(), files) << "files back byte for byte, with their attributes";
     EXPECT_EQ(RegistryTree(), keys);
-    EXPECT_EQ(sys.Informations,
-              (Lines{std::string("Restored from ") + FirstBackup + ": 4 put back."}));
+    EXPECT_EQ(Result(), (Lines{std::string("Restored from ") + FirstBackup + ": 4 put back.",
+                               "C:\\Temp\\Comet | put back | ", "C:\\Temp\\tsad.dll | put back | ",
+                               "HKEY_LOCAL_MACHINE\\Software\\Comet | put back | ",
+                               "HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
+                                   ", value \"TimeSink Ad Client\" | put back | "}));
+    EXPECT_TRUE(sys.Informations.empty()) << "no message box";
     EXPECT_FALSE(form->RestoreLink.Visible()) << "used once";
     EXPECT_TRUE(sys.ErrorMessages.empty());
 }
@@ -85,7 +97,7 @@ TEST_F(WindowUndo, SayingNoChangesNothingAndKeepsTheLink) {
     EXPECT_EQ(sys.Questions.size(), 1u);
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
-    EXPECT_TRUE(sys.Informations.empty());
+    EXPECT_FALSE(form->PutBackResult.Visible());
     EXPECT_TRUE(form->RestoreLink.Visible());
 }
 
@@ -134,8 +146,7 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     form->Backups.PutBackButton.Click();
     EXPECT_EQ(sys.Questions.back().substr(0, 59),
               "Put back the 4 items of the backup made 2026-12-13 19.30.05");
-    EXPECT_EQ(sys.Informations,
-              (Lines{"Restored from " + root + "2026-12-13 19.30.05: 4 put back."}));
+    EXPECT_EQ(Result()[0], "Restored from " + root + "2026-12-13 19.30.05: 4 put back.");
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, std::string("MZ\0tsad", 7));
     EXPECT_EQ(sys.Files.Find(root + "2026-12-13 19.31.05\\items\\1\\tsad.dll")->Content, "MZ new");
     EXPECT_EQ(sys.Files.Find(CometFile)->Content, "ANI");
@@ -152,11 +163,16 @@ TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
     RemoveFromTheWindow();
     sys.Files.AddFile(Tsad).Content = "new";
     OpenBackupsInANewRun();
+    form->Show();
     form->Backups.PutBackButton.Click();
-    EXPECT_EQ(sys.Informations,
-              (Lines{std::string("Restored from ") + FirstBackup + ": 3 put back.\r\n" +
-                     "Skipped C:\\Temp\\tsad.dll: exists"}));
+    const Lines result = Result();
+    ASSERT_EQ(result.size(), 5u);
+    EXPECT_EQ(result[0], std::string("Restored from ") + FirstBackup + ": 3 put back.");
+    EXPECT_EQ(result[4], "C:\\Temp\\tsad.dll | left as it is | exists");
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, "new");
+    form->PutBackResult.ResultCloseButton.Click();
+    EXPECT_FALSE(form->PutBackResult.Visible());
+    EXPECT_TRUE(form->Visible()) << "closing the result leaves the main window as it is";
 }
 
 // A backup another user could change is refused with the command line's
@@ -190,6 +206,54 @@ TEST_F(WindowUndo, WithoutABackupThePageSaysSo) {
     EXPECT_FALSE(form->Backups.PutBackButton.Visible());
     form->Backups.PutBackButton.Click();
     EXPECT_TRUE(sys.Questions.empty());
+}
+
+// Keys alone: Enter on the row opens it, Tab leaves the items list for its
+// "Close ", Escape comes back, and after the put back's boxes the focus is
+// where it was, so Enter asks again.
+TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
+    RemoveFromTheWindow();
+    OpenBackupsInANewRun();
+    form->Show();
+    form->WizardPages.SetActivePageIndex(PageBackups);
+    const auto press = [&](ui::Key key) {
+        if (auto action = form->ActionOfKey(key))
+            action();
+    };
+    ASSERT_TRUE(form->Backups.BackupList.Focused());
+    press(ui::Key::Enter);
+    ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackupItems);
+    EXPECT_TRUE(form->BackupItems.BackupItemList.Focused());
+    press(ui::Key::Tab);
+    EXPECT_TRUE(form->BackupItems.BackupItemsCloseButton.Focused()) << "Tab left the list";
+    press(ui::Key::Escape);
+    ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
+    press(ui::Key::Tab);
+    press(ui::Key::Tab);
+    ASSERT_TRUE(form->Backups.PutBackButton.Focused());
+    sys.YesAnswer = false;
+    press(ui::Key::Enter);
+    EXPECT_EQ(sys.Questions.size(), 1u);
+    EXPECT_EQ(form->FocusTarget(), &form->Backups.PutBackButton) << "given back after the box";
+    press(ui::Key::Space);
+    EXPECT_EQ(sys.Questions.size(), 2u);
+}
+
+// Alt+F4 while the put back runs reaches the progress window: the result is
+// shown all the same, and the main window closes after it.
+TEST_F(WindowUndo, ACloseAskedForDuringThePutBackWaitsForTheResult) {
+    RemoveFromTheWindow();
+    form->Show();
+    bool resultShownFirst = false;
+    sys.OnProcessMessages = [&] {
+        if (form->RemovalProgress.Visible() && !form->RemovalProgress.Close())
+            resultShownFirst = !form->PutBackResult.Visible() && form->Visible();
+    };
+    form->RestoreLink.Click();
+    EXPECT_TRUE(resultShownFirst) << "the close was asked for while the progress showed";
+    EXPECT_TRUE(form->PutBackResult.Visible());
+    EXPECT_EQ(Result()[0], std::string("Restored from ") + FirstBackup + ": 4 put back.");
+    EXPECT_FALSE(form->Visible()) << "the close, taken after the result";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "window/win32/Win32Desktop.h"
 #include "window/win32/WindowPeer.h"
 
+#include "KeyPress.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -136,7 +137,7 @@ TEST_F(MainWindow, ScanMySystemShowsTheProcessListAndTheVerdict) {
     EXPECT_TRUE(IsWindowVisible(allDone));
 }
 
-TEST_F(MainWindow, TheSettingsPageTabsThroughItsInputsOnly) {
+TEST_F(MainWindow, TheSettingsPageTabsThroughEveryControlInReadingOrder) {
     SendMessageW(Child(L"Configuration"), BM_CLICK, 0, 0);
     PumpMessages();
     ASSERT_EQ(form.WizardPages.ActivePageIndex(), PageSettings);
@@ -147,16 +148,16 @@ TEST_F(MainWindow, TheSettingsPageTabsThroughItsInputsOnly) {
                           FindWindowExW(window.Handle(), nullptr, L"Edit", nullptr),
                           Child(L"..."),
                           Child(L"Default settings"),
-                          Child(L"Backups...")};
-    SetFocus(order[0]);
+                          Child(L"Backups..."),
+                          testing::VisibleChildWithText(window.Handle(), L"Close "),
+                          testing::VisibleChildWithText(window.Handle(), L"tarnwick.example")};
+    EXPECT_EQ(GetFocus(), order[0]) << "the page's first box has the focus";
     for (std::size_t i = 1; i <= std::size(order); ++i) {
-        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-        IsDialogMessageW(window.Handle(), &tab);
-        PumpMessages();
+        testing::PressKey(VK_TAB);
         EXPECT_EQ(GetFocus(), order[i % std::size(order)])
             << "after " << i << " Tab: " << ui::win32::WindowText(GetFocus()).c_str();
     }
-    EXPECT_FALSE(GetWindowLongPtrW(Child(L"Close "), GWL_STYLE) & WS_TABSTOP);
+    EXPECT_TRUE(GetWindowLongPtrW(order[7], GWL_STYLE) & WS_TABSTOP);
 }
 
 TEST_F(MainWindow, APageButtonClicksWithoutTakingTheFocus) {

@@ -13,9 +13,12 @@
 #include "window/win32/NativeForm.h"
 #include "window/win32/Win32Desktop.h"
 
+#include "KeyPress.h"
 #include "WindowTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <thread>
@@ -24,7 +27,9 @@ namespace quorvex {
 namespace {
 
 using testing::ChildWithText;
+using testing::PressKey;
 using testing::PumpMessages;
+using testing::VisibleChildWithText;
 
 void Photograph(HWND window, const char* page) {
     const char* folder = std::getenv("QUORVEX_SCREENSHOTS");
@@ -75,6 +80,7 @@ struct Program {
     ui::win32::NativeForm window{form};
     ui::win32::NativeForm legend{form.Legend, window.Handle()};
     ui::win32::NativeForm progress{form.RemovalProgress, window.Handle()};
+    ui::win32::NativeForm putBackResult{form.PutBackResult, window.Handle()};
     Program() {
         desktop.SetOwnerWindow(window.Handle());
         desktop.SetApplicationTitle(ApplicationTitle);
@@ -103,6 +109,67 @@ std::vector<std::wstring> AnswerBoxes(std::vector<int> commands,
     press();
     answering.join();
     return texts;
+}
+
+// What the put back's result window showed: its totals, then its rows
+// ("item | what happened | why").
+struct PutBackShown {
+    std::vector<std::wstring> Boxes;
+    std::vector<std::wstring> Result;
+    RECT Window{}, List{}, Button{};
+};
+
+std::wstring Cell(HWND list, int row, int column) {
+    wchar_t text[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    SendMessageW(list, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+}
+
+// The boxes a put back shows, answered in turn, then its result window,
+// read, photographed and closed with Escape, from a second thread.
+PutBackShown PutBackWith(std::vector<int> commands, const std::function<void()>& press) {
+    PutBackShown shown;
+    std::thread answering([&] {
+        for (int command : commands) {
+            HWND box = testing::WaitForOwnDialog(nullptr, 30000);
+            if (!box)
+                return;
+            shown.Boxes.push_back(testing::MessageBoxText(box));
+            PostMessageW(box, WM_COMMAND, command, 0);
+            for (int i = 0; i < 200 && IsWindow(box); ++i)
+                Sleep(50);
+        }
+        HWND result = nullptr;
+        for (int i = 0; i < 600 && !result; ++i, Sleep(50))
+            if (HWND w = FindWindowW(L"QuorvexForm", L"Quorvex: put back"); w && IsWindowVisible(w))
+                result = w;
+        if (!result)
+            return;
+        Sleep(300);
+        HWND list = FindWindowExW(result, nullptr, WC_LISTVIEWW, nullptr);
+        HWND close = VisibleChildWithText(result, L"Close ");
+        GetWindowRect(result, &shown.Window);
+        GetWindowRect(list, &shown.List);
+        GetWindowRect(close, &shown.Button);
+        for (HWND c = FindWindowExW(result, nullptr, nullptr, nullptr); c;
+             c = FindWindowExW(result, c, nullptr, nullptr))
+            if (std::wstring text = testing::TextOf(c); text.rfind(L"Restored from ", 0) == 0)
+                shown.Result.push_back(std::move(text));
+        const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int row = 0; row < rows; ++row)
+            shown.Result.push_back(Cell(list, row, 0) + L" | " + Cell(list, row, 1) + L" | " +
+                                   Cell(list, row, 2));
+        Photograph(result, "put-back-result");
+        // The window's close button has the focus; Escape closes it, as a key.
+        PostMessageW(close, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    press();
+    answering.join();
+    return shown;
 }
 
 TEST(Wizard, WalksThroughEveryPageByItsButtons) {
@@ -255,16 +322,27 @@ TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
     EXPECT_TRUE(GetWindowLongPtrW(link, GWL_STYLE) & WS_TABSTOP) << "Tab reaches the link";
 
     // Enter on the link, as the keyboard reaches it.
-    const auto texts = AnswerBoxes({IDYES, IDOK}, [&] {
+    const PutBackShown shown = PutBackWith({IDYES}, [&] {
         SetFocus(link);
-        MSG enter{link, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-        IsDialogMessageW(w, &enter);
-        PumpMessages();
+        PressKey(VK_RETURN);
     });
 
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u) << texts[0];
-    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 3 put back."));
+    ASSERT_EQ(shown.Boxes.size(), 1u);
+    EXPECT_EQ(shown.Boxes[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u)
+        << shown.Boxes[0];
+    ASSERT_EQ(shown.Result.size(), 4u);
+    EXPECT_EQ(shown.Result[0], win32::Utf8ToWide("Restored from " + backup + ": 3 put back."));
+    EXPECT_EQ(shown.Result[1], L"C:\\QuorvexUndoLink\\Comet | put back | ");
+    // The window and all it holds fit on a screen of 800 by 600.
+    EXPECT_LE(shown.Window.right - shown.Window.left, 800);
+    EXPECT_LE(shown.Window.bottom - shown.Window.top, 600);
+    for (const RECT& inside : {shown.List, shown.Button}) {
+        EXPECT_GE(inside.left, shown.Window.left);
+        EXPECT_LE(inside.right, shown.Window.right);
+        EXPECT_LE(inside.bottom, shown.Window.bottom);
+    }
+    EXPECT_FALSE(IsWindowVisible(p.putBackResult.Handle())) << "Escape closed it";
+    EXPECT_TRUE(IsWindow(w));
     EXPECT_TRUE(traces.Back());
     EXPECT_FALSE(IsWindowVisible(link)) << "used once";
 }
@@ -291,14 +369,15 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
     ASSERT_TRUE(p.form.Backups.Selected());
     EXPECT_EQ(p.form.Backups.Selected()->Folder, backup) << "the newest, first";
     EXPECT_NE(ChildWithText(w, L"Backups"), nullptr) << "the list has a name to be read by";
-    // Tab goes round the list and the three push buttons, in this order.
-    const HWND order[] = {ChildWithText(w, L"Backups"), ChildWithText(w, L"Show items"),
-                          ChildWithText(w, L"Put back..."), ChildWithText(w, L"Open folder")};
-    SetFocus(order[0]);
+    // The list has the focus; Tab goes round the page's controls in reading
+    // order, the banner's link first.
+    const HWND order[] = {
+        VisibleChildWithText(w, L"Backups"),     VisibleChildWithText(w, L"Show items"),
+        VisibleChildWithText(w, L"Put back..."), VisibleChildWithText(w, L"Open folder"),
+        VisibleChildWithText(w, L"Close "),      VisibleChildWithText(w, L"tarnwick.example")};
+    EXPECT_EQ(GetFocus(), order[0]);
     for (std::size_t i = 1; i <= std::size(order); ++i) {
-        MSG tab{GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
-        IsDialogMessageW(w, &tab);
-        PumpMessages();
+        PressKey(VK_TAB);
         EXPECT_EQ(GetFocus(), order[i % std::size(order)]) << "after " << i << " Tab";
     }
     Photograph(w, "backups-page");
@@ -328,16 +407,93 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
             p.system.SetSecurity(backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
     }
 
-    const auto texts = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Put back..."); });
-    ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 2 put back.\r\nSkipped " +
-                                          traces.Tsad + ": exists"));
+    const PutBackShown shown = PutBackWith({IDYES}, [&] { Press(w, L"Put back..."); });
+    ASSERT_EQ(shown.Result.size(), 4u);
+    EXPECT_EQ(shown.Result[0], win32::Utf8ToWide("Restored from " + backup + ": 2 put back."));
+    EXPECT_EQ(shown.Result[3], win32::Utf8ToWide(traces.Tsad + " | left as it is | exists"));
     EXPECT_EQ(winetree::FileContent(traces.Tsad), "new");
     EXPECT_EQ(winetree::FileContent(traces.Cursor), "ANI");
     EXPECT_TRUE(
         rawregistry::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Comet", L"Path", KEY_WOW64_32KEY));
     Press(w, L"Close ");
     EXPECT_EQ(p.Page(), PageSettings);
+}
+
+// Tab until the visible control with the text has the focus.
+void TabTo(HWND window, const wchar_t* text) {
+    HWND target = VisibleChildWithText(window, text);
+    ASSERT_NE(target, nullptr);
+    for (int i = 0; i < 30 && GetFocus() != target; ++i)
+        PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), target) << "Tab never reached it";
+}
+
+// The whole undo with keys alone, no mouse message sent: scan, review,
+// removal and the final page's link; in the next run the settings, the
+// backups, a backup's items and its put back, and back to the start.
+TEST(Wizard, TheKeysAloneRemoveAndPutBack) {
+    Traces traces("C:\\QuorvexKeys");
+    {
+        Program p;
+        HWND w = p.window.Handle();
+        p.state.PlayAlarmSound = false;
+        p.state.ReviewBeforeRemoval = true;
+        ASSERT_EQ(GetFocus(), VisibleChildWithText(w, L"Scan my system")) << "focused when shown";
+        PressKey(VK_RETURN);
+        ASSERT_EQ(p.Page(), PageScanLog);
+        EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Continue"));
+        PressKey(VK_RETURN);
+        ASSERT_EQ(p.Page(), PageResults);
+        EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Continue"));
+        PressKey(VK_SPACE);
+        ASSERT_EQ(p.Page(), PageFinal);
+        ASSERT_TRUE(traces.Gone());
+        TabTo(w, L"To put them back, click here");
+        const PutBackShown shown = PutBackWith({IDYES}, [&] { PressKey(VK_RETURN); });
+        EXPECT_EQ(shown.Result.size(), 4u);
+        EXPECT_TRUE(traces.Back());
+        EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Close Quorvex"))
+            << "the link went, the page's main control has the focus";
+        PressKey(VK_RETURN);
+        EXPECT_FALSE(IsWindow(w));
+    }
+    Program p;
+    HWND w = p.window.Handle();
+    testing::PressShiftTab();
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Configuration")) << "Shift+Tab goes back";
+    PressKey(VK_RETURN);
+    ASSERT_EQ(p.Page(), PageSettings);
+    HWND box = VisibleChildWithText(w, L"Mark all references by default");
+    EXPECT_EQ(GetFocus(), box);
+    const bool checked = p.form.CheckAllByDefaultBox.Checked();
+    PressKey(VK_SPACE);
+    EXPECT_EQ(SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED, !checked);
+    PressKey(VK_SPACE);
+    EXPECT_EQ(p.form.CheckAllByDefaultBox.Checked(), checked);
+    TabTo(w, L"Backups...");
+    PressKey(VK_SPACE);
+    ASSERT_EQ(p.Page(), PageBackups);
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Backups"));
+    PressKey(VK_RETURN);
+    ASSERT_EQ(p.Page(), PageBackupItems) << "Enter on the row, as a double-click";
+    EXPECT_EQ(p.form.BackupItems.BackupItemList.Count(), 3);
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Close ")) << "Tab left the list";
+    PressKey(VK_ESCAPE);
+    ASSERT_EQ(p.Page(), PageBackups);
+    TabTo(w, L"Put back...");
+    const PutBackShown again = PutBackWith({IDYES}, [&] { PressKey(VK_SPACE); });
+    // Everything is there already; the restore names the registry value.
+    ASSERT_EQ(again.Result.size(), 2u);
+    EXPECT_EQ(again.Result[0].find(L": 0 put back."), again.Result[0].size() - 13);
+    EXPECT_EQ(again.Result[1],
+              L"HKEY_LOCAL_MACHINE\\Software\\Comet, value \"Path\" | left as it is | exists");
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Put back...")) << "given back after the boxes";
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(p.Page(), PageSettings);
+    PressKey(VK_ESCAPE);
+    EXPECT_EQ(p.Page(), PageStart);
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Scan my system"));
 }
 
 } // namespace

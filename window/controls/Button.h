@@ -7,6 +7,8 @@ namespace ui {
 class Button : public Control {
   public:
     using Control::Control;
+    bool TakesFocus() const override { return true; }
+    std::function<void()> KeyAction(Key key) override { return ClickedBy(key); }
 };
 
 } // namespace ui

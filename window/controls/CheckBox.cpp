@@ -9,4 +9,13 @@ void CheckBox::SetChecked(bool checked) {
     Notify(Change::Content);
 }
 
+std::function<void()> CheckBox::KeyAction(Key key) {
+    if (key != Key::Space)
+        return {};
+    return [this] {
+        SetChecked(!checked_);
+        Click();
+    };
+}
+
 } // namespace ui

@@ -1,5 +1,7 @@
 #include "window/controls/Control.h"
 
+#include "window/controls/Form.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,6 +66,28 @@ void Control::SetFontColor(Color colour) {
 void Control::Click() {
     if (OnClick)
         OnClick();
+}
+
+void Control::SetFocus() {
+    if (Form* form = OwnerForm())
+        form->focused_ = this;
+    Notify(Change::Focus);
+}
+
+bool Control::Focused() const {
+    const Form* form = OwnerForm();
+    return form && form->FocusedControl() == this;
+}
+
+Form* Control::OwnerForm() {
+    Control* top = this;
+    while (top->parent_)
+        top = top->parent_;
+    return dynamic_cast<Form*>(top);
+}
+
+const Form* Control::OwnerForm() const {
+    return const_cast<Control*>(this)->OwnerForm();
 }
 
 void Control::Repaint() {

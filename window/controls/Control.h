@@ -33,7 +33,12 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
-enum class Change { Text, Visible, Bounds, Font, Content, Repaint };
+enum class Change { Text, Visible, Bounds, Font, Content, Repaint, Focus };
+
+// The keys that move between the controls and press them.
+enum class Key { Tab, BackTab, Enter, Space, Escape };
+
+class Form;
 
 class ControlPeer {
   public:
@@ -74,6 +79,17 @@ class Control {
     std::function<void()> OnClick;
     void Click();
 
+    // Whether Tab stops at the control while it is showing.
+    virtual bool TakesFocus() const { return false; }
+    // What the key does while the control has the focus; empty: nothing.
+    virtual std::function<void()> KeyAction(Key) { return {}; }
+    // Gives the control the keyboard focus of its form.
+    void SetFocus();
+    bool Focused() const;
+    // The form the control lies on, nullptr while it lies on none.
+    Form* OwnerForm();
+    const Form* OwnerForm() const;
+
     // Paints the control now (a no-op without a peer).
     void Repaint();
     // Multiplies position, size and font size by percent / 100, with children.
@@ -83,6 +99,12 @@ class Control {
     ControlPeer* Peer() const { return peer_; }
 
   protected:
+    // KeyAction of the controls that Enter and Space press.
+    std::function<void()> ClickedBy(Key key) {
+        if (key == Key::Enter || key == Key::Space)
+            return [this] { Click(); };
+        return {};
+    }
     void Notify(Change what);
     // Tells this control and all its descendants.
     void NotifyTree(Change what);

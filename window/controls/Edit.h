@@ -7,6 +7,7 @@ namespace ui {
 class Edit : public Control {
   public:
     using Control::Control;
+    bool TakesFocus() const override { return true; }
 };
 
 } // namespace ui

@@ -25,14 +25,37 @@ class Form : public Control {
     // Runs the close handlers and hides the form; what Close does without a
     // native window, and what the native window does before it goes.
     bool CloseForm();
+    // Shows the form in front of its owner, which takes no input meanwhile,
+    // and returns once it is hidden again; without a native window it is
+    // shown and returns at once.
+    void ShowModal();
+    void SetNativeShowModal(std::function<void()> showModal) {
+        nativeShowModal_ = std::move(showModal);
+    }
     // For the native window: takes over Close, so that the window goes too.
     void SetNativeClose(std::function<bool()> nativeClose) {
         nativeClose_ = std::move(nativeClose);
     }
 
+    // The control with the keyboard focus, nullptr when none has it.
+    Control* FocusedControl() const { return focused_; }
+    // For the native window: the user put the focus there (a click).
+    void FocusTakenBySystem(Control* control) { focused_ = control; }
+    // Where the focus goes when the window comes to the front: the focused
+    // control while it shows, else the main control of the page in view.
+    Control* FocusTarget();
+    // What a key does in the window (Tab and Shift+Tab move the focus in
+    // reading order, Escape presses the page's own way out, Enter and Space
+    // act on the focused control); empty when nothing.
+    std::function<void()> ActionOfKey(Key key);
+
   private:
+    friend class Control; // SetFocus
+    void MoveFocus(bool backward);
+    Control* focused_ = nullptr;
     Bounds frame_;
     std::function<bool()> nativeClose_;
+    std::function<void()> nativeShowModal_;
 };
 
 } // namespace ui

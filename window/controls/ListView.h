@@ -40,6 +40,12 @@ class ListView : public Control {
 
     // A double-click on a row, or Enter in the list.
     std::function<void()> OnDblClick;
+    bool TakesFocus() const override { return true; }
+    std::function<void()> KeyAction(Key key) override {
+        if (key == Key::Enter && OnDblClick)
+            return [this] { DblClick(); };
+        return {};
+    }
 
     // Negative, zero or positive as the first row sorts before, together with
     // or after the second.

@@ -19,6 +19,8 @@ void PageControl::SetActivePageIndex(int index) {
     active_ = index;
     for (int i = 0; i < PageCount(); ++i)
         pages_[static_cast<std::size_t>(i)]->SetVisible(i == index);
+    if (Control* main = Page(index).MainControl; main && main->Showing())
+        main->SetFocus();
 }
 
 } // namespace ui

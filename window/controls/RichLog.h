@@ -20,6 +20,7 @@ struct LogLineText {
 class RichLog : public Control {
   public:
     using Control::Control;
+    bool TakesFocus() const override { return true; } // read with the arrow keys
     static constexpr std::size_t MaxLength = quorvex::LogText::MaxLength;
 
     // Insertion attributes.

@@ -9,6 +9,8 @@ enum class Glyph { None, Scan, Configure, Save, Next, Done, Back, Close, Legend 
 class SpeedButton : public Control {
   public:
     using Control::Control;
+    bool TakesFocus() const override { return true; }
+    std::function<void()> KeyAction(Key key) override { return ClickedBy(key); }
     Glyph Image = Glyph::None;
     bool ImageRight = false;
 };

@@ -27,6 +27,7 @@ MainForm::MainForm(ProgramState& state, SystemServices& system, DesktopServices&
     LayOutInformationPage();
     LayOutSettingsPage();
     ConnectBackupsPages();
+    ConnectKeys();
     OnCloseQuery = [this] { return OnCloseAsked(); };
     OnClose = [this] { SaveSettings(); };
     StartUp();
@@ -34,6 +35,28 @@ MainForm::MainForm(ProgramState& state, SystemServices& system, DesktopServices&
 
 MainForm::~MainForm() {
     ForgetScanLists();
+}
+
+void MainForm::ConnectKeys() {
+    struct Keys {
+        ui::TabSheet& Page;
+        ui::Control* Main;
+        ui::Control* Escape;
+    };
+    for (const Keys& page : {
+             Keys{StartSheet, &ScanButton, nullptr},
+             Keys{ScanLogSheet, &ScanContinueButton, nullptr},
+             Keys{FinalSheet, &CloseQuorvexButton, nullptr},
+             Keys{InformationSheet, &InformationCloseButton, &InformationCloseButton},
+             Keys{ResultListSheet, &ResultList.ResultsContinueButton, nullptr},
+             Keys{SettingsSheet, &CheckAllByDefaultBox, &SettingsCloseButton},
+             Keys{BackupsSheet, &Backups.BackupList, &Backups.BackupsCloseButton},
+             Keys{BackupItemsSheet, &BackupItems.BackupItemList,
+                  &BackupItems.BackupItemsCloseButton},
+         }) {
+        page.Page.MainControl = page.Main;
+        page.Page.EscapeControl = page.Escape;
+    }
 }
 
 void MainForm::StartUp() {

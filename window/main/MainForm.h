@@ -75,6 +75,7 @@ class MainForm : public ui::Form {
     // The legend and the removal progress window, hidden until needed.
     LegendForm Legend{Desktop.ScreenWidth()};
     ProgressForm RemovalProgress;
+    PutBackResultForm PutBackResult;
 
     // Banner strip.
     ui::PageControl BannerPages{this, "BannerPages"};
@@ -188,8 +189,12 @@ class MainForm : public ui::Form {
     void LayOutInformationPage();
     void LayOutSettingsPage();
     void ConnectBackupsPages();
+    // The control each page gives the focus to, and what Escape presses there.
+    void ConnectKeys();
     void ShowBackups();
-    PutBackContext MakePutBackContext() { return {System, Desktop, {RemovalProgress, *this}}; }
+    PutBackContext MakePutBackContext() {
+        return {System, Desktop, {RemovalProgress, *this}, PutBackResult, *this};
+    }
     ReviewContext MakeReviewContext();
     SettingsControls SettingsPage() {
         return {CheckAllByDefaultBox, ReviewBeforeRemovalBox, PlayAlarmSoundBox,

@@ -14,8 +14,9 @@ ui::Font Bold(int size = 8) {
     return f;
 }
 
-// Blue underlined text with the hand cursor.
+// Blue underlined text with the hand cursor, which Tab stops at.
 void UnderlinedLink(ui::Label& label, std::function<void()> onClick) {
+    label.TabStop = true;
     ui::Font font;
     font.Underline = true;
     font.Colour = ui::clBlue;
@@ -37,6 +38,8 @@ constexpr int ButtonHeight = 18;
 } // namespace
 
 void MainForm::WebLink(ui::Control& link) {
+    if (auto* label = dynamic_cast<ui::Label*>(&link))
+        label->TabStop = true; // the pictures repeat a link beside them
     link.OnClick = [this, &link] { OnWebLinkClicked(link); };
 }
 
@@ -152,7 +155,6 @@ void MainForm::LayOutFinalPage() {
     BackupNote.Hide();
     Place(RestoreLink, 10, 69, 145, 13, "To put them back, click here");
     UnderlinedLink(RestoreLink, [this] { OnRestoreLinkClicked(); });
-    RestoreLink.TabStop = true;
     RestoreLink.Hide();
     Place(GamesLink, 10, 80, 440, 13,
           "please visit Tarnwick HQ and check our wicked shareware games");
@@ -208,8 +210,6 @@ void MainForm::LayOutSettingsPage() {
     Place(AlarmSoundFileEdit, 12, 88, 289, 21);
     Place(BrowseSoundButton, 304, 88, 17, 21, "...");
     Place(DefaultSettingsButton, 326, 88, 83, 21, "Default settings");
-    // The tab order is the order of creation: the three boxes, the edit box,
-    // "...", "Default settings".
     BrowseSoundButton.OnClick = [this] { OnBrowseSoundClicked(); };
     DefaultSettingsButton.OnClick = [this] { OnDefaultSettingsClicked(); };
     Place(SettingsRule, 8, 120, 446, 2);
@@ -223,7 +223,7 @@ void MainForm::LayOutSettingsPage() {
     Place(SettingsCloseButton, 349, ButtonTop, 105, ButtonHeight, "Close ");
     SettingsCloseButton.Image = ui::Glyph::Back; // shares the picture of "Show report"
     SettingsCloseButton.OnClick = [this] { OnClosePageClicked(); };
-    // Beside "Close ", after every control of the page in the tab order.
+    // Beside "Close ".
     Place(BackupsButton, 260, 214, 83, 22, "Backups...");
     BackupsButton.OnClick = [this] { OnBackupsClicked(); };
 }

@@ -2,6 +2,8 @@
 
 #include "engine/core/Text.h"
 
+#include <functional>
+
 namespace quorvex {
 
 namespace {
@@ -13,22 +15,17 @@ std::string Question(const BackupSummary& backup) {
            "and named.";
 }
 
-// The restore's own words, as the command line prints them.
-std::string Outcome(const std::string& folder, const RestoreResult& result) {
-    std::string text;
-    if (!result.Note.empty())
-        text += result.Note + "\r\n\r\n";
-    text += RestoredText(folder, result);
-    for (const std::string& skipped : result.Skipped)
-        text += "\r\nSkipped " + skipped;
-    return text;
-}
-
-// The progress window in front of the main window while the restore runs.
+// The progress window in front of the main window while the restore runs;
+// a close asked for there (Alt+F4) is noted.
 class ProgressShown {
   public:
-    explicit ProgressShown(RemovalWindow& window) : window_(window) {
+    ProgressShown(RemovalWindow& window, bool& closeAsked) : window_(window) {
         ProgressForm& form = window_.RemovalProgress;
+        refuseClose_ = std::move(form.OnCloseQuery);
+        form.OnCloseQuery = [&closeAsked] {
+            closeAsked = true;
+            return false;
+        };
         removing_ = form.RemovingLabel.Caption();
         form.RemovingLabel.SetCaption("Putting back saved items..");
         form.RemovalBar.SetPosition(0);
@@ -39,6 +36,7 @@ class ProgressShown {
     ~ProgressShown() {
         window_.RemovalProgress.Hide();
         window_.RemovalProgress.RemovingLabel.SetCaption(removing_);
+        window_.RemovalProgress.OnCloseQuery = std::move(refuseClose_);
     }
     ProgressShown(const ProgressShown&) = delete;
     ProgressShown& operator=(const ProgressShown&) = delete;
@@ -46,6 +44,7 @@ class ProgressShown {
   private:
     RemovalWindow& window_;
     std::string removing_;
+    std::function<bool()> refuseClose_;
 };
 
 } // namespace
@@ -61,16 +60,25 @@ bool PutBack(PutBackContext& ctx, const BackupSummary& backup) {
     if (!ctx.Desktop.AskYesNo(Question(backup)))
         return false;
     RestoreResult result;
+    bool closeAsked = false;
     {
-        ProgressShown progress(ctx.Progress);
+        ProgressShown progress(ctx.Progress, closeAsked);
         result = RestoreBackup(ctx.System, ctx.System, backup.Folder);
+        // Keys pressed meanwhile reach the progress window, not the result.
+        ctx.Desktop.ProcessMessages();
     }
     if (!result.Refusal.empty())
         ctx.Desktop.ShowErrorMessage(result.Refusal);
     else if (!result.Readable)
         ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder));
-    else
-        ctx.Desktop.ShowInformation(Outcome(backup.Folder, result));
+    else {
+        ctx.Result.Fill(
+            backup.Folder, result,
+            ReadManifest(ctx.System, backup.Folder).value_or(std::vector<BackupEntry>{}));
+        ctx.Result.ShowModal();
+    }
+    if (closeAsked)
+        ctx.MainWindow.Close();
     return true;
 }
 

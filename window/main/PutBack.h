@@ -1,12 +1,14 @@
 #pragma once
 // Putting a backup back from the window: the user confirms, the restore that
 // "--restore" runs does the work, with all its checks, behind the progress
-// window, and one message tells what went back and what was skipped, or, in
-// an error box, why nothing was.
+// window, and the result window lists what went back and what was left as it
+// is, or an error box tells why nothing was. A close asked for meanwhile is
+// taken once the result has been seen.
 #include "engine/core/SystemServices.h"
 #include "engine/removal/Restore.h"
 #include "window/controls/DesktopServices.h"
 #include "window/main/WindowReporter.h"
+#include "window/review/PutBackResultForm.h"
 
 #include <string>
 
@@ -16,6 +18,8 @@ struct PutBackContext {
     SystemServices& System;
     DesktopServices& Desktop;
     RemovalWindow Progress;
+    PutBackResultForm& Result;
+    ui::Form& MainWindow; // closed once the result is seen, when asked meanwhile
 };
 
 // The backup of the folder as the backups page lists it; a backup that

@@ -41,6 +41,7 @@ void ContinueFromScanLogPage(ReviewContext& ctx) {
     WriteRemovalResult(ctx.State, QuorvexRemovalTexts(), ctx.Report);
     page.ScanContinueButton.Hide();
     page.AllDoneButton.Show();
+    page.AllDoneButton.SetFocus();
 }
 
 void ContinueFromResultListPage(ReviewContext& ctx) {

@@ -43,6 +43,7 @@ void WindowReporter::Verdict(bool found) {
         page_.VerdictImage.Show();
         page_.AllDoneButton.Hide();
         page_.ScanContinueButton.Show();
+        page_.ScanContinueButton.SetFocus(); // the way on, for Enter
     } else {
         page_.VerdictLabel.SetCaption("No Spyware references found.");
         page_.VerdictLabel.SetFontColor(ui::clBlack);
@@ -50,6 +51,7 @@ void WindowReporter::Verdict(bool found) {
         page_.VerdictImage.Hide();
         page_.ScanContinueButton.Hide();
         page_.AllDoneButton.Show();
+        page_.AllDoneButton.SetFocus();
     }
 }
 

@@ -25,13 +25,12 @@ std::string ItemsText(int items) {
     return std::to_string(items) + (items == 1 ? " item" : " items");
 }
 
-// Where an item came from, as the restore names it when it skips it.
+} // namespace
+
 std::string OriginText(const BackupEntry& entry) {
     return entry.Kind == "value" ? entry.Origin + ", value \"" + entry.ValueName + "\""
                                  : entry.Origin;
 }
-
-} // namespace
 
 BackupsPage::BackupsPage(ui::TabSheet& page) : BackupsSheet(page) {
     Heading(BackupsHeading, "Quorvex backups:");

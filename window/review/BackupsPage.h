@@ -14,6 +14,9 @@
 
 namespace quorvex {
 
+// Where an item came from, as the restore names it when it skips it.
+std::string OriginText(const BackupEntry& entry);
+
 class BackupsPage {
   public:
     explicit BackupsPage(ui::TabSheet& page);

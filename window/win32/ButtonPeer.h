@@ -6,8 +6,8 @@ namespace ui::win32 {
 
 // A flat button: a real owner-drawn push button, so it answers BM_CLICK and
 // its window text is its caption. It shows an edge only while the mouse is
-// over it, and it never takes the keyboard focus: no tab stop, and a click
-// presses it without moving the focus from where it is.
+// over it, and a dotted rectangle inside while it has the focus. Tab stops
+// at it; a click presses it without moving the focus from where it is.
 class ButtonPeer : public WindowPeer {
   public:
     ButtonPeer(SpeedButton& button, NativeForm& form) : WindowPeer(button, form), button_(button) {}
@@ -16,7 +16,7 @@ class ButtonPeer : public WindowPeer {
 
   protected:
     const wchar_t* WindowClass() const override { return L"BUTTON"; }
-    DWORD Style() const override { return BS_OWNERDRAW; }
+    DWORD Style() const override { return BS_OWNERDRAW | WS_TABSTOP; }
     void AfterCreate() override;
 
   private:

@@ -91,16 +91,17 @@ NativeForm::NativeForm(Form& form, HWND owner) : form_(form) {
     SetWindowLongPtrW(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&NativeForm::WindowProc));
     ApplyBounds();
     CreatePeers(form_);
-    OrderTabStops();
     AddToolTips();
     form_.AttachPeer(this);
     form_.SetNativeClose([this] { return RequestClose(); });
+    form_.SetNativeShowModal([this] { RunModal(); });
     if (form_.Visible())
         ShowWindow(hwnd_, SW_SHOW);
 }
 
 NativeForm::~NativeForm() {
     form_.SetNativeClose(nullptr);
+    form_.SetNativeShowModal(nullptr);
     form_.AttachPeer(nullptr);
     peers_.clear();
     if (IsWindow(hwnd_)) {
@@ -120,16 +121,6 @@ void NativeForm::CreatePeers(Control& parent) {
         }
         CreatePeers(*child);
     }
-}
-
-void NativeForm::OrderTabStops() {
-    // Tab follows the order of the windows from the top, where the controls
-    // created last lie: the controls that take the focus go above all others,
-    // the first created on top. No such control lies under another one.
-    for (auto peer = peers_.rbegin(); peer != peers_.rend(); ++peer)
-        if (GetWindowLongPtrW((*peer)->Handle(), GWL_STYLE) & WS_TABSTOP)
-            SetWindowPos((*peer)->Handle(), HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void NativeForm::AddToolTips() {
@@ -203,6 +194,7 @@ void NativeForm::Changed(Change what) {
         break;
     case Change::Font:
     case Change::Content:
+    case Change::Focus:
         break;
     }
 }
@@ -211,12 +203,37 @@ void NativeForm::PaintPending() {
     RedrawWindow(hwnd_, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-void NativeForm::RunHandler(Control& control) {
+void NativeForm::RunHandler(const std::function<void()>& handler) {
     ++handlerDepth_;
-    control.Click();
+    handler();
     --handlerDepth_;
     if (handlerDepth_ == 0 && destroyPending_)
         DestroyWindow(hwnd_);
+}
+
+void NativeForm::RunModal() {
+    HWND owner = GetWindow(hwnd_, GW_OWNER);
+    if (owner)
+        EnableWindow(owner, FALSE);
+    form_.Show();
+    MSG msg;
+    bool quit = false;
+    while (form_.Visible() && IsWindow(hwnd_)) {
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) {
+            quit = true;
+            break;
+        }
+        if (TranslateKey(msg))
+            continue;
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    if (owner) {
+        EnableWindow(owner, TRUE);
+        SetActiveWindow(owner);
+    }
+    if (quit) // for the main loop to end on
+        PostQuitMessage(static_cast<int>(msg.wParam));
 }
 
 bool NativeForm::RequestClose() {
@@ -242,7 +259,7 @@ LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         if (WindowPeer* peer = PeerOf(reinterpret_cast<HWND>(lp))) {
             peer->Command(HIWORD(wp));
             if (HIWORD(wp) == BN_CLICKED)
-                RunHandler(peer->Target());
+                RunHandler([&target = peer->Target()] { target.Click(); });
             return 0;
         }
         break;
@@ -261,6 +278,18 @@ LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             return result;
         break;
     }
+    // The focus is the form's: kept while another window is in front (a
+    // message box), given back when it comes to the front again.
+    case WM_ACTIVATE:
+        if (LOWORD(wp) == WA_INACTIVE) {
+            TakeFocusFromSystem();
+            return 0;
+        }
+        FocusTarget();
+        return 0;
+    case WM_SETFOCUS:
+        FocusTarget();
+        return 0;
     case WM_MOVE:
     case WM_SIZE:
         ReportFrame();
@@ -276,12 +305,66 @@ LRESULT NativeForm::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(hwnd_, msg, wp, lp);
 }
 
+void NativeForm::TakeFocusFromSystem() {
+    HWND focus = GetFocus();
+    if (WindowPeer* peer = focus ? PeerOf(focus) : nullptr)
+        form_.FocusTakenBySystem(&peer->Target());
+}
+
+void NativeForm::FocusTarget() {
+    Control* target = form_.FocusTarget();
+    WindowPeer* peer = nullptr;
+    for (const auto& p : peers_)
+        if (&p->Target() == target)
+            peer = p.get();
+    if (peer)
+        SetFocus(peer->Handle());
+}
+
+bool NativeForm::OnKey(WPARAM key) {
+    TakeFocusFromSystem();
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    Key pressed{};
+    switch (key) {
+    case VK_TAB:
+        pressed = shift ? Key::BackTab : Key::Tab;
+        break;
+    case VK_RETURN:
+        pressed = Key::Enter;
+        break;
+    case VK_SPACE:
+        pressed = Key::Space;
+        break;
+    case VK_ESCAPE:
+        pressed = Key::Escape;
+        break;
+    default:
+        return false;
+    }
+    const std::function<void()> action = form_.ActionOfKey(pressed);
+    if (!action)
+        return false;
+    // From now on the window shows where the focus is.
+    SendMessageW(hwnd_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    RunHandler(action);
+    return true;
+}
+
+bool NativeForm::TranslateKey(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN || !msg.hwnd || GetKeyState(VK_CONTROL) < 0)
+        return false;
+    HWND top = GetAncestor(msg.hwnd, GA_ROOT);
+    wchar_t name[32] = {};
+    if (!top || !GetClassNameW(top, name, 32) || lstrcmpW(name, FormClassName()) != 0)
+        return false;
+    auto* form = reinterpret_cast<NativeForm*>(GetWindowLongPtrW(top, GWLP_USERDATA));
+    return form && form->OnKey(msg.wParam);
+}
+
 int NativeForm::RunMessageLoop() {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        // Tab and the arrow keys move between the controls of the active window.
-        HWND active = GetActiveWindow();
-        if (active && IsDialogMessageW(active, &msg))
+        if (TranslateKey(msg))
             continue;
         TranslateMessage(&msg);
         DispatchMessageW(&msg);

@@ -24,13 +24,18 @@ class NativeForm : public ControlPeer {
 
     // Runs the message loop until the window is destroyed.
     static int RunMessageLoop();
+    // Tab, Shift+Tab, Enter, Space and Escape for the form the message is
+    // for, as the portable form says; true when the key was taken.
+    static bool TranslateKey(const MSG& msg);
 
   private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void CreatePeers(Control& parent);
-    // Tab moves between the controls in the order they were created.
-    void OrderTabStops();
+    bool OnKey(WPARAM key);
+    // Tells the portable form which control the system gave the focus to.
+    void TakeFocusFromSystem();
+    void FocusTarget();
     // Tool tips for the controls that have a hint.
     void AddToolTips();
     WindowPeer* PeerOf(HWND child) const;
@@ -38,9 +43,11 @@ class NativeForm : public ControlPeer {
     // Tells the portable form where its window now is.
     void ReportFrame();
     // Runs an event handler; a close asked for inside it waits for its end.
-    void RunHandler(Control& control);
+    void RunHandler(const std::function<void()>& handler);
     // Closes as the close box does; the window goes once no handler runs.
     bool RequestClose();
+    // Shows the window with its owner disabled until it is hidden again.
+    void RunModal();
 
     Form& form_;
     HWND hwnd_ = nullptr;

@@ -30,19 +30,6 @@ LRESULT CALLBACK PaintedWindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (peer)
             peer->Target().Click();
         return 0;
-    // A control that Tab stops at takes Enter and Space from the dialog keys.
-    case WM_GETDLGCODE:
-        if (const auto* key = reinterpret_cast<const MSG*>(lp);
-            key && key->message == WM_KEYDOWN &&
-            (key->wParam == VK_RETURN || key->wParam == VK_SPACE))
-            return DLGC_WANTMESSAGE;
-        return 0;
-    case WM_KEYDOWN:
-        if (peer && (wp == VK_RETURN || wp == VK_SPACE)) {
-            peer->Target().Click();
-            return 0;
-        }
-        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -175,6 +162,12 @@ void WindowPeer::Changed(Change what) {
         break;
     case Change::Repaint:
         form_.PaintPending();
+        break;
+    case Change::Focus:
+        // Not while another window is in front: the form gives the focus
+        // back when it comes to the front again.
+        if (control_.Showing() && GetActiveWindow() == GetAncestor(hwnd_, GA_ROOT))
+            ::SetFocus(hwnd_);
         break;
     }
 }

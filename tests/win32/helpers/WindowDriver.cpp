@@ -16,6 +16,10 @@
 //                                     wait for the message box CAPTION,
 //                                     write its text to FILE and press the
 //                                     button
+//   WindowDriver result FILE          wait for the put back's result window,
+//                                     write its totals and its rows (the
+//                                     columns apart by " | ") to FILE and
+//                                     close it with Escape
 //
 // Exit code 0 when done, 1 with a message on standard error otherwise.
 #include "WindowTestSupport.h"
@@ -334,6 +338,41 @@ bool Answer(const std::wstring& caption, const std::string& button, const std::s
                        Fail("the message box stayed"));
 }
 
+bool PutBackResult(const std::string& path) {
+    HWND window = nullptr;
+    if (!WaitFor(
+            [&] {
+                window = FindWindowW(L"QuorvexForm", L"Quorvex: put back");
+                return window && IsWindowVisible(window);
+            },
+            DefaultWaitSeconds))
+        return Fail("no put back result window");
+    std::wstring text;
+    HWND list = nullptr;
+    for (HWND child : Descendants(window)) {
+        const std::wstring shown = TextOf(child);
+        if (shown.compare(0, 14, L"Restored from ") == 0)
+            text += shown + L"\r\n";
+        if (lstrcmpiW(ClassOf(child).c_str(), WC_LISTVIEWW) == 0)
+            list = child;
+    }
+    if (!list)
+        return Fail("no list in the result window");
+    ResultList rows(list);
+    if (!rows.Usable())
+        return Fail("cannot reach the list's process");
+    for (int i = 0; i < rows.Count(); ++i) {
+        std::wstring line;
+        for (const std::wstring& column : rows.Read(i).Columns)
+            line += (line.empty() ? L"" : L" | ") + column;
+        text += line + L"\r\n";
+    }
+    const bool written = WriteFileText(path, text);
+    PostMessageW(list, WM_KEYDOWN, VK_ESCAPE, 0); // the window takes it from any control
+    return written && (WaitFor([&] { return !IsWindowVisible(window); }, DefaultWaitSeconds) ||
+                       Fail("the result window stayed"));
+}
+
 bool SaveReport(const std::wstring& path) {
     if (!Click(L"Save report"))
         return false;
@@ -375,8 +414,10 @@ bool Run(const std::vector<std::string>& args) {
         return SaveReport(argument);
     if (command == "answer" && args.size() == 4 && (args[2] == "yes" || args[2] == "ok"))
         return Answer(argument, args[2], args[3]);
+    if (command == "result" && args.size() == 2)
+        return PutBackResult(args[1]);
     return Fail("usage: WindowDriver wait TEXT [SECONDS] | click TEXT | rows | uncheck TEXT | "
-                "log FILE | error FILE | save PATH | answer CAPTION yes|ok FILE");
+                "log FILE | error FILE | save PATH | answer CAPTION yes|ok FILE | result FILE");
 }
 
 } // namespace
