@@ -66,6 +66,9 @@ class Registry {
     virtual ChangeResult WriteValue(std::string_view name, const RegValue& value) = 0;
     // Sub-key names of the open key, in enumeration order.
     virtual std::vector<std::string> GetKeyNames() = 0;
+    // The open key's own name as stored, asked of the key itself; nullopt
+    // where the store cannot say (then it is found among its parent's).
+    virtual std::optional<std::string> OpenKeyName() { return std::nullopt; }
     virtual ChangeResult DeleteValue(std::string_view name) = 0;
     // Deletes a key (relative as above) with all its sub-keys, deepest first.
     virtual ChangeResult DeleteKey(std::string_view path) = 0;

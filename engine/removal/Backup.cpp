@@ -73,10 +73,23 @@ std::string StoredName(const std::vector<std::string>& names, std::string_view n
 
 // A key path spelled as the registry stores it, so that a restore writes the
 // names back exactly.
+// Each key is asked its own name first: its parent may hold thousands. A
+// store that cannot say is not asked again.
 std::string StoredKeyPath(Registry& registry, std::string_view path) {
     std::string stored;
+    bool ask = true;
     for (std::string_view part : SplitPath(path)) {
         registry.CloseKey();
+        std::optional<std::string> own;
+        if (ask && registry.OpenKey(JoinKey(stored, std::string(part)), false)) {
+            own = registry.OpenKeyName();
+            ask = own.has_value();
+        }
+        registry.CloseKey();
+        if (own && SameTextAscii(*own, part)) {
+            stored = JoinKey(stored, *own);
+            continue;
+        }
         std::vector<std::string> names;
         if (registry.OpenKey(stored, false)) // the empty path opens the root itself
             names = registry.GetKeyNames();

@@ -65,7 +65,9 @@ FileHandle OpenToHold(const std::wstring& folder);
 
 // The attributes of an item open (with FILE_FLAG_OPEN_REPARSE_POINT) at
 // path, read through its handle; INVALID_FILE_ATTRIBUTES when they cannot.
-DWORD CheckedAttributes(HANDLE item, const std::wstring& path);
+// read, when given, receives what the handle gave (the identity too).
+DWORD CheckedAttributes(HANDLE item, const std::wstring& path,
+                        BY_HANDLE_FILE_INFORMATION* read = nullptr);
 
 // The folder part of a path in the long form, without its last name.
 std::wstring ParentOf(std::wstring_view path);

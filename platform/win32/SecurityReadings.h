@@ -21,15 +21,20 @@ template <typename Read> SecurityReading ReadingOf(DWORD attributes, Read read) 
     reading.Status = SecurityReading::State::Unreadable;
     if (reading.ReparsePoint)
         return reading; // what a link leads to is not read
+    // Most descriptors fit a first buffer of 1 KiB: one call, not a first
+    // one for the size.
+    std::vector<std::uint64_t> buffer(128);
     DWORD needed = 0;
-    read(nullptr, 0, &needed);
-    if (needed == 0)
-        return reading;
-    std::vector<std::uint64_t> buffer(needed / 8 + 1);
-    if (!read(buffer.data(), needed, &needed))
-        return reading;
+    if (!read(buffer.data(), static_cast<DWORD>(buffer.size() * 8), &needed)) {
+        if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed == 0)
+            return reading;
+        buffer.assign(needed / 8 + 1, 0);
+        if (!read(buffer.data(), needed, &needed))
+            return reading;
+    }
     reading.Status = SecurityReading::State::Known;
-    reading.Descriptor.assign(reinterpret_cast<const char*>(buffer.data()), needed);
+    reading.Descriptor.assign(reinterpret_cast<const char*>(buffer.data()),
+                              GetSecurityDescriptorLength(buffer.data()));
     return reading;
 }
 

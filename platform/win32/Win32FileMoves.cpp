@@ -153,11 +153,11 @@ ChangeResult Win32SystemServices::MoveHeld(const std::wstring& source, const std
     win32::HeldFolders targetWay(win32::ParentOf(target), sharedHolds_);
     if (!targetWay)
         return Refusal(targetWay);
-    // The item itself, checked and moved through one handle.
-    win32::FileHandle item(CreateFileW(
-        source.c_str(), DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
-        ShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS,
-        nullptr));
+    // The item itself, opened inside its held folder, checked and moved
+    // through one handle.
+    win32::FileHandle item = win32::OpenInFolder(
+        sourceWay.Innermost(), win32::LeafOf(source),
+        {DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES, ShareAll, win32::OpenForBackup});
     if (!item) {
         sharedInWay = GetLastError() == ERROR_SHARING_VIOLATION && shared_;
         return LastFailure();

@@ -40,10 +40,7 @@ bool GiveDescriptor(HANDLE item, std::string_view descriptor) {
            SetKernelObjectSecurity(item, dacl, buffer.data());
 }
 
-FileIdentity IdentityOf(HANDLE item) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(item, &info))
-        return {};
+FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return {info.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
@@ -97,7 +94,8 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         held.Failure = ReasonOf(openError);
         return held;
     }
-    const DWORD attributes = CheckedAttributes(folder.Get(), longPath);
+    BY_HANDLE_FILE_INFORMATION read;
+    const DWORD attributes = CheckedAttributes(folder.Get(), longPath, &read);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         held.Failure = LastReason();
         return held;
@@ -110,7 +108,8 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         held.Failure = SurvivalReason::Other;
         return held;
     }
-    way_.push_back({path, IdentityOf(folder.Get()), SecurityOf(folder.Get(), attributes)});
+    way_.push_back({path, IdentityOf(read), {}});
+    attributes_.push_back(attributes);
     handles_.push_back(std::make_shared<const FileHandle>(std::move(folder)));
     longPaths_.push_back(std::move(longPath));
     held.Folder.reset(new Win32HeldFolder(std::move(*this)));
@@ -126,6 +125,12 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
     Win32HeldFolder next(*this);
     return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
                                error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+}
+
+const std::vector<HeldFolder::Step>& Win32HeldFolder::Way() const {
+    for (; secured_ < way_.size(); ++secured_)
+        way_[secured_].Security = SecurityOf(handles_[secured_]->Get(), attributes_[secured_]);
+    return way_;
 }
 
 HeldFolderResult Win32HeldFolder::Again() const {
@@ -183,12 +188,13 @@ SecurityReading Win32HeldFolder::Look(std::string_view name) {
 }
 
 ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,
-                                           DWORD& attributes) const {
+                                           DWORD& attributes,
+                                           BY_HANDLE_FILE_INFORMATION* read) const {
     entry =
         OpenInFolder(Innermost(), name, {access | FILE_READ_ATTRIBUTES, ShareAll, OpenForBackup});
     if (!entry)
         return LastFailure();
-    attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), name));
+    attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), name), read);
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return LastFailure();
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
@@ -215,13 +221,11 @@ std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
 ChangeResult Win32HeldFolder::Permit(std::string_view name, std::string_view descriptor) {
     FileHandle entry;
     DWORD attributes = 0;
+    BY_HANDLE_FILE_INFORMATION info;
     if (ChangeResult opened = OpenToChange(Utf8ToWide(name), WRITE_DAC | WRITE_OWNER | READ_CONTROL,
-                                           entry, attributes);
+                                           entry, attributes, &info);
         !opened)
         return opened;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(entry.Get(), &info))
-        return LastFailure();
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY) && info.nNumberOfLinks != 1)
         return ChangeResult::Failed(SurvivalReason::Other);
     return ResultOf(GiveDescriptor(entry.Get(), descriptor));

@@ -20,7 +20,8 @@ class Win32HeldFolder : public HeldFolder {
     // path in the long form ("\\?\C:\...").
     static HeldFolderResult Hold(std::wstring_view path);
 
-    const std::vector<Step>& Way() const override { return way_; }
+    // Each folder's security is read, through its held handle, when first asked.
+    const std::vector<Step>& Way() const override;
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;
     std::optional<std::vector<std::string>> Names() override;
@@ -38,9 +39,9 @@ class Win32HeldFolder : public HeldFolder {
     HANDLE Innermost() const { return handles_.back()->Get(); }
     // An entry inside opened for a change with this access and
     // FILE_READ_ATTRIBUTES, and its attributes; never a link
-    // (LinkNotRemovable).
+    // (LinkNotRemovable). read, when given, receives what the handle gave.
     ChangeResult OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,
-                              DWORD& attributes) const;
+                              DWORD& attributes, BY_HANDLE_FILE_INFORMATION* read = nullptr) const;
     // Adds a folder opened (and to be checked) as the next one down.
     HeldFolderResult Add(FileHandle folder, std::wstring longPath, DWORD openError) &&;
 
@@ -48,7 +49,9 @@ class Win32HeldFolder : public HeldFolder {
     // this one, each held while any of them is.
     std::vector<std::shared_ptr<const FileHandle>> handles_;
     std::vector<std::wstring> longPaths_;
-    std::vector<Step> way_;
+    std::vector<DWORD> attributes_;
+    mutable std::vector<Step> way_;
+    mutable std::size_t secured_ = 0; // the steps whose security is read
 };
 
 // Held folders kept for the holds that follow (one restore), as HeldChains

@@ -258,6 +258,26 @@ std::vector<std::string> Win32Registry::GetKeyNames() {
     return names;
 }
 
+// NtQueryKey with KeyBasicInformation: every NT has it in ntdll.
+std::optional<std::string> Win32Registry::OpenKeyName() {
+    using QueryKeyCall = LONG(NTAPI*)(HANDLE, int, void*, ULONG, ULONG*);
+    struct BasicInformation {
+        LARGE_INTEGER LastWriteTime;
+        ULONG TitleIndex;
+        ULONG NameLength; // in bytes
+        wchar_t Name[256];
+    };
+    static const auto queryKey = LookUp<QueryKeyCall>(L"ntdll.dll", "NtQueryKey");
+    constexpr int KeyBasicInformation = 0;
+    BasicInformation info{};
+    ULONG length = 0;
+    if (!open_ || !queryKey ||
+        queryKey(open_.Get(), KeyBasicInformation, &info, sizeof info, &length) < 0 ||
+        info.NameLength / sizeof(wchar_t) > std::size(info.Name))
+        return std::nullopt;
+    return WideToUtf8(std::wstring_view(info.Name, info.NameLength / sizeof(wchar_t)));
+}
+
 ChangeResult Win32Registry::DeleteValue(std::string_view name) {
     if (!open_)
         return NoOpenKey;

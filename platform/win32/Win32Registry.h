@@ -28,6 +28,7 @@ class Win32Registry : public Registry {
     std::optional<RegValue> ReadValue(std::string_view name) override;
     ChangeResult WriteValue(std::string_view name, const RegValue& value) override;
     std::vector<std::string> GetKeyNames() override;
+    std::optional<std::string> OpenKeyName() override;
     ChangeResult DeleteValue(std::string_view name) override;
     ChangeResult DeleteKey(std::string_view path) override;
 

@@ -252,6 +252,19 @@ TEST_F(BackupServices, AReportKeepsEveryCharacter) {
     }
 }
 
+TEST_F(BackupServices, AnOpenKeyNamesItselfAsStored) {
+    const std::wstring key = L"Software\\QuorvexBackupServicesTest";
+    DeleteTree(HKEY_CURRENT_USER, key, KEY_WOW64_32KEY);
+    CreateKey(HKEY_CURRENT_USER, key + L"\\MiXed Case.{x}", KEY_WOW64_32KEY);
+    auto registry = services_.CreateRegistry(RegAccess::Read);
+    registry->SetRoot(RegRoot::CurrentUser);
+    ASSERT_TRUE(registry->OpenKey("software\\quorvexbackupservicestest\\MIXED CASE.{X}", false));
+    EXPECT_EQ(registry->OpenKeyName(), "MiXed Case.{x}");
+    registry->CloseKey();
+    EXPECT_EQ(registry->OpenKeyName(), std::nullopt) << "no key open";
+    DeleteTree(HKEY_CURRENT_USER, key, KEY_WOW64_32KEY);
+}
+
 TEST_F(BackupServices, ValuesAreReadAndWrittenExactlyAsStored) {
     const std::wstring key = L"Software\\QuorvexBackupServicesTest";
     DeleteTree(HKEY_CURRENT_USER, key, KEY_WOW64_32KEY);
