@@ -63,9 +63,8 @@ class KeptFolders {
                     return {}; // nothing kept there: nothing to put back from it
                 if (!held.Folder)
                     return "its folder " + inside + " " +
-                           (held.Link.empty()
-                                ? "cannot be opened (" + SurvivalReasonText(held.Failure) + ")"
-                                : std::string("is a link to another place"));
+                           (held.Link.empty() ? "cannot be opened (" + held.Failure.Text() + ")"
+                                              : std::string("is a link to another place"));
                 if (std::string problem = TrustProblem(held.Folder->Way().back().Security, user);
                     !problem.empty())
                     return "its folder " + inside + " " + problem;
@@ -143,7 +142,7 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
         return;
     }
     if (!target.Folder) {
-        result.Skipped.push_back(origin + ": " + SurvivalReasonText(target.Failure));
+        result.Skipped.push_back(origin + ": " + target.Failure.Text());
         return;
     }
     // What it had before the removal, where that is a descriptor at all.
