@@ -512,9 +512,12 @@ ChangeResult Hive::Save() {
     // with strace: the same inode, truncated, then written), so a failure
     // part way would leave half a hive.
     // The exact names go over their stand-ins before the file is in place.
-    if (hivex_commit(hive_, ThroughFd(fd).c_str(), 0) != 0 ||
-        (!exactNames_.empty() && !WriteExactNames(fd, exactNames_)))
+    if (hivex_commit(hive_, ThroughFd(fd).c_str(), 0) != 0)
         return discard(FailureOf(errno));
+    if (ChangeResult exact =
+            exactNames_.empty() ? ChangeResult::Done() : WriteExactNames(fd, exactNames_);
+        !exact)
+        return discard(exact);
     if (!ReadsBackWhole(fd))
         return discard(ChangeResult::Failed(SurvivalReason::DamagedHive));
     if (fsync(fd) != 0 ||
