@@ -155,9 +155,11 @@ class HeldFolder;
 // What holding a folder came to: the folder, or why not.
 struct HeldFolderResult {
     std::unique_ptr<HeldFolder> Folder;
-    bool Missing = false;                          // a folder on the way is not there
-    std::string Link;                              // the first folder on the way that is a link
-    SurvivalReason Failure = SurvivalReason::None; // any other reason
+    bool Missing = false; // a folder on the way is not there
+    std::string Link;     // the first folder on the way that is a link
+    // Why not held, with the system's code (a missing folder too); done when
+    // held or a link.
+    ChangeResult Failure = ChangeResult::Done();
 };
 
 // A folder held open with every folder above it, from the drive root down,

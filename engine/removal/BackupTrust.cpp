@@ -201,8 +201,7 @@ std::string RestoreRefusal(const std::string& folder, const std::string& what,
 std::string RestoreRefusal(const std::string& folder, const HeldFolderResult& notHeld) {
     if (!notHeld.Link.empty())
         return RestoreRefusal(folder, "the folder " + notHeld.Link, std::string(IsALink));
-    return RestoreRefusal(folder, "the folder cannot be opened (" +
-                                      SurvivalReasonText(notHeld.Failure) + ")");
+    return RestoreRefusal(folder, "the folder cannot be opened (" + notHeld.Failure.Text() + ")");
 }
 
 std::string TooLargeRefusal(const std::string& folder, std::string_view file) {

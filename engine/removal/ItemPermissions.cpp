@@ -99,9 +99,12 @@ std::string FormatItemPermissions(std::string_view own, const PermissionsWithin&
         pathsOf[descriptor].push_back(path);
     std::string text = HexText(own);
     for (const auto& [descriptor, paths] : pathsOf) {
-        text += ";" + HexText(descriptor);
-        for (const std::string& path : paths)
-            text += "," + HexText(path);
+        text += ';';
+        text += HexText(descriptor);
+        for (const std::string& path : paths) {
+            text += ',';
+            text += HexText(path);
+        }
     }
     return text;
 }

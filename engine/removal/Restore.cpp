@@ -63,9 +63,8 @@ class KeptFolders {
                     return {}; // nothing kept there: nothing to put back from it
                 if (!held.Folder)
                     return "its folder " + inside + " " +
-                           (held.Link.empty()
-                                ? "cannot be opened (" + SurvivalReasonText(held.Failure) + ")"
-                                : std::string("is a link to another place"));
+                           (held.Link.empty() ? "cannot be opened (" + held.Failure.Text() + ")"
+                                              : std::string("is a link to another place"));
                 if (std::string problem = TrustProblem(held.Folder->Way().back().Security, user);
                     !problem.empty())
                     return "its folder " + inside + " " + problem;
@@ -143,7 +142,7 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
         return;
     }
     if (!target.Folder) {
-        result.Skipped.push_back(origin + ": " + SurvivalReasonText(target.Failure));
+        result.Skipped.push_back(origin + ": " + target.Failure.Text());
         return;
     }
     // What it had before the removal, where that is a descriptor at all.
@@ -197,8 +196,8 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
         return;
     }
     registry.SetRoot(*place.Root);
-    if (!registry.OpenKey(place.Path, true)) {
-        result.Skipped.push_back(key.Path + ": cannot be created");
+    if (ChangeResult opened = registry.OpenKey(place.Path, true); !opened) {
+        result.Skipped.push_back(key.Path + ": cannot be created (" + opened.Text() + ")");
         return;
     }
     for (const RegFileValue& value : key.Values) {
@@ -207,11 +206,11 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
             result.Skipped.push_back(name + ": not listed in the manifest");
         else if (registry.ValueExists(value.Name))
             result.Skipped.push_back(name + ": exists");
-        else if (registry.WriteValue(value.Name, value.Value)) {
+        else if (ChangeResult wrote = registry.WriteValue(value.Name, value.Value)) {
             ++result.Restored;
             written.push_back({key, value.Name});
         } else
-            result.Skipped.push_back(name + ": cannot be written");
+            result.Skipped.push_back(name + ": cannot be written (" + wrote.Text() + ")");
     }
     registry.CloseKey();
 }
@@ -279,12 +278,14 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
         RestoreKey(*registry, key, coverage, result, written);
     // A value counts as put back once the system keeps it: changes it holds
     // back may still fail to be written.
-    if (!registries.CommitRegistryChanges([](const std::string&) { return ChangeResult::Done(); }))
+    const ChangeResult committed =
+        registries.CommitRegistryChanges([](const std::string&) { return ChangeResult::Done(); });
+    if (!committed)
         for (const WrittenValue& value : written)
             if (!ValueThere(*registry, value)) {
                 --result.Restored;
                 result.Skipped.push_back(value.Key.Path + ", value \"" + value.Name +
-                                         "\": cannot be written");
+                                         "\": cannot be written (" + committed.Text() + ")");
             }
     return result;
 }

@@ -166,10 +166,11 @@ std::unique_ptr<Hive> Hive::Open(const std::string& path, HiveAccess access) {
     return file.File ? Open(std::move(file), path, access) : nullptr;
 }
 
-bool Hive::DropChanges() {
+ChangeResult Hive::DropChanges() {
+    errno = 0;
     OpenedHive fresh = OpenWithExactNames(file_.Get(), access_);
     if (!fresh.Handle)
-        return false;
+        return FailureOf(errno);
     hivex_close(hive_);
     hive_ = fresh.Handle;
     exactNames_ = std::move(fresh.ExactNames);
@@ -179,7 +180,7 @@ bool Hive::DropChanges() {
     changed_ = false;
     broken_ = false;
     walksWhole_.reset();
-    return true;
+    return ChangeResult::Done();
 }
 
 Hive::~Hive() {
@@ -434,20 +435,28 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
     return ChangeResult::Done();
 }
 
-hive_node_h Hive::AddKey(hive_node_h parent, std::string_view name) {
+ChangeResult Hive::AddKey(hive_node_h parent, std::string_view name, hive_node_h& added) {
+    added = 0;
+    if (access_ != HiveAccess::ReadWrite)
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
     const std::u16string units = Utf8ToUtf16(name);
     const bool standIn = HasUnpairedSurrogate(units);
     const std::string given = standIn ? Utf16ToUtf8(StandInName(units)) : std::string(name);
     hive_node_h child = 0;
+    int error = 0;
     auto change = [&] {
         child = hivex_node_add_child(hive_, parent, given.c_str());
+        error = child != 0 ? 0 : errno;
         return child != 0;
     };
-    if (!WalksWhole() || !Tried(change) || !Changing(change()))
-        return 0;
+    if (!WalksWhole() || !Tried(change))
+        return ChangeResult::Failed(SurvivalReason::DamagedHive);
+    if (!Changing(change()))
+        return ChangeResult::Failed(SurvivalReason::DamagedHive, SystemError::Errno(error));
     if (!IsAsciiText(name))
         exactNames_[child] = Utf16ToUtf8(units);
-    return child;
+    added = child;
+    return ChangeResult::Done();
 }
 
 ChangeResult Hive::SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
@@ -503,9 +512,12 @@ ChangeResult Hive::Save() {
     // with strace: the same inode, truncated, then written), so a failure
     // part way would leave half a hive.
     // The exact names go over their stand-ins before the file is in place.
-    if (hivex_commit(hive_, ThroughFd(fd).c_str(), 0) != 0 ||
-        (!exactNames_.empty() && !WriteExactNames(fd, exactNames_)))
+    if (hivex_commit(hive_, ThroughFd(fd).c_str(), 0) != 0)
         return discard(FailureOf(errno));
+    if (ChangeResult exact =
+            exactNames_.empty() ? ChangeResult::Done() : WriteExactNames(fd, exactNames_);
+        !exact)
+        return discard(exact);
     if (!ReadsBackWhole(fd))
         return discard(ChangeResult::Failed(SurvivalReason::DamagedHive));
     if (fsync(fd) != 0 ||

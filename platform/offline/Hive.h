@@ -104,8 +104,8 @@ class Hive {
     // A key goes with all it holds (walked first: WalkKeyTree); the root stays.
     ChangeResult DeleteKey(hive_node_h node);
     ChangeResult DeleteValue(hive_node_h node, std::string_view name);
-    // The new sub-key; 0 when it cannot be added.
-    hive_node_h AddKey(hive_node_h parent, std::string_view name);
+    // Adds the sub-key, answered in added (0 when it cannot be added).
+    ChangeResult AddKey(hive_node_h parent, std::string_view name, hive_node_h& added);
     // Adds the value, or replaces the one of that name.
     ChangeResult SetValue(hive_node_h node, std::string_view name, std::uint32_t type,
                           const std::vector<std::uint8_t>& data);
@@ -114,9 +114,9 @@ class Hive {
     // new file does not read back whole (every key met once, the data of
     // every value read), or cannot be written in full or put in its place.
     ChangeResult Save();
-    // Reads the file again, forgetting every change not saved; false when it
-    // can no longer be read (the hive then keeps its changes in memory).
-    bool DropChanges();
+    // Reads the file again, forgetting every change not saved; refused when
+    // it can no longer be read (the hive then keeps its changes in memory).
+    ChangeResult DropChanges();
 
     // The file's path as the installation's Windows writes it, where known.
     const std::string& WindowsPath() const { return windowsPath_; }

@@ -3,6 +3,7 @@
 #include "engine/core/LittleEndian.h"
 #include "engine/core/UnicodeCase.h"
 #include "engine/core/Utf16.h"
+#include "platform/offline/ErrnoReason.h"
 #include "platform/offline/OpenFile.h"
 
 #include <sys/stat.h>
@@ -70,14 +71,16 @@ std::optional<std::vector<std::uint8_t>> ReadAll(int fd, std::size_t from, std::
     return bytes;
 }
 
-bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t size, std::size_t at) {
+ChangeResult WriteAll(int fd, const std::uint8_t* bytes, std::size_t size, std::size_t at) {
     for (std::size_t done = 0; done < size;) {
         const ssize_t put = pwrite(fd, bytes + done, size - done, static_cast<off_t>(at + done));
-        if (put <= 0)
-            return false;
+        if (put < 0)
+            return FailureOf(errno);
+        if (put == 0)
+            return ChangeResult::Failed(SurvivalReason::DiskFull);
         done += static_cast<std::size_t>(put);
     }
-    return true;
+    return ChangeResult::Done();
 }
 
 // The hash Windows keeps of a name in an "lh" list: over its UTF-16 units,
@@ -192,14 +195,15 @@ ExactKeyNames PutStandIns(std::vector<std::uint8_t>& image) {
     return exact;
 }
 
-bool WriteExactNames(int fd, const ExactKeyNames& names) {
+ChangeResult WriteExactNames(int fd, const ExactKeyNames& names) {
     struct stat status;
     if (fstat(fd, &status) != 0)
-        return false;
+        return FailureOf(errno);
+    errno = 0; // a file read short leaves none
     std::optional<std::vector<std::uint8_t>> image =
         ReadAll(fd, 0, static_cast<std::size_t>(status.st_size));
     if (!image)
-        return false;
+        return FailureOf(errno);
     std::vector<std::pair<std::size_t, std::size_t>> changed; // offset, length
     for (const auto& [node, name] : names) {
         const std::u16string exact = Utf8ToUtf16(name);
@@ -221,9 +225,10 @@ bool WriteExactNames(int fd, const ExactKeyNames& names) {
         if (std::size_t hash = SetListHash(*image, FirstBin + list, node, exact))
             changed.emplace_back(hash, 4);
     }
-    return std::all_of(changed.begin(), changed.end(), [&](const auto& range) {
-        return WriteAll(fd, image->data() + range.first, range.second, range.first);
-    });
+    for (const auto& [at, length] : changed)
+        if (ChangeResult written = WriteAll(fd, image->data() + at, length, at); !written)
+            return written;
+    return ChangeResult::Done();
 }
 
 } // namespace quorvex::offline

@@ -13,6 +13,8 @@
 // (negative while in use), "nk" at +4, flags at +6 (0x20: the name in single
 // bytes, else UTF-16LE), the parent at +0x14, the sub-key list at +0x20, the
 // name's length in bytes at +0x4C and the name at +0x50.
+#include "engine/core/ChangeResult.h"
+
 #include <hivex.h>
 
 #include <cstdint>
@@ -46,7 +48,7 @@ ExactKeyNames PutStandIns(std::vector<std::uint8_t>& image);
 // holds, and the hash Windows looks each up by in its parent's sub-key
 // list. A name whose
 // cell no longer holds its stand-in (the key was deleted since) is left.
-// False when the file cannot be read or written.
-bool WriteExactNames(int fd, const ExactKeyNames& names);
+// Refused, with the errno, when the file cannot be read or written.
+ChangeResult WriteExactNames(int fd, const ExactKeyNames& names);
 
 } // namespace quorvex::offline

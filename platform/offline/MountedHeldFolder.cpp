@@ -53,9 +53,13 @@ HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view p
     std::optional<std::vector<std::string>> parts = drive.Parts(path);
     OrErrno<UniqueFd> root = drive.OpenRoot();
     struct stat status;
-    if (!parts || !root || fstat(root->Get(), &status) != 0) {
-        held.Missing = !parts;
-        held.Failure = SurvivalReason::Other;
+    if (!parts) {
+        held.Missing = true;
+        held.Failure = ChangeResult::Failed(SurvivalReason::Other);
+        return held;
+    }
+    if (!root || fstat(root->Get(), &status) != 0) {
+        held.Failure = FailureOf(root ? errno : root.Error());
         return held;
     }
     std::vector<Step> way{StepOf(drive.DriveLetter() + "\\", root->Get(), status)};
@@ -76,7 +80,7 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
     OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
     if (!name) {
         held.Missing = name.Error() == ENOENT;
-        held.Failure = ReasonOf(name.Error());
+        held.Failure = FailureOf(name.Error());
         return held;
     }
     UniqueFd folder(openat(Innermost(), name->c_str(), FolderFlags));
@@ -88,11 +92,11 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
             S_ISLNK(status.st_mode))
             held.Link = path;
         else
-            held.Failure = ReasonOf(error);
+            held.Failure = FailureOf(error);
         return held;
     }
     if (fstat(folder.Get(), &status) != 0) {
-        held.Failure = ReasonOf(errno);
+        held.Failure = FailureOf(errno);
         return held;
     }
     if (status.st_dev != drive_.Device()) {

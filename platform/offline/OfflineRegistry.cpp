@@ -46,31 +46,31 @@ OfflineRegistry::Locate(std::vector<std::string> parts) const {
     return OpenedKey{std::move(parts), located->In, node};
 }
 
-std::optional<OfflineRegistry::OpenedKey> OfflineRegistry::Create(std::string_view path) {
+ChangeResult OfflineRegistry::Create(std::string_view path, std::optional<OpenedKey>& created) {
     std::vector<std::string> parts = PathFromRoot(path);
     std::optional<HiveKeyPath> located = view_.Locate(root_, parts);
     if (!located || !located->In)
-        return std::nullopt;
+        return ChangeResult::Failed(SurvivalReason::Other);
     Hive& hive = *located->In;
     hive_node_h node = hive.Root();
     for (const std::string& part : located->Parts) {
         hive_node_h child = hive.Child(node, part);
-        node = child != 0 ? child : hive.AddKey(node, part);
-        if (node == 0)
-            return std::nullopt;
+        ChangeResult added = child != 0 ? ChangeResult::Done() : hive.AddKey(node, part, child);
+        if (!added)
+            return added;
+        node = child;
     }
-    return OpenedKey{std::move(parts), &hive, node};
+    created = OpenedKey{std::move(parts), &hive, node};
+    return ChangeResult::Done();
 }
 
 ChangeResult OfflineRegistry::OpenKey(std::string_view path, bool canCreate) {
     std::optional<OpenedKey> key = Resolve(path);
-    const bool refused = !key && canCreate && !Writable();
-    if (!key && canCreate && !refused)
-        key = Create(path);
+    ChangeResult result = key ? ChangeResult::Done() : ChangeResult::Failed(SurvivalReason::Other);
+    if (!key && canCreate)
+        result = Writable() ? Create(path, key) : ReadOnly;
     open_ = std::move(key);
-    if (refused)
-        return ReadOnly;
-    return open_ ? ChangeResult::Done() : ChangeResult::Failed(SurvivalReason::Other);
+    return result;
 }
 
 bool OfflineRegistry::KeyExists(std::string_view path) {

@@ -48,8 +48,9 @@ class OfflineRegistry : public Registry {
     // The path relative to the open key (or the root), resolved to its key.
     std::optional<OpenedKey> Resolve(std::string_view path) const;
     std::optional<OpenedKey> Locate(std::vector<std::string> parts) const;
-    // The key at the path with every missing key on the way made.
-    std::optional<OpenedKey> Create(std::string_view path);
+    // The key at the path, answered in created, with every missing key on
+    // the way made.
+    ChangeResult Create(std::string_view path, std::optional<OpenedKey>& created);
     bool Writable() const { return access_ == RegAccess::ReadWrite; }
     std::optional<HiveValueData> Data(std::string_view name) const;
 

@@ -42,11 +42,15 @@ std::optional<std::string> ReadAll(const std::wstring& path, DWORD share) {
 // others to read and write it.
 constexpr DWORD ShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// Every byte written and flushed to the disk.
-bool WriteAllFlushed(HANDLE file, std::string_view bytes) {
+// Every byte written and flushed to the disk; a write cut short without an
+// error ran out of room.
+ChangeResult WriteAllFlushed(HANDLE file, std::string_view bytes) {
     DWORD written = 0;
-    return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-           written == bytes.size() && FlushFileBuffers(file);
+    if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr))
+        return LastFailure();
+    if (written != bytes.size())
+        return ChangeResult::Failed(SurvivalReason::DiskFull);
+    return win32::ResultOf(FlushFileBuffers(file));
 }
 
 // A copy that differs from its source was not saved; any other failure is
@@ -80,8 +84,7 @@ ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::s
     if (!file)
         return LastFailure();
     PauseWhileHeld();
-    if (!WriteAllFlushed(file.Get(), bytes)) {
-        const ChangeResult failure = LastFailure();
+    if (const ChangeResult failure = WriteAllFlushed(file.Get(), bytes); !failure) {
         win32::DeleteWhenClosed(file.Get());
         return failure;
     }

@@ -91,13 +91,13 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
     const std::string path = WideToUtf8(WithoutLongPrefix(longPath));
     if (!folder) {
         held.Missing = IsMissing(openError);
-        held.Failure = ReasonOf(openError);
+        held.Failure = FailureOf(openError);
         return held;
     }
     BY_HANDLE_FILE_INFORMATION read;
     const DWORD attributes = CheckedAttributes(folder.Get(), longPath, &read);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        held.Failure = LastReason();
+        held.Failure = LastFailure();
         return held;
     }
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
@@ -105,7 +105,7 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         return held;
     }
     if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        held.Failure = SurvivalReason::Other;
+        held.Failure = ChangeResult::Failed(SurvivalReason::Other);
         return held;
     }
     way_.push_back({path, IdentityOf(read), {}});

@@ -47,14 +47,14 @@ bool IsWalkedFolder(DWORD attributes) {
 
 // A file, or a link, which is removed itself and never entered (Wine keeps
 // its folder links: then they and their parents stay).
-bool DeleteLeaf(const Entry& entry) {
+ChangeResult DeleteLeaf(const Entry& entry) {
     if (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY)
-        return RemoveDirectoryW(entry.Path.c_str());
+        return win32::ResultOf(RemoveDirectoryW(entry.Path.c_str()));
     // The attributes of a file link would be set on its target, outside the tree.
     if ((entry.Attributes & ProtectingAttributes) &&
         !(entry.Attributes & FILE_ATTRIBUTE_REPARSE_POINT))
         ClearAttributes(entry.Path, entry.Attributes, ProtectingAttributes);
-    return DeleteFileW(entry.Path.c_str());
+    return win32::ResultOf(DeleteFileW(entry.Path.c_str()));
 }
 
 // A folder of the tree, held while it is emptied (its listing opens it
@@ -76,11 +76,11 @@ FolderBeingEmptied OpenToEmpty(const std::wstring& path) {
 // Let go once empty, then removed by its name in the parent, which is still
 // held: should another user put a link there meanwhile, the link goes, never
 // what it leads to.
-bool DeleteEmptied(FolderBeingEmptied& held) {
+ChangeResult DeleteEmptied(FolderBeingEmptied& held) {
     held.Handle.Reset();
     if (held.Folder.Attributes & FILE_ATTRIBUTE_READONLY)
         ClearAttributes(held.Folder.Path, held.Folder.Attributes, FILE_ATTRIBUTE_READONLY);
-    return RemoveDirectoryW(held.Folder.Path.c_str());
+    return win32::ResultOf(RemoveDirectoryW(held.Folder.Path.c_str()));
 }
 
 } // namespace
@@ -102,14 +102,14 @@ ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
         return win32::FailureOf(ERROR_DIRECTORY);
     if (!IsWalkedFolder(attributes)) {
         pending.clear();
-        return win32::ResultOf(DeleteLeaf({root, attributes}));
+        return DeleteLeaf({root, attributes});
     }
     PauseWhileHeld();
     // Done, or why the first item that stayed did not go.
     ChangeResult allGone = ChangeResult::Done();
-    auto note = [&allGone](bool deleted) {
+    auto note = [&allGone](const ChangeResult& deleted) {
         if (!deleted && allGone)
-            allGone = win32::LastFailure();
+            allGone = deleted;
     };
     pending.back().Listed = true;
     std::vector<Entry> listed = ListFolder(root);

@@ -33,6 +33,7 @@ HeldFolderResult FakeHeldFolder::HoldNext(std::vector<FakeNode*> nodes, std::vec
     HeldFolderResult result;
     if (!next) {
         result.Missing = true;
+        result.Failure = ChangeResult::Failed(SurvivalReason::Other);
         return result;
     }
     if (next->Attributes & AttrReparsePoint) {
@@ -40,7 +41,7 @@ HeldFolderResult FakeHeldFolder::HoldNext(std::vector<FakeNode*> nodes, std::vec
         return result;
     }
     if (!next->IsDirectory()) {
-        result.Failure = SurvivalReason::Other;
+        result.Failure = ChangeResult::Failed(SurvivalReason::Other);
         return result;
     }
     nodes.push_back(next);
@@ -55,6 +56,7 @@ HeldFolderResult FakeHeldFolder::Hold(FakeFileSystem& tree, std::string_view pat
     HeldFolderResult held;
     if (parts.empty()) {
         held.Missing = true;
+        held.Failure = ChangeResult::Failed(SurvivalReason::Other);
         return held;
     }
     const std::string drive(parts[0]);

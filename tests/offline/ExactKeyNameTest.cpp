@@ -164,11 +164,13 @@ TEST_F(ExactKeyNames, AddedKeysKeepExactlyTheirNames) {
         ASSERT_TRUE(hive);
         const hive_node_h clsid = hive->Find(hive->Root(), Clsid);
         for (const std::string& name : names) {
-            const hive_node_h key = hive->AddKey(clsid, name);
+            hive_node_h key = 0;
+            ASSERT_TRUE(hive->AddKey(clsid, name, key)) << ShownText(name);
             ASSERT_NE(key, 0u) << ShownText(name);
             EXPECT_EQ(hive->ChildNames(key), std::vector<std::string>{});
             EXPECT_EQ(hive->Child(clsid, name), key) << ShownText(name);
-            ASSERT_NE(hive->AddKey(key, "InprocServer32"), 0u);
+            hive_node_h server = 0;
+            ASSERT_TRUE(hive->AddKey(key, "InprocServer32", server));
         }
         ASSERT_TRUE(hive->Save());
         ASSERT_TRUE(hive->SetValue(hive->Find(hive->Root(), Plus(Clsid, names[0])), "x",

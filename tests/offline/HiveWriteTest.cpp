@@ -72,10 +72,20 @@ TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
 TEST_F(Editing, AHiveOpenedForReadingIsNotChanged) {
     auto hive = Hive::Open(path);
     ASSERT_TRUE(hive);
-    EXPECT_EQ(hive->DeleteKey(hive->Find(hive->Root(), {"Software", "Aureate"})).Reason(),
-              SurvivalReason::AccessDenied);
-    EXPECT_EQ(hive->DeleteValue(hive->Find(hive->Root(), {"Software", "Aureate"}), "Keep").Reason(),
-              SurvivalReason::AccessDenied);
+    const hive_node_h aureate = hive->Find(hive->Root(), {"Software", "Aureate"});
+    hive_node_h added = 1;
+    const struct {
+        const char* Change;
+        ChangeResult Result;
+    } cases[] = {
+        {"delete a key", hive->DeleteKey(aureate)},
+        {"delete a value", hive->DeleteValue(aureate, "Keep")},
+        {"add a key", hive->AddKey(aureate, "New", added)},
+        {"set a value", hive->SetValue(aureate, "Keep", hive_t_REG_DWORD, {1, 0, 0, 0})},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.Result.Reason(), SurvivalReason::AccessDenied) << c.Change;
+    EXPECT_EQ(added, 0u);
     EXPECT_FALSE(hive->Changed());
 }
 
@@ -110,6 +120,17 @@ TEST_F(Editing, DroppedChangesGoBackToTheLastSave) {
     EXPECT_EQ(hive->Dword({"Software", "Aureate"}, "Drop"), std::nullopt) << "the saved one";
 }
 
+TEST_F(Editing, ChangesThatCannotBeDroppedSayWhy) {
+    auto hive = Hive::Open(path, HiveAccess::ReadWrite);
+    ASSERT_TRUE(hive);
+    ASSERT_TRUE(hive->DeleteValue(hive->Find(hive->Root(), {"Software", "Aureate"}), "Keep"));
+    fs::resize_file(path, 0); // the same file, no longer a hive
+    const ChangeResult dropped = hive->DropChanges();
+    EXPECT_FALSE(dropped);
+    EXPECT_EQ(dropped.Code().From, SystemError::Kind::Errno) << dropped.Text();
+    EXPECT_TRUE(hive->Changed()) << "the changes stay in memory";
+}
+
 // The new file is made and renamed in the folder the hive was found in,
 // held open since: a folder on the way swapped for a link meanwhile leads
 // the save nowhere else.
@@ -124,7 +145,8 @@ TEST(Saving, StaysInTheFolderTheHiveWasFoundIn) {
     const std::string untouched = FileBytes(elsewhere + "/SOFTWARE");
     auto hive = Hive::Open(config + "/SOFTWARE", HiveAccess::ReadWrite);
     ASSERT_TRUE(hive);
-    ASSERT_NE(hive->AddKey(hive->Root(), "Aureate"), 0u);
+    hive_node_h added = 0;
+    ASSERT_TRUE(hive->AddKey(hive->Root(), "Aureate", added));
 
     fs::rename(config, folder.Path() + "/moved");
     fs::create_directory_symlink(elsewhere, config);

@@ -298,7 +298,7 @@ TEST(OfflineRegistry, KeysAndValuesArePutBackWhereTheViewLeads) {
     OfflineSystemServices system(*reading.Found);
     auto reg = system.CreateRegistry(RegAccess::ReadWrite);
     reg->SetRoot(LM);
-    EXPECT_EQ(reg->OpenKey("Software\\Other", true).Reason(), SurvivalReason::Other)
+    EXPECT_EQ(reg->OpenKey("Software\\Other", true).Reason(), SurvivalReason::AccessDenied)
         << "a hive opened for reading";
     ASSERT_TRUE(reg->OpenKey("Software\\Aureate\\Advertising\\Demographics", false));
     EXPECT_EQ(reg->WriteString("", "changed").Reason(), SurvivalReason::AccessDenied);

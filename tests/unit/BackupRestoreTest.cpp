@@ -266,15 +266,15 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
         // The write fails and the change is dropped.
         std::erase_if(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\Run")->Values,
                       [](const fakes::FakeValue& v) { return v.Name == "Aureate"; });
-        return ChangeResult::Failed(SurvivalReason::Other);
+        return ChangeResult::Failed(SurvivalReason::Other, SystemError::Win32(1021));
     };
 
     RestoreResult result = RestoreBackup(sys, sys, FirstBackup);
 
     EXPECT_TRUE(result.Readable);
     EXPECT_EQ(result.Restored, 0);
-    EXPECT_EQ(result.Skipped,
-              Lines{"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Aureate\": cannot be written"});
+    EXPECT_EQ(result.Skipped, Lines{"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Aureate\": cannot "
+                                    "be written (not removed: error 1021)"});
 }
 
 TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {

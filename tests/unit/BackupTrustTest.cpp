@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace quorvex {
 namespace {
 
@@ -132,6 +135,33 @@ TEST(BackupTrust, OwnersAndEntriesThatLetOthersChangeAFolder) {
     // Without a running user (offline) only SYSTEM and the Administrators own it.
     EXPECT_EQ(TrustProblem(Folder(With(std::string(User), {})), ""),
               "belongs to S-1-5-21-1-2-3-1001, not to the Administrators");
+}
+
+// A backup folder that cannot be held says why, with the system's code
+// where the reason alone says nothing.
+TEST(BackupTrust, AFolderThatCannotBeOpenedSaysWhy) {
+    const struct {
+        ChangeResult Failure;
+        std::string Link;
+        std::string Says;
+    } cases[] = {
+        {ChangeResult::Failed(SurvivalReason::Other, SystemError::Win32(32)), "",
+         "the folder cannot be opened (not removed: error 32)"},
+        {ChangeResult::Failed(SurvivalReason::Other, SystemError::Errno(EIO)), "",
+         "the folder cannot be opened (not removed: error " + std::to_string(EIO) + " (" +
+             std::strerror(EIO) + "))"},
+        {ChangeResult::Failed(SurvivalReason::AccessDenied, SystemError::Win32(5)), "",
+         "the folder cannot be opened (access denied)"},
+        {ChangeResult::Done(), "C:\\Backup", "the folder C:\\Backup is a link to another place"},
+    };
+    for (const auto& c : cases) {
+        HeldFolderResult notHeld;
+        notHeld.Failure = c.Failure;
+        notHeld.Link = c.Link;
+        const std::string refusal = RestoreRefusal("C:\\Backup", notHeld);
+        EXPECT_EQ(refusal.substr(0, refusal.find("\r\n")),
+                  "The backup C:\\Backup is not restored: " + c.Says + ". Nothing was changed.");
+    }
 }
 
 TEST(RestoreRules, StoredPathsStayInsideTheBackup) {

@@ -111,6 +111,35 @@ TEST_F(BackupSecurityWine, AnEntryOfAHeldFolderIsPermittedThroughItsHandle) {
               "lets Everyone (S-1-1-0) change it");
 }
 
+// A folder that cannot be held keeps the system's code beside the reason:
+// a restore's refusal names it.
+TEST_F(BackupSecurityWine, AFolderThatCannotBeHeldKeepsTheSystemsCode) {
+    ASSERT_TRUE(MakeFile(folder_ / "a.dat", FILE_ATTRIBUTE_NORMAL, "ad"));
+    ASSERT_TRUE(MakeFolder(folder_ / "Busy"));
+    win32::FileHandle busy(CreateFileW(LongForm(folder_ / "Busy").c_str(), GENERIC_READ, 0, nullptr,
+                                       OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(busy);
+    const struct {
+        const char* Path;
+        SurvivalReason Reason;
+        DWORD Code;
+    } cases[] = {
+        {"a.dat", SurvivalReason::Other, ERROR_DIRECTORY},
+        {"a.dat\\sub", SurvivalReason::Other, ERROR_DIRECTORY},
+        {"Busy", SurvivalReason::InUse, ERROR_SHARING_VIOLATION},
+    };
+    for (const auto& c : cases) {
+        const HeldFolderResult held = services_.HoldFolder(folder_ / c.Path);
+        EXPECT_FALSE(held.Folder) << c.Path;
+        EXPECT_FALSE(held.Missing) << c.Path;
+        EXPECT_EQ(held.Failure.Reason(), c.Reason) << c.Path << ": " << held.Failure.Text();
+        EXPECT_EQ(held.Failure.Code(), SystemError::Win32(c.Code))
+            << c.Path << ": " << held.Failure.Text();
+    }
+    const HeldFolderResult missing = services_.HoldFolder(folder_ / "missing\\sub");
+    EXPECT_TRUE(missing.Missing);
+}
+
 // A new file beside the old one, renamed over it: the old one stays whole
 // until the new one is. What a run that was stopped left beside it (another
 // user may have put a link there) is neither opened nor removed: each new
