@@ -15,13 +15,18 @@ int ListBackupsTo(SystemServices& system, Console& console) {
         console.Err("Passed over " + folder + ".\r\n");
     if (backups.empty())
         console.Out("No backups in " + BackupRoot(system) + "\r\n");
-    for (const BackupSummary& backup : backups)
+    // Each item below its backup, as --only takes it.
+    for (const BackupSummary& backup : backups) {
         console.Out(backup.Name + "  " + std::to_string(backup.Items) +
                     (backup.Items == 1 ? " item  " : " items  ") + backup.Folder + "\r\n");
+        for (const std::string& item : backup.ItemNames)
+            console.Out("    " + item + "\r\n");
+    }
     return ExitNothingFound;
 }
 
-int RestoreTo(std::string folder, SystemServices& system, Console& console) {
+int RestoreTo(std::string folder, const std::vector<std::string>& only, SystemServices& system,
+              Console& console) {
     const bool newest = folder.empty();
     if (newest) {
         std::vector<std::string> folders = BackupFolders(system);
@@ -52,7 +57,7 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
             return ExitFailure;
         }
     }
-    RestoreResult result = RestoreBackup(system, system, folder);
+    RestoreResult result = RestoreBackup(system, system, folder, only);
     if (!result.Refusal.empty()) {
         console.Err(result.Refusal + "\r\n");
         return ExitFailure;
@@ -67,10 +72,26 @@ int RestoreTo(std::string folder, SystemServices& system, Console& console) {
                         "one, name its folder (--list-backups lists them).\r\n");
         return ExitFailure;
     }
+    if (!result.Unknown.empty()) {
+        for (const std::string& name : result.Unknown)
+            console.Err("The backup " + folder + " holds no item " + name +
+                        " (--list-backups and its folder's manifest.txt name its items). "
+                        "Nothing was changed.\r\n");
+        return ExitFailure;
+    }
     console.Out(RestoredText(folder, result) + "\r\n");
+    // Each item by name, on standard error with the skipped ones: standard
+    // output keeps the one line of counts.
+    for (const std::string& item : result.PutBack)
+        console.Err("Put back " + item + "\r\n");
+    for (const std::string& item : result.InPlace)
+        console.Err("Already in place " + item + "\r\n");
     for (const std::string& skipped : result.Skipped)
         console.Err("Skipped " + skipped + "\r\n");
-    return result.Skipped.empty() ? ExitNothingFound : ExitRestartNeeded;
+    for (const std::string& left : result.LeftWithin)
+        console.Err("Not put back " + left + "\r\n");
+    return result.Skipped.empty() && result.LeftWithin.empty() ? ExitNothingFound
+                                                               : ExitRestartNeeded;
 }
 
 } // namespace quorvex

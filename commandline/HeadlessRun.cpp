@@ -93,7 +93,7 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
     case RunAction::ListBackups:
         return program.ListBackups(console);
     case RunAction::Restore:
-        return program.Restore(options.RestoreFolder, console);
+        return program.Restore(options.RestoreFolder, options.OnlyItems, console);
     case RunAction::Scan:
     case RunAction::Clean:
         break;

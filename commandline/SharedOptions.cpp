@@ -33,6 +33,7 @@ const OptionRule Rules[] = {
     {"--json",
      [](const SharedOptions& o) { return o.JsonFile.has_value(); },
      {RunAction::Scan, RunAction::Clean}},
+    {"--only", [](const SharedOptions& o) { return !o.OnlyItems.empty(); }, {RunAction::Restore}},
 };
 
 std::string_view NameOf(RunAction action) {
@@ -89,6 +90,9 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFol
         Option::WithValue("--json", "--json needs a file name, or - for standard output",
                           [&options](const std::string& file) { options.JsonFile = file; }),
         Option::Flag({"--quiet"}, [&options] { options.Quiet = true; }),
+        Option::WithValue(
+            "--only", "--only needs an item of the backup, as --list-backups names it",
+            [&options](const std::string& item) { options.OnlyItems.push_back(item); }),
     };
     for (const ActionName& action : Actions) {
         auto named = [&options, chosen = action.Action] { options.ActionsNamed.push_back(chosen); };

@@ -25,6 +25,7 @@ struct SharedOptions {
     bool Quiet = false;                  // no status line while the scan runs
     RunAction Action = RunAction::Scan;  // set by CheckActionAndOptions
     std::string RestoreFolder;           // --restore: empty for the newest backup
+    std::vector<std::string> OnlyItems;  // --only, once for each item: with --restore
     // The actions named, in order, as the table reads them.
     std::vector<RunAction> ActionsNamed;
 };

@@ -123,7 +123,8 @@ class MountedInstallation : public HeadlessProgram {
 
     int ListBackups(Console& console) override { return ListBackupsTo(*system_, console); }
 
-    int Restore(const std::string& asked, Console& console) override {
+    int Restore(const std::string& asked, const std::vector<std::string>& only,
+                Console& console) override {
         if (asked.find('/') != std::string::npos && !PlainHostPath(asked)) {
             console.Err("quorvex-offline: the backup " + asked +
                         " is not restored: name its folder without empty, \".\" or \"..\" "
@@ -137,7 +138,7 @@ class MountedInstallation : public HeadlessProgram {
                         ": a backup is put back on the drive it was made on.\r\n");
             return ExitFailure;
         }
-        return RestoreTo(*folder, *system_, console);
+        return RestoreTo(*folder, only, *system_, console);
     }
 
     ClockServices& Clock() override { return *system_; }

@@ -68,8 +68,9 @@ class RunningWindows : public HeadlessProgram {
     }
     std::optional<int> Prepare(const SharedOptions&, Console&) override { return std::nullopt; }
     int ListBackups(Console& console) override { return ListBackupsTo(system_, console); }
-    int Restore(const std::string& folder, Console& console) override {
-        return RestoreTo(folder, system_, console);
+    int Restore(const std::string& folder, const std::vector<std::string>& only,
+                Console& console) override {
+        return RestoreTo(folder, only, system_, console);
     }
     ClockServices& Clock() override { return system_; }
 

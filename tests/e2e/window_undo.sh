@@ -43,7 +43,7 @@ drive answer "Quorvex 3.3" ok 'C:\window-restored.txt'
 tr -d '\r' <"$DRIVE_C/window-restored.txt" >"$WORK/restored.txt"
 # amcis.dll was in use: copied, and left to go at the next start. Still in
 # its place, it is nothing to put back, and its deletion is taken back.
-grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ put back\.$' "$WORK/restored.txt" &&
+grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ of [0-9]+ items? put back, [0-9]+ already in place, [0-9]+ skipped\.$' "$WORK/restored.txt" &&
     ! grep -qi 'amcis.dll' "$WORK/restored.txt" ||
     fail "unexpected message: $(cat "$WORK/restored.txt")"
 if "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \

@@ -172,10 +172,10 @@ TEST_F(PlantedDrive, ABackupIsFoundByEachOfItsNames) {
         ASSERT_EQ(RunQuorvexOffline({"--clean", drive}).ExitCode, 1);
         OfflineRun list = RunQuorvexOffline({"--list-backups", drive});
         ASSERT_EQ(list.ExitCode, 0);
-        // "2026-12-14 02.30.00  41 items  C:\ProgramData\Quorvex\Backup\2026-12-14 02.30.00"
-        const std::string name =
-            list.Out.substr(list.Out.rfind(root) + root.size(),
-                            list.Out.size() - 2 - list.Out.rfind(root) - root.size());
+        // "2026-12-14 02.30.00  41 items  C:\ProgramData\Quorvex\Backup\2026-12-14 02.30.00",
+        // then its items; the newest last
+        const std::size_t start = list.Out.rfind("items  " + root) + 7 + root.size();
+        const std::string name = list.Out.substr(start, list.Out.find("\r\n", start) - start);
         EXPECT_NE(list.Out.find(name + "  41 items  " + root + name + "\r\n"), std::string::npos)
             << list.Out;
         const std::string asked = form == 0   ? drive + "/ProgramData/Quorvex/Backup/" + name
@@ -184,7 +184,7 @@ TEST_F(PlantedDrive, ABackupIsFoundByEachOfItsNames) {
         OfflineRun restore = RunQuorvexOffline({"--restore", asked, drive});
         EXPECT_EQ(restore.ExitCode, 0) << asked << "\n" << restore.Err;
         EXPECT_EQ(restore.Out, std::string(NoPermissionsNote) + "Restored from " + root + name +
-                                   ": 24 put back.\r\n");
+                                   ": 41 of 41 items put back, 0 already in place, 0 skipped.\r\n");
     }
 }
 

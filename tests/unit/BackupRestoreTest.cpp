@@ -121,20 +121,26 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     RestoreResult restored = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(restored.Readable);
     EXPECT_EQ(restored.Note, "");
-    EXPECT_EQ(restored.Restored, 4 + 7) << "four files and folders, seven values";
+    // Each item once: a file, a folder, a key with all below it, a value.
+    EXPECT_EQ(restored.Items, 6);
+    EXPECT_EQ(restored.PutBack,
+              (Lines{"C:\\WINDOWS\\SYSTEM\\advert.dll", HomeDll, "C:\\WINDOWS\\SYSTEM\\tsad.dll",
+                     "C:\\Program Files\\Cydoor\\Cache", "HKEY_LOCAL_MACHINE\\Software\\TimeSink",
+                     "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\""}));
     EXPECT_EQ(restored.Skipped, Lines{});
+    EXPECT_EQ(restored.LeftWithin, Lines{});
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
 
     // Everything is in place now: a second restore changes nothing.
     RestoreResult again = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(again.Readable);
-    EXPECT_EQ(again.Restored, 0);
-    // The files are back in their places and no longer in the backup:
-    // nothing to do. The keys and values exist: skipped and named.
-    EXPECT_EQ(again.Skipped.size(), 7u);
-    EXPECT_EQ(again.Skipped.front(), "HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"\": exists");
-    EXPECT_EQ(again.Skipped.back(), "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\": exists");
+    EXPECT_EQ(again.Restored(), 0);
+    // The files are back in their places and no longer in the backup, the
+    // keys and values hold what the backup has: each item is in place.
+    EXPECT_EQ(again.InPlace, restored.PutBack);
+    EXPECT_EQ(again.Skipped, Lines{});
+    EXPECT_EQ(again.LeftWithin, Lines{});
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
 }
@@ -149,10 +155,17 @@ TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup + ": 8 put back.\r\n");
-    EXPECT_EQ(err, "Skipped C:\\WINDOWS\\SYSTEM\\tsad.dll: exists\r\n"
-                   "Skipped HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"Count\": exists\r\n"
-                   "Skipped HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\": exists\r\n");
+    // The key is put back but for the value that holds other data now.
+    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup +
+                       ": 4 of 6 items put back, 0 already in place, 2 skipped.\r\n");
+    EXPECT_EQ(
+        err,
+        std::string("Put back C:\\WINDOWS\\SYSTEM\\advert.dll\r\nPut back ") + HomeDll +
+            "\r\nPut back C:\\Program Files\\Cydoor\\Cache\r\n"
+            "Put back HKEY_LOCAL_MACHINE\\Software\\TimeSink\r\n"
+            "Skipped C:\\WINDOWS\\SYSTEM\\tsad.dll: exists\r\n"
+            "Skipped HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\": exists\r\n"
+            "Not put back HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"Count\": exists\r\n");
     EXPECT_EQ(sys.Files.Find("C:\\WINDOWS\\SYSTEM\\tsad.dll")->Content, "new");
     EXPECT_EQ(
         sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Run")->FindValue("Cydoor")->Data,
@@ -272,7 +285,8 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
     RestoreResult result = RestoreBackup(sys, sys, FirstBackup);
 
     EXPECT_TRUE(result.Readable);
-    EXPECT_EQ(result.Restored, 0);
+    EXPECT_EQ(result.Restored(), 0);
+    EXPECT_EQ(result.Items, 1);
     EXPECT_EQ(result.Skipped,
               Lines{"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Aureate\": cannot be written"});
 }
@@ -294,12 +308,17 @@ TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {
     const std::string root = "C:\\ProgramData\\Quorvex\\Backup\\";
     EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
     EXPECT_EQ(out, "2026-12-13 19.30.05  1 item  " + root + "2026-12-13 19.30.05\r\n" +
-                       "2026-12-13 19.30.05 (2)  1 item  " + root + "2026-12-13 19.30.05 (2)\r\n" +
-                       "2026-12-14 08.00.00  2 items  " + root + "2026-12-14 08.00.00\r\n");
+                       "    C:\\a\\amcis.dll\r\n" + "2026-12-13 19.30.05 (2)  1 item  " + root +
+                       "2026-12-13 19.30.05 (2)\r\n" + "    C:\\b\\amcis.dll\r\n" +
+                       "2026-12-14 08.00.00  2 items  " + root + "2026-12-14 08.00.00\r\n" +
+                       "    C:\\c\\amcis.dll\r\n    C:\\c\\advert.dll\r\n");
     EXPECT_EQ(err, "");
 
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound);
-    EXPECT_EQ(out, "Restored from " + root + "2026-12-14 08.00.00: 2 put back.\r\n");
+    EXPECT_EQ(out, "Restored from " + root +
+                       "2026-12-14 08.00.00: 2 of 2 items put back, 0 already in place, 0 "
+                       "skipped.\r\n");
+    EXPECT_EQ(err, "Put back C:\\c\\advert.dll\r\nPut back C:\\c\\amcis.dll\r\n");
     EXPECT_NE(sys.Files.Find("C:\\c\\amcis.dll"), nullptr);
     EXPECT_NE(sys.Files.Find("C:\\c\\advert.dll"), nullptr);
     EXPECT_EQ(sys.Files.Find("C:\\a\\amcis.dll"), nullptr);
@@ -324,7 +343,8 @@ TEST_F(Backups, AKeyUnderAnUnknownRootIsSkippedNotWrittenElsewhere) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(err, "Skipped HKEY_CURRENT_CONFIG\\Software\\Cydoor: unknown root key\r\n");
+    EXPECT_EQ(err, "Put back C:\\a\\amcis.dll\r\nPut back hkey_current_user\\Software\\Cydoor\r\n"
+                   "Skipped HKEY_CURRENT_CONFIG\\Software\\Cydoor: unknown root key\r\n");
     EXPECT_EQ(sys.RegistryData.Find(RegRoot::ClassesRoot, "Software"), nullptr);
     EXPECT_NE(sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Cydoor"), nullptr);
     EXPECT_NE(sys.Files.Find("C:\\a\\amcis.dll"), nullptr);

@@ -223,27 +223,31 @@ TEST_F(BackupSecurity, APrivateBackupPutsBackOnlyWhatARemovalTook) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(out, "Restored from " + folder + ": 2 put back.\r\n");
-    EXPECT_EQ(err,
-              "Skipped C:\\k.dll: kept outside the backup folder "
-              "(C:\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
-              "Skipped C:\\WINDOWS\\..\\x.dll: not a full local path\r\n"
-              "Skipped \\\\server\\share\\x.dll: not a full local path\r\n"
-              "Skipped C:\\evil.dll: kept outside the backup folder "
-              "(..\\..\\..\\..\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
-              "Skipped " +
-                  std::string(Amcis) +
-                  ": reached through a link\r\n"
-                  "Skipped " +
-                  std::string(Advert) +
-                  ": reached through a link\r\n"
-                  "Skipped " +
-                  std::string(Tsad) +
-                  ": reached through a link\r\n"
-                  "Skipped HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Run: not listed in the "
-                  "manifest\r\n"
-                  "Skipped HKEY_CURRENT_USER\\Software\\Run, value \"Other\": not listed in the "
-                  "manifest\r\n");
+    EXPECT_EQ(out, "Restored from " + folder +
+                       ": 2 of 9 items put back, 0 already in place, 7 skipped.\r\n");
+    EXPECT_EQ(
+        err,
+        "Put back HKEY_LOCAL_MACHINE\\Software\\TimeSink\r\n"
+        "Put back HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\"\r\n"
+        "Skipped C:\\k.dll: kept outside the backup folder "
+        "(C:\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
+        "Skipped C:\\WINDOWS\\..\\x.dll: not a full local path\r\n"
+        "Skipped \\\\server\\share\\x.dll: not a full local path\r\n"
+        "Skipped C:\\evil.dll: kept outside the backup folder "
+        "(..\\..\\..\\..\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
+        "Skipped " +
+            std::string(Amcis) +
+            ": reached through a link\r\n"
+            "Skipped " +
+            std::string(Advert) +
+            ": reached through a link\r\n"
+            "Skipped " +
+            std::string(Tsad) +
+            ": reached through a link\r\n"
+            "Not put back HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Run: not listed in the "
+            "manifest\r\n"
+            "Not put back HKEY_CURRENT_USER\\Software\\Run, value \"Other\": not listed in the "
+            "manifest\r\n");
     EXPECT_EQ(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\Microsoft"), nullptr);
     EXPECT_EQ(sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Run")->FindValue("Other"),
               nullptr);
@@ -322,8 +326,9 @@ TEST_F(BackupSecurity, AnItemListedButNeverMovedIsNothingToRestore) {
     ASSERT_TRUE(sys.Files.Move(std::string(FirstBackup) + "\\items\\1\\tsad.dll", Tsad));
 
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
-    EXPECT_EQ(out, "Restored from " + std::string(FirstBackup) + ": 4 put back.\r\n");
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "Restored from " + std::string(FirstBackup) +
+                       ": 4 of 5 items put back, 1 already in place, 0 skipped.\r\n");
+    EXPECT_EQ(err.find("Skipped"), std::string::npos) << err;
 }
 
 // A folder named with "/", ".", ".." or a trailing dot is a different folder
@@ -375,7 +380,8 @@ TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
     // Named from the folder it is in, it is made full first.
     sys.Files.CurrentFolder = "C:\\ProgramData\\Quorvex";
     EXPECT_EQ(Run({"--restore", "Backup\\" + ExtractFileName(backup)}), ExitNothingFound) << err;
-    EXPECT_EQ(out, "Restored from " + backup + ": 5 put back.\r\n");
+    EXPECT_EQ(out, "Restored from " + backup +
+                       ": 5 of 5 items put back, 0 already in place, 0 skipped.\r\n");
 }
 
 // Whether a backup lies in the root, and so whether the root is checked, is
@@ -438,7 +444,7 @@ TEST_F(BackupSecurity, EveryFormOfAPrivateRootRestores) {
         ASSERT_EQ(sys.Files.Find(Tsad), nullptr) << asked;
         EXPECT_EQ(Run({"--restore", asked}), ExitNothingFound) << asked << err;
         EXPECT_EQ(out, "Restored from " + asked.substr(asked.starts_with("\\\\?\\") ? 4 : 0) +
-                           ": 5 put back.\r\n");
+                           ": 5 of 5 items put back, 0 already in place, 0 skipped.\r\n");
         ASSERT_NE(sys.Files.Find(Tsad), nullptr) << asked;
         EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad") << asked;
     }
@@ -464,7 +470,8 @@ TEST_F(BackupSecurity, AKeptBackupIsTrustedOnlyWhereNobodyElseCanAimItsWay) {
         {"a folder only administrators may change",
          MakeDescriptor(std::string(SidAdministrators), {SystemFull, AdminsFull, usersRead}, true),
          ExitNothingFound,
-         "Restored from C:\\Users\\Public\\kept\\2026-12-13 19.30.05: 5 put back."},
+         "Restored from C:\\Users\\Public\\kept\\2026-12-13 19.30.05: 5 of 5 items put back, 0 "
+         "already in place, 0 skipped."},
     };
     RemoveAll();
     const std::string kept = "C:\\Users\\Public\\kept\\2026-12-13 19.30.05";
@@ -528,7 +535,7 @@ TEST_F(BackupSecurity, APutBackFileInUseIsNoLongerDeletedAtRestart) {
             ASSERT_TRUE(sys.Files.DeleteFile(Tsad));
         }
         EXPECT_EQ(Run({"--restore", state.LastRemoval.BackupFolder}), ExitNothingFound) << err;
-        EXPECT_EQ(err, "");
+        EXPECT_EQ(err.find("Skipped"), std::string::npos) << err;
         EXPECT_TRUE(sys.DeletesAtRestart.empty());
         EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad");
     }
@@ -707,11 +714,17 @@ TEST_F(BackupSecurity, OriginsNamedLikeDevicesAreSkippedAndNamed) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(err, "Skipped C:\\users\\Public\\x.dll: kept outside the backup folder "
-                   "(items\\20\\NUL)\r\n"
-                   "Skipped C:\\users\\Public\\CON.dll: not a full local path\r\n"
-                   "Skipped C:\\users\\Public\\COM1: not a full local path\r\n"
-                   "Skipped C:\\users\\Public\\CON: not a full local path\r\n");
+    EXPECT_EQ(
+        err,
+        "Put back C:\\WINDOWS\\SYSTEM\\amcis.dll\r\nPut back C:\\WINDOWS\\SYSTEM\\advert.dll\r\n"
+        "Put back C:\\WINDOWS\\SYSTEM\\tsad.dll\r\n"
+        "Put back HKEY_LOCAL_MACHINE\\Software\\TimeSink\r\n"
+        "Put back HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\"\r\n"
+        "Skipped C:\\users\\Public\\x.dll: kept outside the backup folder "
+        "(items\\20\\NUL)\r\n"
+        "Skipped C:\\users\\Public\\CON.dll: not a full local path\r\n"
+        "Skipped C:\\users\\Public\\COM1: not a full local path\r\n"
+        "Skipped C:\\users\\Public\\CON: not a full local path\r\n");
     EXPECT_EQ(sys.Files.Find("C:\\users\\Public"), nullptr);
 }
 

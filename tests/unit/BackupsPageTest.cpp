@@ -68,8 +68,8 @@ TEST_F(WindowUndo, TheFinalPagesLinkPutsBackWhatTheRemovalTookAfterAsking) {
                                 "left as it is and named.");
     EXPECT_EQ(DriveC(), files) << "files back byte for byte, with their attributes";
     EXPECT_EQ(RegistryTree(), keys);
-    EXPECT_EQ(sys.Informations,
-              (Lines{std::string("Restored from ") + FirstBackup + ": 4 put back."}));
+    EXPECT_EQ(sys.Informations, (Lines{std::string("Restored from ") + FirstBackup +
+                                       ": 4 of 4 items put back, 0 already in place, 0 skipped."}));
     EXPECT_FALSE(form->RestoreLink.Visible()) << "used once";
     EXPECT_TRUE(sys.ErrorMessages.empty());
 }
@@ -134,8 +134,10 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     form->Backups.PutBackButton.Click();
     EXPECT_EQ(sys.Questions.back().substr(0, 59),
               "Put back the 4 items of the backup made 2026-12-13 19.30.05");
-    EXPECT_EQ(sys.Informations,
-              (Lines{"Restored from " + root + "2026-12-13 19.30.05: 4 put back."}));
+    EXPECT_EQ(
+        sys.Informations,
+        (Lines{"Restored from " + root +
+               "2026-12-13 19.30.05: 4 of 4 items put back, 0 already in place, 0 skipped."}));
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, std::string("MZ\0tsad", 7));
     EXPECT_EQ(sys.Files.Find(root + "2026-12-13 19.31.05\\items\\1\\tsad.dll")->Content, "MZ new");
     EXPECT_EQ(sys.Files.Find(CometFile)->Content, "ANI");
@@ -154,7 +156,8 @@ TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
     OpenBackupsInANewRun();
     form->Backups.PutBackButton.Click();
     EXPECT_EQ(sys.Informations,
-              (Lines{std::string("Restored from ") + FirstBackup + ": 3 put back.\r\n" +
+              (Lines{std::string("Restored from ") + FirstBackup +
+                     ": 3 of 4 items put back, 0 already in place, 1 skipped.\r\n" +
                      "Skipped C:\\Temp\\tsad.dll: exists"}));
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, "new");
 }

@@ -264,7 +264,9 @@ TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
 
     ASSERT_EQ(texts.size(), 2u);
     EXPECT_EQ(texts[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u) << texts[0];
-    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 3 put back."));
+    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup +
+                                          ": 3 of 3 items put back, 0 already in place, 0 "
+                                          "skipped."));
     EXPECT_TRUE(traces.Back());
     EXPECT_FALSE(IsWindowVisible(link)) << "used once";
 }
@@ -330,7 +332,9 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
 
     const auto texts = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Put back..."); });
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup + ": 2 put back.\r\nSkipped " +
+    EXPECT_EQ(texts[1], win32::Utf8ToWide("Restored from " + backup +
+                                          ": 2 of 3 items put back, 0 already in place, 1 "
+                                          "skipped.\r\nSkipped " +
                                           traces.Tsad + ": exists"));
     EXPECT_EQ(winetree::FileContent(traces.Tsad), "new");
     EXPECT_EQ(winetree::FileContent(traces.Cursor), "ANI");
