@@ -21,6 +21,7 @@ struct Reading {
     bool Help = false, Version = false, Quiet = false;
     std::optional<std::string> Report, Json;
     std::string RestoreFolder;
+    std::vector<std::string> Only;
 
     bool operator==(const Reading&) const = default;
 };
@@ -40,8 +41,15 @@ Reading Refused(const std::string& error) {
 Reading ReadingOf(const std::optional<SharedOptions>& line, const std::string& error) {
     if (!line)
         return Refused(error);
-    return {{},          line->Action,     line->Help,     line->Version,
-            line->Quiet, line->ReportFile, line->JsonFile, line->RestoreFolder};
+    return {{},
+            line->Action,
+            line->Help,
+            line->Version,
+            line->Quiet,
+            line->ReportFile,
+            line->JsonFile,
+            line->RestoreFolder,
+            line->OnlyItems};
 }
 
 Reading QuorvexExe(const Args& args) {
@@ -85,6 +93,7 @@ TEST(BothCommandLines, TakeEveryActionWithTheSameOptions) {
         {{"--report", "r.txt"}, {Scan, Clean}, "--report goes with --scan or --clean"},
         {{"--json", "f.json"}, {Scan, Clean}, "--json goes with --scan or --clean"},
         {{"--json", "-"}, {Scan, Clean}, "--json goes with --scan or --clean"},
+        {{"--only", "C:\\x.dll"}, {Restore}, "--only goes with --restore"},
         {{"--quiet"}, every, ""},
         {{"--help"}, every, ""},
         {{"--version"}, every, ""},
@@ -110,6 +119,8 @@ TEST(BothCommandLines, TakeEveryActionWithTheSameOptions) {
                     expected.Report = option.Given[1];
                 if (option.Given[0] == "--json")
                     expected.Json = option.Given[1];
+                if (option.Given[0] == "--only")
+                    expected.Only = {option.Given[1]};
                 if (action.Named.size() == 2)
                     expected.RestoreFolder = action.Named[1];
             } else {

@@ -181,6 +181,98 @@ TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {
               nullptr);
 }
 
+// A folder there again with half of what it held gets the rest back, folder
+// by folder; what is there stays as it is and is named, its copy kept.
+TEST_F(Planted, AFolderThereAgainGetsWhatItLacksAndKeepsWhatItHas) {
+    const std::string cache = "C:\\Program Files\\Cydoor\\Cache";
+    RemoveAll();
+    sys.Files.AddFile(cache + "\\ad2.gif").Content = "mine";
+    sys.Files.AddFolder(cache + "\\Sub");
+
+    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
+
+    EXPECT_EQ(restored.LeftWithin, Lines{cache + "\\ad2.gif: exists"});
+    EXPECT_EQ(restored.Skipped, Lines{});
+    EXPECT_NE(std::find(restored.PutBack.begin(), restored.PutBack.end(), cache),
+              restored.PutBack.end());
+    EXPECT_EQ(sys.Files.Find(cache + "\\ad2.gif")->Content, "mine");
+    ASSERT_NE(sys.Files.Find(cache + "\\Sub\\ad1.gif"), nullptr);
+    EXPECT_EQ(sys.Files.Find(cache + "\\Sub\\ad1.gif")->Content, "GIF1");
+    EXPECT_NE(sys.Files.Find(cache + "\\Empty"), nullptr);
+    EXPECT_EQ(sys.Files.Find(std::string(FirstBackup) + "\\items\\1\\Cache\\ad2.gif")->Content,
+              "GIF2")
+        << "the saved copy stays in the backup";
+
+    // Once what is there is taken away, a second restore puts it back too.
+    ASSERT_TRUE(sys.Files.DeleteFile(cache + "\\ad2.gif"));
+    RestoreResult again = RestoreBackup(sys, sys, FirstBackup);
+    EXPECT_EQ(again.LeftWithin, Lines{});
+    EXPECT_EQ(sys.Files.Find(cache + "\\ad2.gif")->Content, "GIF2");
+}
+
+// --only puts back the items named as the list names them, letter case
+// aside, and nothing else; a name the backup does not hold changes nothing.
+TEST_F(Planted, OnlyTheNamedItemsArePutBack) {
+    const std::string value = "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\"";
+    struct Case {
+        std::vector<std::string> Only;
+        int Exit;
+        Lines PutBack;
+        std::string Err;
+    } cases[] = {
+        {{"C:\\WINDOWS\\SYSTEM\\advert.dll"},
+         ExitNothingFound,
+         {"C:\\WINDOWS\\SYSTEM\\advert.dll"},
+         ""},
+        {{value, "c:\\program files\\CYDOOR\\cache"},
+         ExitNothingFound,
+         {"C:\\Program Files\\Cydoor\\Cache", value},
+         ""},
+        {{"HKEY_LOCAL_MACHINE\\Software\\TimeSink"},
+         ExitNothingFound,
+         {"HKEY_LOCAL_MACHINE\\Software\\TimeSink"},
+         ""},
+        {{"C:\\WINDOWS\\SYSTEM\\advert.dll", "C:\\WINDOWS\\SYSTEM\\kernel32.dll"},
+         ExitFailure,
+         {},
+         "The backup " + std::string(FirstBackup) +
+             " holds no item C:\\WINDOWS\\SYSTEM\\kernel32.dll (--list-backups and its folder's "
+             "manifest.txt name its items). Nothing was changed.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Only.back());
+        sys = fakes::FakeSystem();
+        state.ResetSpywareTable();
+        Plant();
+        RemoveAll();
+        const Lines removed = DriveC();
+        const Lines keys = RegistryTree();
+        std::vector<std::string> args{"--restore", FirstBackup};
+        for (const std::string& item : c.Only)
+            args.insert(args.end(), {"--only", item});
+
+        EXPECT_EQ(Run(args), c.Exit) << err;
+
+        RestoreResult nothingMore = RestoreBackup(sys, sys, FirstBackup, c.Only);
+        if (c.Exit == ExitFailure) {
+            EXPECT_EQ(err, c.Err);
+            EXPECT_EQ(DriveC(), removed);
+            EXPECT_EQ(RegistryTree(), keys);
+            continue;
+        }
+        std::string named;
+        for (const std::string& item : c.PutBack)
+            named += "Put back " + item + "\r\n";
+        EXPECT_EQ(err, named);
+        // What was not named is still in the backup, all of it.
+        RestoreResult rest = RestoreBackup(sys, sys, FirstBackup);
+        EXPECT_EQ(rest.Items, 6);
+        EXPECT_EQ(rest.InPlace, c.PutBack);
+        EXPECT_EQ(rest.PutBack.size() + c.PutBack.size(), 6u);
+        EXPECT_EQ(nothingMore.InPlace, c.PutBack);
+    }
+}
+
 // A restore that must make the folder it puts a file back into.
 TEST_F(Planted, RestoreMakesAFolderThatWentMeanwhile) {
     RemoveAll();

@@ -150,6 +150,38 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageSettings);
 }
 
+// A key with values and a key below, a folder with two files, a file and a
+// value: four items wherever they are counted, whatever each holds.
+TEST_F(WindowUndo, TheListTheQuestionTheResultAndTheCommandLineCountTheSameItems) {
+    sys.Files.AddFile("C:\\Temp\\Comet\\more.ani").Content = "ANI 2";
+    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Comet", "Other", "x");
+    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Comet\\Sub", "Deep", "y");
+    RemoveFromTheWindow();
+
+    EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
+    EXPECT_EQ(out.substr(0, out.find("\r\n")),
+              "2026-12-13 19.30.05  4 items  " + std::string(FirstBackup));
+    OpenBackupsInANewRun();
+    EXPECT_EQ(Rows(form->Backups.BackupList)[0].substr(0, 25), "2026-12-13 19.30.05 | 4 |");
+    form->Backups.BackupList.DblClick();
+    EXPECT_EQ(form->BackupItems.BackupFolderText.Caption(),
+              "4 items in " + std::string(FirstBackup));
+    form->BackupItems.BackupItemsCloseButton.Click();
+    form->Backups.PutBackButton.Click();
+    EXPECT_EQ(sys.Questions.back().substr(0, 59),
+              "Put back the 4 items of the backup made 2026-12-13 19.30.05");
+    EXPECT_EQ(sys.Informations, (Lines{std::string("Restored from ") + FirstBackup +
+                                       ": 4 of 4 items put back, 0 already in place, 0 skipped."}));
+
+    EXPECT_EQ(Run({"--restore"}), ExitNothingFound);
+    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup +
+                       ": 0 of 4 items put back, 4 already in place, 0 skipped.\r\n");
+    EXPECT_EQ(err, "Already in place C:\\Temp\\tsad.dll\r\nAlready in place C:\\Temp\\Comet\r\n"
+                   "Already in place HKEY_LOCAL_MACHINE\\Software\\Comet\r\n"
+                   "Already in place HKEY_LOCAL_MACHINE\\" +
+                       std::string(RunKey) + ", value \"TimeSink Ad Client\"\r\n");
+}
+
 TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
     RemoveFromTheWindow();
     sys.Files.AddFile(Tsad).Content = "new";
