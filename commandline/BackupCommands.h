@@ -14,5 +14,11 @@ int ListBackupsTo(SystemServices& system, Console& console);
 // named when any are; the exit code.
 int RestoreTo(std::string folder, const std::vector<std::string>& only, SystemServices& system,
               Console& console);
+// Deletes the backup in the folder asked; the exit code (0 deleted, 3 some
+// of it stayed, 2 refused).
+int DeleteBackupTo(const std::string& asked, SystemServices& system, Console& console);
+// Deletes every backup but the newest made more than days days ago, as its
+// folder's name says; the exit code as above, the worst of them.
+int DeleteBackupsOlderThanTo(int days, SystemServices& system, Console& console);
 
 } // namespace quorvex

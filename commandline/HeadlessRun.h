@@ -55,6 +55,8 @@ class HeadlessProgram {
     // items named when any are.
     virtual int Restore(const std::string& folder, const std::vector<std::string>& only,
                         Console& console) = 0;
+    virtual int DeleteBackup(const std::string& folder, Console& console) = 0;
+    virtual int DeleteBackupsOlderThan(int days, Console& console) = 0;
     // Ticks for the status line; the times and the machine's name for the JSON.
     virtual ClockServices& Clock() = 0;
     // The scan, with clean the removal of every finding after it; the log

@@ -1,6 +1,7 @@
 #include "commandline/SharedOptions.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace quorvex {
 
@@ -16,6 +17,8 @@ constexpr ActionName Actions[] = {
     {RunAction::Clean, "--clean"},
     {RunAction::Restore, "--restore"},
     {RunAction::ListBackups, "--list-backups"},
+    {RunAction::DeleteBackup, "--delete-backup"},
+    {RunAction::DeleteOldBackups, "--delete-backups-older-than"},
 };
 
 // The options that go with some actions only; --quiet, --help and --version
@@ -96,7 +99,21 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFol
     };
     for (const ActionName& action : Actions) {
         auto named = [&options, chosen = action.Action] { options.ActionsNamed.push_back(chosen); };
-        if (action.Action == RunAction::Restore && place == RestoreFolderPlace::AfterTheOption)
+        if (action.Action == RunAction::DeleteBackup)
+            table.push_back(Option::WithValue(action.Name,
+                                              "--delete-backup needs a backup's folder",
+                                              [&options, named](const std::string& folder) {
+                                                  named();
+                                                  options.DeleteFolder = folder;
+                                              }));
+        else if (action.Action == RunAction::DeleteOldBackups)
+            table.push_back(Option::WithValue(action.Name,
+                                              "--delete-backups-older-than needs a number of days",
+                                              [&options, named](const std::string& days) {
+                                                  named();
+                                                  options.OlderThanText = days;
+                                              }));
+        else if (action.Action == RunAction::Restore && place == RestoreFolderPlace::AfterTheOption)
             table.push_back(
                 Option::WithValueIfGiven(action.Name, [&options, named](const std::string& folder) {
                     named();
@@ -121,12 +138,33 @@ std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
     if (named.size() > 1)
         return "one of " + Listed(EveryAction(), " and ") + " only";
     options.Action = named.empty() ? *whenNoneNamed : named.front();
+    if (options.Action == RunAction::DeleteOldBackups) {
+        const std::string& days = options.OlderThanText;
+        const auto read =
+            std::from_chars(days.data(), days.data() + days.size(), options.OlderThanDays);
+        if (read.ec != std::errc() || read.ptr != days.data() + days.size() ||
+            options.OlderThanDays < 0)
+            return "--delete-backups-older-than needs a whole number of days, 0 or more: " + days;
+    }
     for (const OptionRule& rule : Rules) {
         if (rule.Given(options) && std::find(rule.GoesWith.begin(), rule.GoesWith.end(),
                                              options.Action) == rule.GoesWith.end())
             return std::string(rule.Name) + " goes with " + Listed(rule.GoesWith, " or ");
     }
     return std::nullopt;
+}
+
+std::string BackupOptionsHelp(std::string_view backupWord) {
+    return "  --only ITEM     with --restore: put back only this item, named as\r\n"
+           "                  --list-backups names it (give --only for each one)\r\n"
+           "  --delete-backup " +
+           std::string(backupWord) +
+           "\r\n"
+           "                  delete a backup of the backup folder; it can no longer\r\n"
+           "                  be put back\r\n"
+           "  --delete-backups-older-than DAYS\r\n"
+           "                  delete every backup made more than DAYS days ago (the\r\n"
+           "                  date its name gives), but never the newest one\r\n";
 }
 
 std::string OutputOptionsHelp(std::string_view statusShownOn) {

@@ -202,4 +202,17 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
     return moved ? ChangeResult(true) : ChangeResult(ReasonOf(moved.Error()));
 }
 
+ChangeResult MountedHeldFolder::Delete(std::string_view asked) {
+    std::string name;
+    struct stat status;
+    if (ChangeResult found = FindToChange(Innermost(), asked, name, status); !found)
+        return found;
+    // unlinkat never follows the last part: whatever stands there now, only
+    // that entry goes.
+    if (unlinkat(Innermost(), name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0)
+        return ReasonOf(errno);
+    drive_.ForgetOpenFolders(); // a folder the drive kept open may be gone
+    return true;
+}
+
 } // namespace quorvex::offline

@@ -271,4 +271,21 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     return error == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(ReasonOf(error));
 }
 
+ChangeResult Win32HeldFolder::Delete(std::string_view name) {
+    FileHandle item;
+    DWORD attributes = 0;
+    // A link, a host link under Wine included, is refused here: its target is
+    // never reached.
+    if (ChangeResult opened =
+            OpenToChange(Utf8ToWide(name), DELETE | FILE_WRITE_ATTRIBUTES, item, attributes);
+        !opened)
+        return opened;
+    // A read-only file cannot be marked for deletion.
+    if ((attributes & FILE_ATTRIBUTE_READONLY) &&
+        SetAttributesOf(item.Get(), attributes & ~FILE_ATTRIBUTE_READONLY) != ERROR_SUCCESS)
+        return LastReason();
+    const DWORD error = DeleteWhenClosed(item.Get());
+    return error == ERROR_SUCCESS ? ChangeResult(true) : ChangeResult(ReasonOf(error));
+}
+
 } // namespace quorvex::win32

@@ -130,4 +130,20 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     return true;
 }
 
+ChangeResult FakeHeldFolder::Delete(std::string_view name) {
+    FakeNode* folder = nodes_.back();
+    FakeNode* entry = folder->Find(name);
+    if (!entry)
+        return SurvivalReason::Other;
+    if (entry->Attributes & AttrReparsePoint)
+        return SurvivalReason::LinkNotRemovable;
+    if (entry->Locked || entry->Holds > 0)
+        return SurvivalReason::InUse;
+    if (!entry->Children.empty())
+        return SurvivalReason::Other; // a folder not empty
+    std::erase_if(folder->Children,
+                  [&](const std::unique_ptr<FakeNode>& c) { return c.get() == entry; });
+    return true;
+}
+
 } // namespace quorvex::fakes
