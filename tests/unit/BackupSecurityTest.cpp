@@ -4,6 +4,7 @@
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 #include "engine/removal/BackupTrust.h"
+#include "engine/removal/Restore.h"
 
 namespace quorvex {
 namespace {
@@ -453,6 +454,88 @@ TEST_F(BackupSecurity, EveryFormOfAPrivateRootRestores) {
 // A backup moved out of the root to be kept is trusted only where nobody
 // else can aim a folder on its way: there, they could put a forged backup in
 // its place between the checks and the moves.
+// A deletion trusts a backup as a restore does: one others can change is
+// refused whole; a private one goes, and can no longer be put back.
+TEST_F(BackupSecurity, ABackupIsDeletedOnlyWhereNobodyElseCanChangeIt) {
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    const Lines kept = FileTree(backup);
+    sys.Files.Find(backup)->Descriptor = MakeDescriptor(
+        std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify}, true);
+
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitFailure);
+    EXPECT_EQ(err, "The backup " + backup +
+                       " is not deleted: it lets Everyone (S-1-1-0) change it, so it may hold what "
+                       "no removal saved. Nothing was deleted.\r\n");
+    EXPECT_EQ(FileTree(backup), kept);
+
+    sys.Files.Find(backup)->Descriptor = Private;
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitNothingFound) << err;
+    EXPECT_EQ(out, "Deleted " + backup + "\r\n");
+    EXPECT_EQ(sys.Files.Find(backup), nullptr);
+    EXPECT_NE(sys.Files.Find(Root), nullptr);
+    EXPECT_EQ(Run({"--restore", backup}), ExitFailure);
+    EXPECT_EQ(sys.Files.Find(Tsad), nullptr);
+}
+
+// Only a folder of the backup root that holds a manifest is deleted: not
+// the root, not a folder beside it, not one below another backup.
+TEST_F(BackupSecurity, OnlyABackupInTheRootIsDeleted) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    sys.Files.AddFolder(std::string(Root) + "\notes").Descriptor = Private;
+    for (const std::string& asked :
+         {std::string("C:\\WINDOWS"), std::string(Root), backup + "\\items",
+          std::string(Root) + "\\notes", std::string("C:\\ProgramData\\Quorvex")}) {
+        SCOPED_TRACE(asked);
+        const Lines drive = FileTree("C:");
+        EXPECT_EQ(Run({"--delete-backup", asked}), ExitFailure);
+        EXPECT_EQ(err.find("The backup " + asked + " is not deleted: "), 0u) << err;
+        EXPECT_EQ(FileTree("C:"), drive);
+    }
+}
+
+// A link planted inside a backup is neither entered nor deleted: what it
+// leads to stays whole, and it is named; the rest of the backup goes.
+TEST_F(BackupSecurity, ALinkInsideABackupBeingDeletedLeadsNowhere) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    sys.Files.AddFolder(backup + "\\items\\9", AttrDirectory | AttrReparsePoint);
+    sys.Files.AddFile(backup + "\\items\\9\\kernel32.dll").Content = "MZ kernel";
+
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitRestartNeeded);
+    EXPECT_EQ(err, "Not deleted " + backup + "\\items\\9: a link, left as it is\r\n");
+    EXPECT_EQ(FileTree(backup), (Lines{" [0010] ", "\\items [0010] ", "\\items\\9 [0410] ",
+                                       "\\items\\9\\kernel32.dll [0020] MZ kernel"}));
+}
+
+// For a scheduled task: every backup made more than DAYS days before now,
+// as its name says, but never the newest, however old.
+TEST_F(BackupSecurity, OldBackupsAreDeletedButNeverTheNewest) {
+    for (const LocalTime when :
+         {LocalTime{2026, 10, 1, 8, 0, 0}, LocalTime{2026, 11, 13, 19, 30, 4},
+          LocalTime{2026, 11, 13, 19, 30, 6}, LocalTime{2026, 12, 10, 0, 0, 0}}) {
+        sys.Now = when;
+        state.ResetSpywareTable();
+        sys.Files.AddFile(Tsad).Content = "MZ tsad";
+        Add(FamilyTimeSink, KindFile, "", Tsad);
+        RemoveAll();
+    }
+    sys.Now = {2026, 12, 13, 19, 30, 5};
+    const std::string root = std::string(Root) + "\\";
+
+    EXPECT_EQ(Run({"--delete-backups-older-than", "30"}), ExitNothingFound) << err;
+    EXPECT_EQ(out, "Deleted " + root + "2026-10-01 08.00.00\r\nDeleted " + root +
+                       "2026-11-13 19.30.04\r\n2 backups deleted, made more than 30 days ago.\r\n");
+    EXPECT_EQ(BackupFolders(sys),
+              (Lines{root + "2026-11-13 19.30.06", root + "2026-12-10 00.00.00"}));
+
+    sys.Now = {2027, 6, 1, 0, 0, 0};
+    EXPECT_EQ(Run({"--delete-backups-older-than", "0"}), ExitNothingFound) << err;
+    EXPECT_EQ(BackupFolders(sys), Lines{root + "2026-12-10 00.00.00"});
+}
+
 TEST_F(BackupSecurity, AKeptBackupIsTrustedOnlyWhereNobodyElseCanAimItsWay) {
     const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
     const AccessEntry usersRead{AceAccessAllowed, 0, 0x1200a9, std::string(SidUsers)};
