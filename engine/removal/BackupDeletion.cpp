@@ -17,10 +17,11 @@ std::string Refused(const std::string& folder, const std::string& whatIsWrong) {
     return "The backup " + folder + " is not deleted: " + whatIsWrong + ". Nothing was deleted.";
 }
 
-// Deletes what the held folder holds, each folder emptied while held and
-// deleted once let go; a link is neither entered nor deleted. Each entry
-// that stays is named in left; true when all went.
-bool DeleteWithin(HeldFolder& folder, const std::string& path, std::vector<std::string>& left) {
+// Deletes what the held folder holds but the entry named last, each folder
+// emptied while held and deleted once let go; a link is neither entered nor
+// deleted. Each entry that stays is named in left; true when all went.
+bool DeleteWithin(HeldFolder& folder, const std::string& path, std::vector<std::string>& left,
+                  std::string_view last = {}) {
     std::optional<std::vector<std::string>> names = folder.Names();
     if (!names) {
         left.push_back(path + ": cannot be listed");
@@ -28,6 +29,8 @@ bool DeleteWithin(HeldFolder& folder, const std::string& path, std::vector<std::
     }
     bool all = true;
     for (const std::string& name : *names) {
+        if (name == last)
+            continue;
         const std::string inside = path + "\\" + name;
         const SecurityReading entry = folder.Look(name);
         if (entry.ReparsePoint) {
@@ -126,7 +129,16 @@ BackupDeletion DeleteBackup(FileServices& files, const std::string& folder) {
         result.Refusal = Refused(folder, "it holds no manifest.txt, so it is no backup");
         return result;
     }
-    const bool emptied = DeleteWithin(*held.Folder, folder, result.Left);
+    // The manifest goes last: a backup deleted in part is still listed, and
+    // can be deleted again once what stayed is dealt with.
+    bool emptied = DeleteWithin(*held.Folder, folder, result.Left, ManifestName);
+    if (emptied) {
+        if (ChangeResult deleted = held.Folder->Delete(ManifestName); !deleted) {
+            result.Left.push_back(folder + "\\" + std::string(ManifestName) + ": " +
+                                  SurvivalReasonText(deleted.Failure));
+            emptied = false;
+        }
+    }
     held.Folder.reset();
     if (!emptied)
         return result;
