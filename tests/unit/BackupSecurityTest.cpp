@@ -497,7 +497,8 @@ TEST_F(BackupSecurity, OnlyABackupInTheRootIsDeleted) {
 }
 
 // A link planted inside a backup is neither entered nor deleted: what it
-// leads to stays whole, and it is named; the rest of the backup goes.
+// leads to stays whole, and it is named; the rest of the backup goes but
+// its manifest.
 TEST_F(BackupSecurity, ALinkInsideABackupBeingDeletedLeadsNowhere) {
     RemoveAll();
     const std::string backup = FirstBackup;
@@ -506,8 +507,14 @@ TEST_F(BackupSecurity, ALinkInsideABackupBeingDeletedLeadsNowhere) {
 
     EXPECT_EQ(Run({"--delete-backup", backup}), ExitRestartNeeded);
     EXPECT_EQ(err, "Not deleted " + backup + "\\items\\9: a link, left as it is\r\n");
-    EXPECT_EQ(FileTree(backup), (Lines{" [0010] ", "\\items [0010] ", "\\items\\9 [0410] ",
-                                       "\\items\\9\\kernel32.dll [0020] MZ kernel"}));
+    EXPECT_EQ(sys.Files.Find(backup + "\\items\\9\\kernel32.dll")->Content, "MZ kernel");
+    for (const char* gone : {"\\items\\1", "\\items\\2", "\\items\\3", "\\registry.reg"})
+        EXPECT_EQ(sys.Files.Find(backup + gone), nullptr) << gone;
+    // Still a backup: listed, and deleted once the link is dealt with.
+    ASSERT_NE(sys.Files.Find(backup + "\\manifest.txt"), nullptr);
+    ASSERT_TRUE(sys.Files.Remove(backup + "\\items\\9"));
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitNothingFound) << err;
+    EXPECT_EQ(sys.Files.Find(backup), nullptr);
 }
 
 // For a scheduled task: every backup made more than DAYS days before now,
