@@ -38,9 +38,12 @@ std::string AskedFolder(const std::string& asked, std::string_view doing, System
     if (IsNetworkPath(asked)) {
         console.Err("The backup " + asked + " is not " + std::string(doing) +
                     ": it is on another computer, whose folders this run "
-                    "cannot hold and whose permissions it cannot know. Copy it into a folder "
-                    "on this computer that only administrators can change, and restore it "
-                    "from there. Nothing was changed.\r\n");
+                    "cannot hold and whose permissions it cannot know. " +
+                    (doing == "restored"
+                         ? "Copy it into a folder on this computer that only administrators can "
+                           "change, and restore it from there."
+                         : "Delete it on that computer.") +
+                    " Nothing was changed.\r\n");
         return {};
     }
     const std::string_view plain = WithoutLongPrefix(asked);

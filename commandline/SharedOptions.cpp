@@ -186,7 +186,8 @@ std::string ExitCodesHelp(const ExitCodeWords& words) {
                        ", 3 spyware found and something could not be removed" +
                        std::string(words.StillThere) +
                        ". --restore: 0 all put back, 3 something was skipped because it "
-                       "exists, 2 no backup to restore.",
+                       "exists, 2 no backup to restore. Deleting backups: 0 deleted, 3 "
+                       "something stayed, 2 refused.",
                    words.Width);
 }
 
