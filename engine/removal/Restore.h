@@ -1,7 +1,8 @@
 #pragma once
 // Putting a backup back: files and folders are moved to where they came
 // from, keys and values written again. Nothing that exists is overwritten:
-// such items are skipped and named. Only a backup no one else can change is
+// such items are skipped and named, and a folder there again gets back only
+// what it lacks. Only a backup no one else can change is
 // read, and only what its manifest says a removal took goes back.
 #include "engine/core/SystemServices.h"
 #include "engine/removal/Backup.h"
