@@ -94,7 +94,11 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
     case RunAction::ListBackups:
         return program.ListBackups(console);
     case RunAction::Restore:
-        return program.Restore(options.RestoreFolder, console);
+        return program.Restore(options.RestoreFolder, options.OnlyItems, console);
+    case RunAction::DeleteBackup:
+        return program.DeleteBackup(options.DeleteFolder, console);
+    case RunAction::DeleteOldBackups:
+        return program.DeleteBackupsOlderThan(options.OlderThanDays, console);
     case RunAction::Scan:
     case RunAction::Clean:
         break;

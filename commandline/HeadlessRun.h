@@ -51,7 +51,12 @@ class HeadlessProgram {
     // ready. An exit code stops the run (the program said why on console).
     virtual std::optional<int> Prepare(const SharedOptions& options, Console& console) = 0;
     virtual int ListBackups(Console& console) = 0;
-    virtual int Restore(const std::string& folder, Console& console) = 0;
+    // Puts back the backup in folder (the newest when empty), only the
+    // items named when any are.
+    virtual int Restore(const std::string& folder, const std::vector<std::string>& only,
+                        Console& console) = 0;
+    virtual int DeleteBackup(const std::string& folder, Console& console) = 0;
+    virtual int DeleteBackupsOlderThan(int days, Console& console) = 0;
     // Ticks for the status line; the times and the machine's name for the JSON.
     virtual ClockServices& Clock() = 0;
     // The scan, with clean the removal of every finding after it; the log

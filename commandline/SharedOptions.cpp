@@ -1,6 +1,7 @@
 #include "commandline/SharedOptions.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace quorvex {
 
@@ -16,6 +17,8 @@ constexpr ActionName Actions[] = {
     {RunAction::Clean, "--clean"},
     {RunAction::Restore, "--restore"},
     {RunAction::ListBackups, "--list-backups"},
+    {RunAction::DeleteBackup, "--delete-backup"},
+    {RunAction::DeleteOldBackups, "--delete-backups-older-than"},
 };
 
 // The options that go with some actions only; --quiet, --help and --version
@@ -33,6 +36,7 @@ const OptionRule Rules[] = {
     {"--json",
      [](const SharedOptions& o) { return o.JsonFile.has_value(); },
      {RunAction::Scan, RunAction::Clean}},
+    {"--only", [](const SharedOptions& o) { return !o.OnlyItems.empty(); }, {RunAction::Restore}},
 };
 
 std::string_view NameOf(RunAction action) {
@@ -89,10 +93,27 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFol
         Option::WithValue("--json", "--json needs a file name, or - for standard output",
                           [&options](const std::string& file) { options.JsonFile = file; }),
         Option::Flag({"--quiet"}, [&options] { options.Quiet = true; }),
+        Option::WithValue(
+            "--only", "--only needs an item of the backup, as --list-backups names it",
+            [&options](const std::string& item) { options.OnlyItems.push_back(item); }),
     };
     for (const ActionName& action : Actions) {
         auto named = [&options, chosen = action.Action] { options.ActionsNamed.push_back(chosen); };
-        if (action.Action == RunAction::Restore && place == RestoreFolderPlace::AfterTheOption)
+        if (action.Action == RunAction::DeleteBackup)
+            table.push_back(Option::WithValue(action.Name,
+                                              "--delete-backup needs a backup's folder",
+                                              [&options, named](const std::string& folder) {
+                                                  named();
+                                                  options.DeleteFolder = folder;
+                                              }));
+        else if (action.Action == RunAction::DeleteOldBackups)
+            table.push_back(Option::WithValue(action.Name,
+                                              "--delete-backups-older-than needs a number of days",
+                                              [&options, named](const std::string& days) {
+                                                  named();
+                                                  options.OlderThanText = days;
+                                              }));
+        else if (action.Action == RunAction::Restore && place == RestoreFolderPlace::AfterTheOption)
             table.push_back(
                 Option::WithValueIfGiven(action.Name, [&options, named](const std::string& folder) {
                     named();
@@ -117,12 +138,33 @@ std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
     if (named.size() > 1)
         return "one of " + Listed(EveryAction(), " and ") + " only";
     options.Action = named.empty() ? *whenNoneNamed : named.front();
+    if (options.Action == RunAction::DeleteOldBackups) {
+        const std::string& days = options.OlderThanText;
+        const auto read =
+            std::from_chars(days.data(), days.data() + days.size(), options.OlderThanDays);
+        if (read.ec != std::errc() || read.ptr != days.data() + days.size() ||
+            options.OlderThanDays < 0)
+            return "--delete-backups-older-than needs a whole number of days, 0 or more: " + days;
+    }
     for (const OptionRule& rule : Rules) {
         if (rule.Given(options) && std::find(rule.GoesWith.begin(), rule.GoesWith.end(),
                                              options.Action) == rule.GoesWith.end())
             return std::string(rule.Name) + " goes with " + Listed(rule.GoesWith, " or ");
     }
     return std::nullopt;
+}
+
+std::string BackupOptionsHelp(std::string_view backupWord) {
+    return "  --only ITEM     with --restore: put back only this item, named as\r\n"
+           "                  --list-backups names it (give --only for each one)\r\n"
+           "  --delete-backup " +
+           std::string(backupWord) +
+           "\r\n"
+           "                  delete a backup of the backup folder; it can no longer\r\n"
+           "                  be put back\r\n"
+           "  --delete-backups-older-than DAYS\r\n"
+           "                  delete every backup made more than DAYS days ago (the\r\n"
+           "                  date its name gives), but never the newest one\r\n";
 }
 
 std::string OutputOptionsHelp(std::string_view statusShownOn) {
@@ -144,7 +186,8 @@ std::string ExitCodesHelp(const ExitCodeWords& words) {
                        ", 3 spyware found and something could not be removed" +
                        std::string(words.StillThere) +
                        ". --restore: 0 all put back, 3 something was skipped because it "
-                       "exists, 2 no backup to restore.",
+                       "exists, 2 no backup to restore. Deleting backups: 0 deleted, 3 "
+                       "something stayed, 2 refused.",
                    words.Width);
 }
 

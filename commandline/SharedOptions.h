@@ -15,7 +15,7 @@ namespace quorvex {
 
 // What a run without a window does: one action, named once. --clean scans
 // first, so --scan beside it asks for nothing more.
-enum class RunAction { Scan, Clean, Restore, ListBackups };
+enum class RunAction { Scan, Clean, Restore, ListBackups, DeleteBackup, DeleteOldBackups };
 
 struct SharedOptions {
     bool Help = false;
@@ -25,6 +25,10 @@ struct SharedOptions {
     bool Quiet = false;                  // no status line while the scan runs
     RunAction Action = RunAction::Scan;  // set by CheckActionAndOptions
     std::string RestoreFolder;           // --restore: empty for the newest backup
+    std::vector<std::string> OnlyItems;  // --only, once for each item: with --restore
+    std::string DeleteFolder;            // --delete-backup
+    int OlderThanDays = 0;               // --delete-backups-older-than
+    std::string OlderThanText;           // as given, read by CheckActionAndOptions
     // The actions named, in order, as the table reads them.
     std::vector<RunAction> ActionsNamed;
 };
@@ -44,6 +48,9 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFol
 std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
                                                  std::optional<RunAction> whenNoneNamed);
 
+// Their lines in the usage text for --only and the deletions of backups,
+// where a program names a backup by backupWord ("FOLDER", "BACKUP").
+std::string BackupOptionsHelp(std::string_view backupWord);
 // Their lines in the usage text: what a scan writes besides its log
 // (--report, --json, --quiet; statusShownOn is where the status line shows,
 // "console" or "terminal"), and --help and --version.

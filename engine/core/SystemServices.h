@@ -199,6 +199,10 @@ class HeldFolder {
     // it moves: what it lands with is what it had.
     virtual ChangeResult MoveTo(std::string_view name, HeldFolder& target,
                                 std::string_view targetName, std::string_view descriptor) = 0;
+    // Deletes a file or an empty folder inside, through a handle opened
+    // without following a link; a link is refused (LinkNotRemovable), a
+    // folder not empty too.
+    virtual ChangeResult Delete(std::string_view name) = 0;
 };
 
 // The folders held on the way to each change, shared by the changes that

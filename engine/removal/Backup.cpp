@@ -5,6 +5,7 @@
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -481,6 +482,19 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
                            std::move(permissions->second)});
     }
     return entries;
+}
+
+bool IsBackupItem(const BackupEntry& entry) {
+    return entry.Kind != "hive";
+}
+
+int CountBackupItems(const std::vector<BackupEntry>& entries) {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), IsBackupItem));
+}
+
+std::string BackupItemName(const BackupEntry& entry) {
+    return entry.Kind == "value" ? entry.Origin + ", value \"" + entry.ValueName + "\""
+                                 : entry.Origin;
 }
 
 } // namespace quorvex

@@ -96,6 +96,15 @@ class Backup {
     std::optional<ChangeResult> stopped_;
 };
 
+// What the backups list, the question before a restore, its result and the
+// command line all count: a file, a folder, a key with everything below it,
+// a value. The registry files kept beside them are no items of their own.
+bool IsBackupItem(const BackupEntry& entry);
+int CountBackupItems(const std::vector<BackupEntry>& entries);
+// An item as the items list and a restore's result name it: a path, a key,
+// or "KEY, value "NAME"".
+std::string BackupItemName(const BackupEntry& entry);
+
 // The manifest's text and back. Its last line, cut short by a removal
 // stopped while appending it, is left out.
 std::string FormatManifest(const std::string& restoreCommand,

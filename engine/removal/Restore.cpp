@@ -3,6 +3,7 @@
 #include "engine/core/RegistryRoots.h"
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
+#include "engine/core/UnicodeCase.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/BackupTrust.h"
 #include "engine/removal/ItemPermissions.h"
@@ -98,6 +99,69 @@ void PermitWithinItem(HeldFolder& keptIn, const std::string& name, const BackupE
     });
 }
 
+// Moves into a folder that exists what it lacks of the folder kept in the
+// backup, folder by folder; nothing there is replaced, no link is entered.
+// Each file or folder left in the backup is named. True when any moved.
+bool MergeInto(HeldFolder& kept, HeldFolder& there, const std::string& origin,
+               RestoreResult& result) {
+    std::optional<std::vector<std::string>> names = kept.Names();
+    if (!names) {
+        result.LeftWithin.push_back(origin + ": cannot be listed in the backup");
+        return false;
+    }
+    bool moved = false;
+    for (const std::string& name : *names) {
+        const std::string path = origin + "\\" + name;
+        const SecurityReading inBackup = kept.Look(name);
+        const SecurityReading inPlace = there.Look(name);
+        if (inBackup.ReparsePoint || inPlace.ReparsePoint)
+            result.LeftWithin.push_back(path + ": reached through a link");
+        else if (inPlace.Status == SecurityReading::State::Missing) {
+            if (ChangeResult move = kept.MoveTo(name, there, name, ""); move)
+                moved = true;
+            else
+                result.LeftWithin.push_back(path + ": " + move.Text());
+        } else if (inBackup.Directory && inPlace.Directory) {
+            HeldFolderResult from = kept.Hold(name);
+            HeldFolderResult to = there.Hold(name);
+            if (from.Folder && to.Folder)
+                moved = MergeInto(*from.Folder, *to.Folder, path, result) || moved;
+            else
+                result.LeftWithin.push_back(path + ": cannot be opened");
+        } else
+            result.LeftWithin.push_back(path + ": exists");
+    }
+    return moved;
+}
+
+// A folder item whose folder is there again: what it lacks goes back.
+void MergeFolderItem(FileServices& files, HeldFolder& keptIn, const std::string& storedName,
+                     const BackupEntry& entry, RestoreResult& result) {
+    const std::string& origin = entry.Origin;
+    HeldFolderResult kept = keptIn.Hold(storedName);
+    HeldFolderResult there = files.HoldFolder(origin);
+    if (!there.Link.empty() || !kept.Link.empty()) {
+        result.Skipped.push_back(origin + ": reached through a link");
+        return;
+    }
+    if (!kept.Folder || !there.Folder) {
+        result.Skipped.push_back(origin + ": " +
+                                 (kept.Folder ? there.Failure : kept.Failure).Text());
+        return;
+    }
+    // What moves lands with what it had; what stays is private again.
+    PermitWithinItem(keptIn, storedName, entry, true);
+    const std::size_t named = result.LeftWithin.size();
+    const bool moved = MergeInto(*kept.Folder, *there.Folder, origin, result);
+    PermitWithinItem(keptIn, storedName, entry, false);
+    if (moved)
+        result.PutBack.push_back(origin);
+    else if (result.LeftWithin.size() == named)
+        result.InPlace.push_back(origin); // an empty folder, there again
+    else
+        result.Skipped.push_back(origin + ": exists, with all it held");
+}
+
 void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entry,
                  RestoreResult& result) {
     const std::string& origin = entry.Origin;
@@ -114,17 +178,23 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
     const std::string storedName = ExtractFileName(entry.Stored);
     const SecurityReading item = keptIn ? keptIn->Look(storedName) : SecurityReading{};
     const bool inBackup = item.Status != SecurityReading::State::Missing;
-    const bool inPlace = files.FileExists(origin) || files.DirectoryExists(origin);
+    const bool folderThere = files.DirectoryExists(origin);
+    const bool inPlace = files.FileExists(origin) || folderThere;
     // A file that was in use was copied and is to go when Windows restarts:
     // put back, or still in place, it stays.
     if (entry.How == "copied" && (inPlace || inBackup))
         files.CancelDeleteAtRestart(origin);
-    // A removal cut short may have listed an item it never moved, and a file
-    // in use is still in its place until the restart: nothing to do.
-    if (!inBackup && inPlace)
+    // A removal cut short may have listed an item it never moved, a file in
+    // use is still in its place until the restart, and what was put back
+    // before is no longer in the backup: nothing to do.
+    if ((!inBackup && inPlace) || (inPlace && entry.How == "copied")) {
+        result.InPlace.push_back(origin);
         return;
-    if (inPlace && entry.How == "copied")
+    }
+    if (inPlace && entry.Kind == "folder" && folderThere && item.Directory && !item.ReparsePoint) {
+        MergeFolderItem(files, *keptIn, storedName, entry, result);
         return;
+    }
     if (inPlace) {
         result.Skipped.push_back(origin + ": exists");
         return;
@@ -152,16 +222,36 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
     if (ChangeResult moved =
             keptIn->MoveTo(storedName, *target.Folder, ExtractFileName(origin), permissions);
         moved)
-        ++result.Restored;
+        result.PutBack.push_back(origin);
     else {
         PermitWithinItem(*keptIn, storedName, entry, false);
         result.Skipped.push_back(origin + ": " + moved.Text());
     }
 }
 
+// What became of one key or value item of the manifest.
+struct RegistryItem {
+    bool Asked = false;
+    bool Seen = false;                 // registry.reg holds some of it
+    int Changed = 0;                   // values written, keys made
+    std::vector<std::string> Problems; // "KEY, value "X": exists"
+    std::string FirstReason;
+};
+
+void NoteProblem(RegistryItem& item, const std::string& name, const std::string& reason) {
+    if (item.Problems.empty())
+        item.FirstReason = reason;
+    item.Problems.push_back(name + ": " + reason);
+}
+
+std::string ValueText(const std::string& keyPath, const std::string& valueName) {
+    return keyPath + ", value \"" + valueName + "\"";
+}
+
 struct WrittenValue {
     const RegFileKey& Key;
     std::string Name;
+    std::size_t Item;
 };
 
 struct KeyPlace {
@@ -185,40 +275,104 @@ bool ValueThere(Registry& registry, const WrittenValue& value) {
 }
 
 void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverage& coverage,
-                RestoreResult& result, std::vector<WrittenValue>& written) {
+                std::vector<RegistryItem>& items, RestoreResult& result,
+                std::vector<WrittenValue>& written) {
     if (!coverage.CoversAnyOf(key.Path)) {
-        result.Skipped.push_back(key.Path + ": not listed in the manifest");
+        result.LeftWithin.push_back(key.Path + ": not listed in the manifest");
         return;
     }
+    const std::optional<std::size_t> keyItem = coverage.ItemOfKey(key.Path);
+    const bool keyAsked = keyItem && items[*keyItem].Asked;
+    // Each value asked for, with the item it belongs to.
+    std::vector<std::pair<const RegFileValue*, std::size_t>> values;
+    for (const RegFileValue& value : key.Values)
+        if (auto item = coverage.ItemOfValue(key.Path, value.Name); !item)
+            result.LeftWithin.push_back(ValueText(key.Path, value.Name) +
+                                        ": not listed in the manifest");
+        else if (items[*item].Asked)
+            values.emplace_back(&value, *item);
+    if (!keyAsked && values.empty())
+        return;
+    if (keyAsked)
+        items[*keyItem].Seen = true;
+    for (const auto& [value, item] : values)
+        items[item].Seen = true;
+    auto failAll = [&](const std::string& reason) {
+        if (keyAsked)
+            NoteProblem(items[*keyItem], key.Path, reason);
+        for (const auto& [value, item] : values)
+            NoteProblem(items[item], ValueText(key.Path, value->Name), reason);
+    };
     KeyPlace place = PlaceOf(key);
     if (!place.Root) {
-        result.Skipped.push_back(key.Path + ": unknown root key");
+        failAll("unknown root key");
         return;
     }
     registry.SetRoot(*place.Root);
+    const bool existed = registry.KeyExists(place.Path);
     if (ChangeResult opened = registry.OpenKey(place.Path, true); !opened) {
-        result.Skipped.push_back(key.Path + ": cannot be created (" + opened.Text() + ")");
+        failAll("cannot be created (" + opened.Text() + ")");
         return;
     }
-    for (const RegFileValue& value : key.Values) {
-        std::string name = key.Path + ", value \"" + value.Name + "\"";
-        if (!coverage.CoversValue(key.Path, value.Name))
-            result.Skipped.push_back(name + ": not listed in the manifest");
-        else if (registry.ValueExists(value.Name))
-            result.Skipped.push_back(name + ": exists");
-        else if (ChangeResult wrote = registry.WriteValue(value.Name, value.Value)) {
-            ++result.Restored;
-            written.push_back({key, value.Name});
+    if (!existed && keyAsked)
+        ++items[*keyItem].Changed;
+    for (const auto& [value, item] : values) {
+        const std::string name = ValueText(key.Path, value->Name);
+        if (registry.ValueExists(value->Name)) {
+            if (registry.ReadValue(value->Name) != value->Value)
+                NoteProblem(items[item], name, "exists");
+        } else if (ChangeResult wrote = registry.WriteValue(value->Name, value->Value)) {
+            ++items[item].Changed;
+            written.push_back({key, value->Name, item});
         } else
-            result.Skipped.push_back(name + ": cannot be written (" + wrote.Text() + ")");
+            NoteProblem(items[item], name, "cannot be written (" + wrote.Text() + ")");
     }
     registry.CloseKey();
+}
+
+// Each key and value item ends in one list; what of a key put back was not
+// is named besides (a key skipped whole is named once).
+void SortRegistryItems(const std::vector<BackupEntry>& entries,
+                       const std::vector<RegistryItem>& items, RestoreResult& result) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RegistryItem& item = items[i];
+        if (!item.Asked || (entries[i].Kind != "key" && entries[i].Kind != "value"))
+            continue;
+        const std::string name = BackupItemName(entries[i]);
+        if (!item.Seen)
+            result.Skipped.push_back(name + ": not in " + std::string(RegistryFileName));
+        else if (item.Changed > 0 || item.Problems.empty())
+            (item.Changed > 0 ? result.PutBack : result.InPlace).push_back(name);
+        else
+            result.Skipped.push_back(name + ": " + item.FirstReason);
+        if (item.Changed > 0)
+            result.LeftWithin.insert(result.LeftWithin.end(), item.Problems.begin(),
+                                     item.Problems.end());
+    }
+}
+
+// Which items are asked for; the names asked that match none, in unknown.
+std::vector<RegistryItem> AskedItems(const std::vector<BackupEntry>& entries,
+                                     const std::vector<std::string>& only,
+                                     std::vector<std::string>& unknown) {
+    std::vector<RegistryItem> items(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        items[i].Asked = IsBackupItem(entries[i]) && only.empty();
+    for (const std::string& name : only) {
+        bool found = false;
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            if (IsBackupItem(entries[i]) && SameTextUnicode(BackupItemName(entries[i]), name))
+                items[i].Asked = found = true;
+        if (!found)
+            unknown.push_back(name);
+    }
+    return items;
 }
 
 } // namespace
 
 RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
-                            const std::string& folder) {
+                            const std::string& folder, const std::vector<std::string>& only) {
     RestoreResult result;
     // The folders items go back into held once for all of them.
     const std::unique_ptr<SharedFolderHolds> sharing = files.ShareHeldFolders();
@@ -259,6 +413,11 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
     if (!entries || !keys)
         return result;
     result.Readable = true;
+    std::vector<RegistryItem> items = AskedItems(*entries, only, result.Unknown);
+    if (!result.Unknown.empty())
+        return result;
+    result.Items = static_cast<int>(std::count_if(
+        items.begin(), items.end(), [](const RegistryItem& item) { return item.Asked; }));
     if (std::string torn = TornRecordNote(manifest.Bytes, regFile.Bytes); !torn.empty())
         result.Note += (result.Note.empty() ? "" : "\r\n") + torn;
     KeptFolders kept(backup);
@@ -268,14 +427,14 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
     }
     // The last item removed goes back first: a file may have gone before the
     // folder that held it, and the folder must be back before the file.
-    for (auto entry = entries->rbegin(); entry != entries->rend(); ++entry)
-        if (entry->Kind == "file" || entry->Kind == "folder")
-            RestoreItem(files, kept, *entry, result);
+    for (std::size_t i = entries->size(); i-- > 0;)
+        if (items[i].Asked && ((*entries)[i].Kind == "file" || (*entries)[i].Kind == "folder"))
+            RestoreItem(files, kept, (*entries)[i], result);
     auto registry = registries.CreateRegistry(RegAccess::ReadWrite);
     std::vector<WrittenValue> written;
     const ManifestCoverage coverage(*entries);
     for (const RegFileKey& key : *keys)
-        RestoreKey(*registry, key, coverage, result, written);
+        RestoreKey(*registry, key, coverage, items, result, written);
     // A value counts as put back once the system keeps it: changes it holds
     // back may still fail to be written.
     const ChangeResult committed =
@@ -283,10 +442,11 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
     if (!committed)
         for (const WrittenValue& value : written)
             if (!ValueThere(*registry, value)) {
-                --result.Restored;
-                result.Skipped.push_back(value.Key.Path + ", value \"" + value.Name +
-                                         "\": cannot be written (" + committed.Text() + ")");
+                --items[value.Item].Changed;
+                NoteProblem(items[value.Item], ValueText(value.Key.Path, value.Name),
+                            "cannot be written (" + committed.Text() + ")");
             }
+    SortRegistryItems(*entries, items, result);
     return result;
 }
 
@@ -295,7 +455,10 @@ std::string UnreadableBackupText(const std::string& folder) {
 }
 
 std::string RestoredText(const std::string& folder, const RestoreResult& result) {
-    return "Restored from " + folder + ": " + std::to_string(result.Restored) + " put back.";
+    return "Restored from " + folder + ": " + std::to_string(result.Restored()) + " of " +
+           std::to_string(result.Items) + (result.Items == 1 ? " item" : " items") + " put back, " +
+           std::to_string(result.InPlace.size()) + " already in place, " +
+           std::to_string(result.Skipped.size()) + " skipped.";
 }
 
 namespace {
@@ -344,12 +507,13 @@ std::vector<BackupSummary> ListBackups(FileServices& files, std::vector<std::str
         if (tooLarge && passedOver)
             passedOver->push_back(folder + ": its manifest.txt is larger than any removal writes, "
                                            "so it was not read");
-        // The registry files kept beside the items are no items of their own.
-        if (auto entries = bytes ? ParseManifest(*bytes) : std::nullopt)
-            backups.push_back({folder, ExtractFileName(folder),
-                               static_cast<int>(std::count_if(
-                                   entries->begin(), entries->end(),
-                                   [](const BackupEntry& e) { return e.Kind != "hive"; }))});
+        if (auto entries = bytes ? ParseManifest(*bytes) : std::nullopt) {
+            BackupSummary& backup = backups.emplace_back(
+                BackupSummary{folder, ExtractFileName(folder), CountBackupItems(*entries), {}});
+            for (const BackupEntry& entry : *entries)
+                if (IsBackupItem(entry))
+                    backup.ItemNames.push_back(BackupItemName(entry));
+        }
     }
     return backups;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Putting a backup back: files and folders are moved to where they came
 // from, keys and values written again. Nothing that exists is overwritten:
-// such items are skipped and named. Only a backup no one else can change is
+// such items are skipped and named, and a folder there again gets back only
+// what it lacks. Only a backup no one else can change is
 // read, and only what its manifest says a removal took goes back.
 #include "engine/core/SystemServices.h"
 #include "engine/removal/Backup.h"
@@ -12,26 +13,39 @@
 
 namespace quorvex {
 
+// Each item of the backup (CountBackupItems) ends in one of PutBack, InPlace
+// and Skipped, named as BackupItemName names it.
 struct RestoreResult {
     std::string Refusal;   // why the backup cannot be trusted; nothing was read
     std::string Note;      // the drive keeps no Windows permissions; a record cut short
     bool Readable = false; // the folder holds a backup that could be read
-    int Restored = 0;
+    int Items = 0;         // the items asked for: all of the backup's, or those named
+    std::vector<std::string> PutBack;
+    std::vector<std::string> InPlace; // there already as the backup has it
     std::vector<std::string> Skipped; // "C:\x\tsad.dll: exists"
+    // What is no item of its own and was not put back, within an item: a
+    // file of a folder that exists, a value of a key. "C:\x\a.dat: exists"
+    std::vector<std::string> LeftWithin;
+    // Names asked for that the backup does not hold: nothing was changed.
+    std::vector<std::string> Unknown;
+    int Restored() const { return static_cast<int>(PutBack.size()); }
 };
 
+// Puts back every item of the backup, or only those named in only (as
+// BackupItemName names them, letter case aside).
 RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
-                            const std::string& folder);
+                            const std::string& folder, const std::vector<std::string>& only = {});
 // What to tell when the folder holds no backup that can be read.
 std::string UnreadableBackupText(const std::string& folder);
-// What went back: "Restored from X: 3 put back.", in the command line's and
-// the window's words alike.
+// What came of it: "Restored from X: 3 put back, 1 already in place, 0
+// skipped (of 4 items).", in the command line's and the window's words alike.
 std::string RestoredText(const std::string& folder, const RestoreResult& result);
 
 struct BackupSummary {
     std::string Folder;
-    std::string Name; // the date and time it was made: "2026-12-13 23.10.00"
-    int Items = 0;
+    std::string Name;                        // the date and time it was made: "2026-12-13 23.10.00"
+    int Items = 0;                           // CountBackupItems
+    std::vector<std::string> ItemNames = {}; // BackupItemName of each, as --only takes them
 };
 
 // Every folder under the backup root that holds a manifest, readable or

@@ -99,11 +99,12 @@ bool IsBelowFolder(std::string_view path, std::string_view folder) {
 }
 
 ManifestCoverage::ManifestCoverage(const std::vector<BackupEntry>& entries) {
-    for (const BackupEntry& entry : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const BackupEntry& entry = entries[i];
         if (entry.Kind == "key")
-            keys_.insert(AsciiUpper(entry.Origin));
+            keys_.emplace(AsciiUpper(entry.Origin), i);
         else if (entry.Kind == "value") {
-            values_.emplace(AsciiUpper(entry.Origin), AsciiUpper(entry.ValueName));
+            values_.emplace(std::pair{AsciiUpper(entry.Origin), AsciiUpper(entry.ValueName)}, i);
             keysWithValues_.insert(AsciiUpper(entry.Origin));
         }
     }
@@ -111,20 +112,32 @@ ManifestCoverage::ManifestCoverage(const std::vector<BackupEntry>& entries) {
 
 // Looked up by the key and each key above it, so that the check of a whole
 // registry file takes its keys times their depth, not times the manifest.
-bool ManifestCoverage::CoversKey(std::string_view keyPath) const {
+std::optional<std::size_t> ManifestCoverage::ItemOfKey(std::string_view keyPath) const {
     std::string key = AsciiUpper(keyPath);
     while (true) {
-        if (keys_.contains(key))
-            return true;
+        if (auto found = keys_.find(key); found != keys_.end())
+            return found->second;
         const std::size_t slash = key.rfind('\\');
         if (slash == std::string::npos)
-            return false;
+            return std::nullopt;
         key.resize(slash);
     }
 }
 
+std::optional<std::size_t> ManifestCoverage::ItemOfValue(std::string_view keyPath,
+                                                         std::string_view valueName) const {
+    if (auto key = ItemOfKey(keyPath))
+        return key;
+    auto found = values_.find({AsciiUpper(keyPath), AsciiUpper(valueName)});
+    return found == values_.end() ? std::nullopt : std::optional(found->second);
+}
+
+bool ManifestCoverage::CoversKey(std::string_view keyPath) const {
+    return ItemOfKey(keyPath).has_value();
+}
+
 bool ManifestCoverage::CoversValue(std::string_view keyPath, std::string_view valueName) const {
-    return CoversKey(keyPath) || values_.contains({AsciiUpper(keyPath), AsciiUpper(valueName)});
+    return ItemOfValue(keyPath, valueName).has_value();
 }
 
 bool ManifestCoverage::CoversAnyOf(std::string_view keyPath) const {

@@ -4,6 +4,8 @@
 // paths, and write back only the keys and values its manifest lists.
 #include "engine/removal/Backup.h"
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,11 +49,16 @@ class ManifestCoverage {
     bool CoversValue(std::string_view keyPath, std::string_view valueName) const;
     // The key, or any of its values.
     bool CoversAnyOf(std::string_view keyPath) const;
+    // The index in the manifest of the item a key or value belongs to: the
+    // "key" entry above it, else the "value" entry naming it.
+    std::optional<std::size_t> ItemOfKey(std::string_view keyPath) const;
+    std::optional<std::size_t> ItemOfValue(std::string_view keyPath,
+                                           std::string_view valueName) const;
 
   private:
-    // Upper-cased, as the registry compares names.
-    std::set<std::string> keys_;
-    std::set<std::pair<std::string, std::string>> values_;
+    // Upper-cased, as the registry compares names; each with its index.
+    std::map<std::string, std::size_t> keys_;
+    std::map<std::pair<std::string, std::string>, std::size_t> values_;
     std::set<std::string> keysWithValues_;
 };
 

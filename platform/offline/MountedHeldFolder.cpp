@@ -207,4 +207,17 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
     return ResultOf(moved);
 }
 
+ChangeResult MountedHeldFolder::Delete(std::string_view asked) {
+    std::string name;
+    struct stat status;
+    if (ChangeResult found = FindToChange(Innermost(), asked, name, status); !found)
+        return found;
+    // unlinkat never follows the last part: whatever stands there now, only
+    // that entry goes.
+    if (unlinkat(Innermost(), name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0)
+        return FailureOf(errno);
+    drive_.ForgetOpenFolders(); // a folder the drive kept open may be gone
+    return ChangeResult::Done();
+}
+
 } // namespace quorvex::offline

@@ -25,6 +25,7 @@ class MountedHeldFolder : public HeldFolder {
     HeldFileReading Read(std::string_view name, std::size_t limit) override;
     ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
                         std::string_view descriptor) override;
+    ChangeResult Delete(std::string_view name) override;
 
   private:
     MountedHeldFolder(MountedDrive& drive, std::vector<UniqueFd> folders, std::vector<Step> way)

@@ -1,9 +1,11 @@
 #include "platform/win32/Win32HeldFolder.h"
 
 #include "platform/win32/ChangeFailure.h"
+#include "platform/win32/FreshNames.h"
 #include "platform/win32/HandleChanges.h"
 #include "platform/win32/HandleCopy.h"
 #include "platform/win32/HeldFolders.h"
+#include "platform/win32/LateBound.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/OpenInFolder.h"
 #include "platform/win32/SecurityReadings.h"
@@ -274,6 +276,51 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
         return ChangeResult::Failed(
             SurvivalReason::NotSaved); // a tree moves only within its volume
     return ResultOfError(error);
+}
+
+namespace {
+
+// Whether the open item lies in the folder of this identity by the path its
+// handle ends at. Measured, Wine 8: a host link to a file reads as a plain
+// file, and deleting it deletes what it leads to; its handle's final path
+// names that.
+bool EndsInFolder(HANDLE item, const FileIdentity& folder) {
+    using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const auto finalPath =
+        LookUp<FinalPathCall>(L"kernel32.dll", "GetFinalPathNameByHandleW");
+    if (!finalPath)
+        return false;
+    std::wstring path(32768, L'\0');
+    const DWORD length = finalPath(item, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0 || length >= path.size())
+        return false;
+    path.resize(length);
+    FileHandle parent(CreateFileW(ParentOf(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info;
+    return parent && GetFileInformationByHandle(parent.Get(), &info) && IdentityOf(info) == folder;
+}
+
+} // namespace
+
+ChangeResult Win32HeldFolder::Delete(std::string_view name) {
+    FileHandle item;
+    DWORD attributes = 0;
+    // A link, a host link under Wine included, is refused here: its target is
+    // never reached.
+    if (ChangeResult opened =
+            OpenToChange(Utf8ToWide(name), DELETE | FILE_WRITE_ATTRIBUTES, item, attributes);
+        !opened)
+        return opened;
+    if (RunningUnderWine() && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+        !EndsInFolder(item.Get(), way_.back().Identity))
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    // A read-only file cannot be marked for deletion.
+    if (attributes & FILE_ATTRIBUTE_READONLY)
+        if (const DWORD error = SetAttributesOf(item.Get(), attributes & ~FILE_ATTRIBUTE_READONLY);
+            error != ERROR_SUCCESS)
+            return FailureOf(error);
+    return ResultOfError(DeleteWhenClosed(item.Get()));
 }
 
 } // namespace quorvex::win32

@@ -29,6 +29,7 @@ class Win32HeldFolder : public HeldFolder {
     HeldFileReading Read(std::string_view name, std::size_t limit) override;
     ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
                         std::string_view descriptor) override;
+    ChangeResult Delete(std::string_view name) override;
 
     // The same folders, held as long as either object is.
     HeldFolderResult Again() const;

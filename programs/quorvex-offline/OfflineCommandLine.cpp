@@ -90,7 +90,7 @@ class MountedInstallation : public HeadlessProgram {
     // that must not be changed refused.
     std::optional<int> Prepare(const SharedOptions& options, Console& console) override {
         const bool changes =
-            options.Action == RunAction::Clean || options.Action == RunAction::Restore;
+            options.Action != RunAction::Scan && options.Action != RunAction::ListBackups;
         OpenedInstallation opened =
             OpenInstallation(line_.WindowsRoot, changes ? HiveAccess::ReadWrite : HiveAccess::Read);
         if (!opened.Found) {
@@ -117,7 +117,8 @@ class MountedInstallation : public HeadlessProgram {
 
     int ListBackups(Console& console) override { return ListBackupsTo(*system_, console); }
 
-    int Restore(const std::string& asked, Console& console) override {
+    int Restore(const std::string& asked, const std::vector<std::string>& only,
+                Console& console) override {
         if (asked.find('/') != std::string::npos && !PlainHostPath(asked)) {
             console.Err("quorvex-offline: the backup " + asked +
                         " is not restored: name its folder without empty, \".\" or \"..\" "
@@ -131,7 +132,27 @@ class MountedInstallation : public HeadlessProgram {
                         ": a backup is put back on the drive it was made on.\r\n");
             return ExitFailure;
         }
-        return RestoreTo(*folder, *system_, console);
+        return RestoreTo(*folder, only, *system_, console);
+    }
+
+    int DeleteBackup(const std::string& asked, Console& console) override {
+        if (asked.find('/') != std::string::npos && !PlainHostPath(asked)) {
+            console.Err("quorvex-offline: the backup " + asked +
+                        " is not deleted: name its folder without empty, \".\" or \"..\" "
+                        "parts. Nothing was changed.\r\n");
+            return ExitFailure;
+        }
+        std::optional<std::string> folder = BackupFolderOnDrive(asked, *installation_, *system_);
+        if (!folder) {
+            console.Err("quorvex-offline: " + asked + " is not on the drive mounted at " +
+                        line_.WindowsRoot + ".\r\n");
+            return ExitFailure;
+        }
+        return DeleteBackupTo(*folder, *system_, console);
+    }
+
+    int DeleteBackupsOlderThan(int days, Console& console) override {
+        return DeleteBackupsOlderThanTo(days, *system_, console);
     }
 
     ClockServices& Clock() override { return *system_; }
@@ -188,8 +209,10 @@ ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>&
 std::string OfflineUsageText() {
     return "Usage: quorvex-offline --scan | --clean [--report FILE] [--json FILE] [--quiet]\r\n"
            "                       WINDOWS_ROOT\r\n"
-           "       quorvex-offline --restore [BACKUP] WINDOWS_ROOT\r\n"
+           "       quorvex-offline --restore [BACKUP] [--only ITEM]... WINDOWS_ROOT\r\n"
            "       quorvex-offline --list-backups WINDOWS_ROOT\r\n"
+           "       quorvex-offline --delete-backup BACKUP WINDOWS_ROOT\r\n"
+           "       quorvex-offline --delete-backups-older-than DAYS WINDOWS_ROOT\r\n"
            "       quorvex-offline --help | --version\r\n"
            "\r\n"
            "Scans and cleans a Windows installation that is not running, from its\r\n"
@@ -209,8 +232,8 @@ std::string OfflineUsageText() {
            OutputOptionsHelp("terminal") +
            "  --restore [BACKUP]  put a backup back (the newest without BACKUP: its\r\n"
            "                  folder or its name); nothing that exists is overwritten\r\n"
-           "  --list-backups  list the backups with their dates and item counts\r\n" +
-           InformationOptionsHelp() + "\r\n" +
+           "  --list-backups  list the backups with their dates and items\r\n" +
+           BackupOptionsHelp("BACKUP") + InformationOptionsHelp() + "\r\n" +
            ExitCodesHelp({"bad usage, an installation that cannot be read or must not be "
                           "changed, or another failure (explained on standard error)",
                           "", 74});

@@ -26,7 +26,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
     return "Usage: quorvex.exe [--scan] [--clean] [--report FILE] [--json FILE] [--quiet]\r\n"
            "                   [--help] [--version]\r\n"
-           "       quorvex.exe --restore [FOLDER] | --list-backups\r\n"
+           "       quorvex.exe --restore [FOLDER] [--only ITEM]... | --list-backups\r\n"
+           "       quorvex.exe --delete-backup FOLDER | --delete-backups-older-than DAYS\r\n"
            "\r\n"
            "Without arguments Quorvex opens its window.\r\n"
            "\r\n"
@@ -40,8 +41,8 @@ std::string UsageText() {
            OutputOptionsHelp("console") +
            "  --restore [FOLDER]  put a backup back (the newest one without FOLDER);\r\n"
            "                  nothing that exists is overwritten\r\n"
-           "  --list-backups  list the backups with their dates and item counts\r\n" +
-           InformationOptionsHelp() + "\r\n" +
+           "  --list-backups  list the backups with their dates and items\r\n" +
+           BackupOptionsHelp("FOLDER") + InformationOptionsHelp() + "\r\n" +
            ExitCodesHelp({"bad usage or a failure of the program",
                           " (restart Windows and run Quorvex again)", 79}) +
            "Backups live where only SYSTEM and the Administrators may change them: a\r\n"
@@ -62,8 +63,15 @@ class RunningWindows : public HeadlessProgram {
     }
     std::optional<int> Prepare(const SharedOptions&, Console&) override { return std::nullopt; }
     int ListBackups(Console& console) override { return ListBackupsTo(system_, console); }
-    int Restore(const std::string& folder, Console& console) override {
-        return RestoreTo(folder, system_, console);
+    int Restore(const std::string& folder, const std::vector<std::string>& only,
+                Console& console) override {
+        return RestoreTo(folder, only, system_, console);
+    }
+    int DeleteBackup(const std::string& folder, Console& console) override {
+        return DeleteBackupTo(folder, system_, console);
+    }
+    int DeleteBackupsOlderThan(int days, Console& console) override {
+        return DeleteBackupsOlderThanTo(days, system_, console);
     }
     ClockServices& Clock() override { return system_; }
 

@@ -71,15 +71,18 @@ run_quorvex list 0 --list-backups >/dev/null
 grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\.[0-9]{2}\.[0-9]{2}  59 items  C:\\ProgramData\\Quorvex\\Backup\\' \
     "$WORK/list.out" || fail "unexpected backup list: $(cat "$WORK/list.out")"
 run_quorvex restore 0 --restore >/dev/null
+# The list, the restore and its names count the same 59 items.
+grep -q ': 59 of 59 items put back, 0 already in place, 0 skipped\.' "$WORK/restore.out" &&
+    [ "$(tr -d '\r' <"$WORK/restore.err" | grep -c '^Put back ')" = 59 ] ||
+    fail "the restore counts differ from the list: $(cat "$WORK/restore.out" "$WORK/restore.err")"
 "$WINE" "$HELPERS/PlantTraces.exe" snapshot | tr -d '\r' >"$WORK/restored.snapshot"
 diff -u "$WORK/planted.snapshot" "$WORK/restored.snapshot" >&2 ||
     fail "the restored traces differ from the planted ones (- planted, + restored)"
 check_state "${NOT_PROCESSES[@]/ (held open)/}" # its holder has ended
-run_quorvex restore-again 3 --restore >/dev/null
-# The files are in their places and no longer in the backup: nothing to do.
-grep -q ': 0 put back\.' "$WORK/restore-again.out" &&
-    grep -q '^Skipped HKEY_' "$WORK/restore-again.err" &&
-    ! grep -q '^Skipped C:\\' "$WORK/restore-again.err" ||
+run_quorvex restore-again 0 --restore >/dev/null
+# Every item is where the backup has it: in place, nothing put back or skipped.
+grep -q ': 0 of 59 items put back, 59 already in place, 0 skipped\.' "$WORK/restore-again.out" &&
+    ! grep -q '^Skipped ' "$WORK/restore-again.err" ||
     fail "a second restore put something back: $(cat "$WORK/restore-again.out" "$WORK/restore-again.err")"
 
 echo "PASS"

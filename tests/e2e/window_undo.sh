@@ -42,9 +42,10 @@ tr -d '\r' <"$DRIVE_C/window-question.txt" | head -1 |
 drive result 'C:\window-restored.txt'
 tr -d '\r' <"$DRIVE_C/window-restored.txt" >"$WORK/restored.txt"
 # amcis.dll was in use: copied, and left to go at the next start. Still in
-# its place, it is nothing to put back, and its deletion is taken back.
-grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ put back\.$' "$WORK/restored.txt" &&
-    ! grep -qi 'amcis.dll' "$WORK/restored.txt" ||
+# its place, it is already in place, and its deletion is taken back.
+grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ of [0-9]+ items? put back, [0-9]+ already in place, [0-9]+ skipped\.$' "$WORK/restored.txt" &&
+    grep -qi 'amcis\.dll | already in place | $' "$WORK/restored.txt" &&
+    ! grep -i 'amcis\.dll' "$WORK/restored.txt" | grep -qv '| already in place |' ||
     fail "unexpected message: $(cat "$WORK/restored.txt")"
 if "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \
     /v PendingFileRenameOperations 2>/dev/null | tr -d '\r' | grep -qi 'amcis.dll'; then

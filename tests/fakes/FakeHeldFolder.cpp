@@ -132,4 +132,20 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
     return ChangeResult::Done();
 }
 
+ChangeResult FakeHeldFolder::Delete(std::string_view name) {
+    FakeNode* folder = nodes_.back();
+    FakeNode* entry = folder->Find(name);
+    if (!entry)
+        return ChangeResult::Failed(SurvivalReason::Other);
+    if (entry->Attributes & AttrReparsePoint)
+        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
+    if (entry->Locked || entry->Holds > 0)
+        return ChangeResult::Failed(SurvivalReason::InUse);
+    if (!entry->Children.empty())
+        return ChangeResult::Failed(SurvivalReason::Other); // a folder not empty
+    std::erase_if(folder->Children,
+                  [&](const std::unique_ptr<FakeNode>& c) { return c.get() == entry; });
+    return ChangeResult::Done();
+}
+
 } // namespace quorvex::fakes

@@ -32,6 +32,7 @@ class FakeHeldFolder : public HeldFolder {
     HeldFileReading Read(std::string_view name, std::size_t limit) override;
     ChangeResult MoveTo(std::string_view name, HeldFolder& target, std::string_view targetName,
                         std::string_view descriptor) override;
+    ChangeResult Delete(std::string_view name) override;
 
   private:
     FakeHeldFolder(std::vector<FakeNode*> nodes, std::vector<Step> way, SecurityOf security);

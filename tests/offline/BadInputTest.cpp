@@ -157,11 +157,14 @@ TEST(CommandLine, UsageMistakesAreNamed) {
         std::string Error;
     } cases[] = {
         {{"--scan"}, "the Windows folder is missing"},
-        {{"/mnt/win"}, "--scan, --clean, --restore or --list-backups is missing"},
+        {{"/mnt/win"},
+         "--scan, --clean, --restore, --list-backups, --delete-backup or "
+         "--delete-backups-older-than is missing"},
         {{"--scan", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
         {{"--restore", "/backup", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
         {{"--scan", "--restore", "/mnt/a"},
-         "one of --scan, --clean, --restore and --list-backups only"},
+         "one of --scan, --clean, --restore, --list-backups, --delete-backup and "
+         "--delete-backups-older-than only"},
         {{"--scan", "/mnt/a", "--report"}, "--report needs a file name"},
         {{"--restore", "--report", "r.txt", "/mnt/a"}, "--report goes with --scan or --clean"},
         {{"--list-backups", "/backup", "/mnt/a"}, "one Windows folder only: /mnt/a"},

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include <sys/mount.h>
@@ -172,10 +173,10 @@ TEST_F(PlantedDrive, ABackupIsFoundByEachOfItsNames) {
         ASSERT_EQ(RunQuorvexOffline({"--clean", drive}).ExitCode, 1);
         OfflineRun list = RunQuorvexOffline({"--list-backups", drive});
         ASSERT_EQ(list.ExitCode, 0);
-        // "2026-12-14 02.30.00  41 items  C:\ProgramData\Quorvex\Backup\2026-12-14 02.30.00"
-        const std::string name =
-            list.Out.substr(list.Out.rfind(root) + root.size(),
-                            list.Out.size() - 2 - list.Out.rfind(root) - root.size());
+        // "2026-12-14 02.30.00  41 items  C:\ProgramData\Quorvex\Backup\2026-12-14 02.30.00",
+        // then its items; the newest last
+        const std::size_t start = list.Out.rfind("items  " + root) + 7 + root.size();
+        const std::string name = list.Out.substr(start, list.Out.find("\r\n", start) - start);
         EXPECT_NE(list.Out.find(name + "  41 items  " + root + name + "\r\n"), std::string::npos)
             << list.Out;
         const std::string asked = form == 0   ? drive + "/ProgramData/Quorvex/Backup/" + name
@@ -184,8 +185,40 @@ TEST_F(PlantedDrive, ABackupIsFoundByEachOfItsNames) {
         OfflineRun restore = RunQuorvexOffline({"--restore", asked, drive});
         EXPECT_EQ(restore.ExitCode, 0) << asked << "\n" << restore.Err;
         EXPECT_EQ(restore.Out, std::string(NoPermissionsNote) + "Restored from " + root + name +
-                                   ": 24 put back.\r\n");
+                                   ": 41 of 41 items put back, 0 already in place, 0 skipped.\r\n");
     }
+}
+
+// A backup on the drive is deleted through its held folders: a link
+// planted inside it is neither followed nor deleted and is named, and the
+// backup, its manifest kept, is deleted once the link is gone.
+TEST_F(PlantedDrive, ABackupIsDeletedWithoutFollowingALinkInside) {
+    namespace fs = std::filesystem;
+    ASSERT_EQ(RunQuorvexOffline({"--clean", drive}).ExitCode, 1);
+    const std::string root = drive + "/ProgramData/Quorvex/Backup";
+    const std::string backup = fs::begin(fs::directory_iterator(root))->path().string();
+    const std::string victims = folder.Path() + "/victims";
+    fs::create_directories(victims + "/folder");
+    std::ofstream(victims + "/folder/kept.txt") << "kept";
+    std::ofstream(victims + "/kept.txt") << "kept";
+    fs::create_directory_symlink(victims + "/folder", backup + "/items/folder-link");
+    fs::create_symlink(victims + "/kept.txt", backup + "/items/file-link");
+    const auto before = FolderState(victims);
+
+    OfflineRun linked = RunQuorvexOffline({"--delete-backup", backup, drive});
+    EXPECT_EQ(linked.ExitCode, 3) << linked.Err;
+    EXPECT_NE(linked.Err.find("items\\folder-link: "), std::string::npos) << linked.Err;
+    EXPECT_NE(linked.Err.find("items\\file-link: "), std::string::npos) << linked.Err;
+    EXPECT_EQ(FolderState(victims), before);
+    EXPECT_TRUE(fs::exists(backup + "/manifest.txt"));
+    EXPECT_FALSE(fs::exists(backup + "/registry.reg"));
+
+    fs::remove(backup + "/items/folder-link");
+    fs::remove(backup + "/items/file-link");
+    OfflineRun deleted = RunQuorvexOffline({"--delete-backup", backup, drive});
+    EXPECT_EQ(deleted.ExitCode, 0) << deleted.Err;
+    EXPECT_FALSE(fs::exists(backup));
+    EXPECT_EQ(RunQuorvexOffline({"--restore", backup, drive}).ExitCode, 2);
 }
 
 } // namespace

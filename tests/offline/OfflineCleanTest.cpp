@@ -105,7 +105,7 @@ void PlantedClean::CleanScanAndRestore() {
     OfflineRun restore = RunQuorvexOffline({"--restore", drive});
     EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
     ExpectTextOnDrive(Expected("restore"), WithoutBackupNames(restore.Out));
-    ExpectText(std::string(GetParam().Name) + "-scan.err", restore.Err, drive);
+    ExpectText(std::string(GetParam().Name) + "-restore.err", restore.Err, drive);
     const auto restored = FolderState(drive);
     EXPECT_EQ(RegistryState(restored), RegistryState(planted));
     auto withoutHives = [](std::map<std::string, std::string> state) {

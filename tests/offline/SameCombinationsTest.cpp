@@ -21,6 +21,9 @@ struct Reading {
     bool Help = false, Version = false, Quiet = false;
     std::optional<std::string> Report, Json;
     std::string RestoreFolder;
+    std::vector<std::string> Only;
+    std::string DeleteFolder;
+    int OlderThanDays = 0;
 
     bool operator==(const Reading&) const = default;
 };
@@ -40,8 +43,17 @@ Reading Refused(const std::string& error) {
 Reading ReadingOf(const std::optional<SharedOptions>& line, const std::string& error) {
     if (!line)
         return Refused(error);
-    return {{},          line->Action,     line->Help,     line->Version,
-            line->Quiet, line->ReportFile, line->JsonFile, line->RestoreFolder};
+    return {{},
+            line->Action,
+            line->Help,
+            line->Version,
+            line->Quiet,
+            line->ReportFile,
+            line->JsonFile,
+            line->RestoreFolder,
+            line->OnlyItems,
+            line->DeleteFolder,
+            line->OlderThanDays};
 }
 
 Reading QuorvexExe(const Args& args) {
@@ -72,19 +84,24 @@ struct Option {
 
 TEST(BothCommandLines, TakeEveryActionWithTheSameOptions) {
     using enum RunAction;
-    const std::vector<RunAction> every{Scan, Clean, Restore, ListBackups};
-    const std::string oneAction = "one of --scan, --clean, --restore and --list-backups only";
+    const std::vector<RunAction> every{Scan,        Clean,        Restore,
+                                       ListBackups, DeleteBackup, DeleteOldBackups};
+    const std::string oneAction = "one of --scan, --clean, --restore, --list-backups, "
+                                  "--delete-backup and --delete-backups-older-than only";
     const Action actions[] = {
         {{"--scan"}, Scan},
         {{"--clean"}, Clean},
         {{"--restore"}, Restore},
         {{"--restore", "B"}, Restore},
         {{"--list-backups"}, ListBackups},
+        {{"--delete-backup", "B"}, DeleteBackup},
+        {{"--delete-backups-older-than", "30"}, DeleteOldBackups},
     };
     const Option options[] = {
         {{"--report", "r.txt"}, {Scan, Clean}, "--report goes with --scan or --clean"},
         {{"--json", "f.json"}, {Scan, Clean}, "--json goes with --scan or --clean"},
         {{"--json", "-"}, {Scan, Clean}, "--json goes with --scan or --clean"},
+        {{"--only", "C:\\x.dll"}, {Restore}, "--only goes with --restore"},
         {{"--quiet"}, every, ""},
         {{"--help"}, every, ""},
         {{"--version"}, every, ""},
@@ -110,8 +127,14 @@ TEST(BothCommandLines, TakeEveryActionWithTheSameOptions) {
                     expected.Report = option.Given[1];
                 if (option.Given[0] == "--json")
                     expected.Json = option.Given[1];
-                if (action.Named.size() == 2)
+                if (option.Given[0] == "--only")
+                    expected.Only = {option.Given[1]};
+                if (action.Chosen == Restore && action.Named.size() == 2)
                     expected.RestoreFolder = action.Named[1];
+                if (action.Chosen == DeleteBackup)
+                    expected.DeleteFolder = action.Named[1];
+                if (action.Chosen == DeleteOldBackups)
+                    expected.OlderThanDays = 30;
             } else {
                 expected = Refused(option.Refusal);
             }
@@ -146,7 +169,8 @@ TEST(BothCommandLines, DifferOnlyInTheActionTakenWhenNoneIsNamed) {
     scan.Quiet = true;
     EXPECT_EQ(QuorvexExe({"--quiet"}), scan);
     EXPECT_EQ(QuorvexOffline({"--quiet"}).Error,
-              "--scan, --clean, --restore or --list-backups is missing");
+              "--scan, --clean, --restore, --list-backups, --delete-backup or "
+              "--delete-backups-older-than is missing");
 }
 
 // An option right after --restore is that option, not the backup's folder.

@@ -121,20 +121,26 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     RestoreResult restored = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(restored.Readable);
     EXPECT_EQ(restored.Note, "");
-    EXPECT_EQ(restored.Restored, 4 + 7) << "four files and folders, seven values";
+    // Each item once: a file, a folder, a key with all below it, a value.
+    EXPECT_EQ(restored.Items, 6);
+    EXPECT_EQ(restored.PutBack,
+              (Lines{"C:\\WINDOWS\\SYSTEM\\advert.dll", HomeDll, "C:\\WINDOWS\\SYSTEM\\tsad.dll",
+                     "C:\\Program Files\\Cydoor\\Cache", "HKEY_LOCAL_MACHINE\\Software\\TimeSink",
+                     "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\""}));
     EXPECT_EQ(restored.Skipped, Lines{});
+    EXPECT_EQ(restored.LeftWithin, Lines{});
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
 
     // Everything is in place now: a second restore changes nothing.
     RestoreResult again = RestoreBackup(sys, sys, folder);
     EXPECT_TRUE(again.Readable);
-    EXPECT_EQ(again.Restored, 0);
-    // The files are back in their places and no longer in the backup:
-    // nothing to do. The keys and values exist: skipped and named.
-    EXPECT_EQ(again.Skipped.size(), 7u);
-    EXPECT_EQ(again.Skipped.front(), "HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"\": exists");
-    EXPECT_EQ(again.Skipped.back(), "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\": exists");
+    EXPECT_EQ(again.Restored(), 0);
+    // The files are back in their places and no longer in the backup, the
+    // keys and values hold what the backup has: each item is in place.
+    EXPECT_EQ(again.InPlace, restored.PutBack);
+    EXPECT_EQ(again.Skipped, Lines{});
+    EXPECT_EQ(again.LeftWithin, Lines{});
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
 }
@@ -149,10 +155,17 @@ TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup + ": 8 put back.\r\n");
-    EXPECT_EQ(err, "Skipped C:\\WINDOWS\\SYSTEM\\tsad.dll: exists\r\n"
-                   "Skipped HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"Count\": exists\r\n"
-                   "Skipped HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\": exists\r\n");
+    // The key is put back but for the value that holds other data now.
+    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup +
+                       ": 4 of 6 items put back, 0 already in place, 2 skipped.\r\n");
+    EXPECT_EQ(
+        err,
+        std::string("Put back C:\\WINDOWS\\SYSTEM\\advert.dll\r\nPut back ") + HomeDll +
+            "\r\nPut back C:\\Program Files\\Cydoor\\Cache\r\n"
+            "Put back HKEY_LOCAL_MACHINE\\Software\\TimeSink\r\n"
+            "Skipped C:\\WINDOWS\\SYSTEM\\tsad.dll: exists\r\n"
+            "Skipped HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\": exists\r\n"
+            "Not put back HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"Count\": exists\r\n");
     EXPECT_EQ(sys.Files.Find("C:\\WINDOWS\\SYSTEM\\tsad.dll")->Content, "new");
     EXPECT_EQ(
         sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Run")->FindValue("Cydoor")->Data,
@@ -166,6 +179,98 @@ TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {
     EXPECT_NE(sys.Files.Find("C:\\Program Files\\Cydoor\\Cache\\Sub\\ad1.gif"), nullptr);
     EXPECT_NE(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\TimeSink\\Ad\\Deep"),
               nullptr);
+}
+
+// A folder there again with half of what it held gets the rest back, folder
+// by folder; what is there stays as it is and is named, its copy kept.
+TEST_F(Planted, AFolderThereAgainGetsWhatItLacksAndKeepsWhatItHas) {
+    const std::string cache = "C:\\Program Files\\Cydoor\\Cache";
+    RemoveAll();
+    sys.Files.AddFile(cache + "\\ad2.gif").Content = "mine";
+    sys.Files.AddFolder(cache + "\\Sub");
+
+    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
+
+    EXPECT_EQ(restored.LeftWithin, Lines{cache + "\\ad2.gif: exists"});
+    EXPECT_EQ(restored.Skipped, Lines{});
+    EXPECT_NE(std::find(restored.PutBack.begin(), restored.PutBack.end(), cache),
+              restored.PutBack.end());
+    EXPECT_EQ(sys.Files.Find(cache + "\\ad2.gif")->Content, "mine");
+    ASSERT_NE(sys.Files.Find(cache + "\\Sub\\ad1.gif"), nullptr);
+    EXPECT_EQ(sys.Files.Find(cache + "\\Sub\\ad1.gif")->Content, "GIF1");
+    EXPECT_NE(sys.Files.Find(cache + "\\Empty"), nullptr);
+    EXPECT_EQ(sys.Files.Find(std::string(FirstBackup) + "\\items\\1\\Cache\\ad2.gif")->Content,
+              "GIF2")
+        << "the saved copy stays in the backup";
+
+    // Once what is there is taken away, a second restore puts it back too.
+    ASSERT_TRUE(sys.Files.DeleteFile(cache + "\\ad2.gif"));
+    RestoreResult again = RestoreBackup(sys, sys, FirstBackup);
+    EXPECT_EQ(again.LeftWithin, Lines{});
+    EXPECT_EQ(sys.Files.Find(cache + "\\ad2.gif")->Content, "GIF2");
+}
+
+// --only puts back the items named as the list names them, letter case
+// aside, and nothing else; a name the backup does not hold changes nothing.
+TEST_F(Planted, OnlyTheNamedItemsArePutBack) {
+    const std::string value = "HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\"";
+    struct Case {
+        std::vector<std::string> Only;
+        int Exit;
+        Lines PutBack;
+        std::string Err;
+    } cases[] = {
+        {{"C:\\WINDOWS\\SYSTEM\\advert.dll"},
+         ExitNothingFound,
+         {"C:\\WINDOWS\\SYSTEM\\advert.dll"},
+         ""},
+        {{value, "c:\\program files\\CYDOOR\\cache"},
+         ExitNothingFound,
+         {"C:\\Program Files\\Cydoor\\Cache", value},
+         ""},
+        {{"HKEY_LOCAL_MACHINE\\Software\\TimeSink"},
+         ExitNothingFound,
+         {"HKEY_LOCAL_MACHINE\\Software\\TimeSink"},
+         ""},
+        {{"C:\\WINDOWS\\SYSTEM\\advert.dll", "C:\\WINDOWS\\SYSTEM\\kernel32.dll"},
+         ExitFailure,
+         {},
+         "The backup " + std::string(FirstBackup) +
+             " holds no item C:\\WINDOWS\\SYSTEM\\kernel32.dll (--list-backups and its folder's "
+             "manifest.txt name its items). Nothing was changed.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Only.back());
+        sys = fakes::FakeSystem();
+        state.ResetSpywareTable();
+        Plant();
+        RemoveAll();
+        const Lines removed = DriveC();
+        const Lines keys = RegistryTree();
+        std::vector<std::string> args{"--restore", FirstBackup};
+        for (const std::string& item : c.Only)
+            args.insert(args.end(), {"--only", item});
+
+        EXPECT_EQ(Run(args), c.Exit) << err;
+
+        RestoreResult nothingMore = RestoreBackup(sys, sys, FirstBackup, c.Only);
+        if (c.Exit == ExitFailure) {
+            EXPECT_EQ(err, c.Err);
+            EXPECT_EQ(DriveC(), removed);
+            EXPECT_EQ(RegistryTree(), keys);
+            continue;
+        }
+        std::string named;
+        for (const std::string& item : c.PutBack)
+            named += "Put back " + item + "\r\n";
+        EXPECT_EQ(err, named);
+        // What was not named is still in the backup, all of it.
+        RestoreResult rest = RestoreBackup(sys, sys, FirstBackup);
+        EXPECT_EQ(rest.Items, 6);
+        EXPECT_EQ(rest.InPlace, c.PutBack);
+        EXPECT_EQ(rest.PutBack.size() + c.PutBack.size(), 6u);
+        EXPECT_EQ(nothingMore.InPlace, c.PutBack);
+    }
 }
 
 // A restore that must make the folder it puts a file back into.
@@ -272,7 +377,8 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
     RestoreResult result = RestoreBackup(sys, sys, FirstBackup);
 
     EXPECT_TRUE(result.Readable);
-    EXPECT_EQ(result.Restored, 0);
+    EXPECT_EQ(result.Restored(), 0);
+    EXPECT_EQ(result.Items, 1);
     EXPECT_EQ(result.Skipped, Lines{"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Aureate\": cannot "
                                     "be written (not removed: error 1021)"});
 }
@@ -294,12 +400,17 @@ TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {
     const std::string root = "C:\\ProgramData\\Quorvex\\Backup\\";
     EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
     EXPECT_EQ(out, "2026-12-13 19.30.05  1 item  " + root + "2026-12-13 19.30.05\r\n" +
-                       "2026-12-13 19.30.05 (2)  1 item  " + root + "2026-12-13 19.30.05 (2)\r\n" +
-                       "2026-12-14 08.00.00  2 items  " + root + "2026-12-14 08.00.00\r\n");
+                       "    C:\\a\\amcis.dll\r\n" + "2026-12-13 19.30.05 (2)  1 item  " + root +
+                       "2026-12-13 19.30.05 (2)\r\n" + "    C:\\b\\amcis.dll\r\n" +
+                       "2026-12-14 08.00.00  2 items  " + root + "2026-12-14 08.00.00\r\n" +
+                       "    C:\\c\\amcis.dll\r\n    C:\\c\\advert.dll\r\n");
     EXPECT_EQ(err, "");
 
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound);
-    EXPECT_EQ(out, "Restored from " + root + "2026-12-14 08.00.00: 2 put back.\r\n");
+    EXPECT_EQ(out, "Restored from " + root +
+                       "2026-12-14 08.00.00: 2 of 2 items put back, 0 already in place, 0 "
+                       "skipped.\r\n");
+    EXPECT_EQ(err, "Put back C:\\c\\advert.dll\r\nPut back C:\\c\\amcis.dll\r\n");
     EXPECT_NE(sys.Files.Find("C:\\c\\amcis.dll"), nullptr);
     EXPECT_NE(sys.Files.Find("C:\\c\\advert.dll"), nullptr);
     EXPECT_EQ(sys.Files.Find("C:\\a\\amcis.dll"), nullptr);
@@ -324,7 +435,8 @@ TEST_F(Backups, AKeyUnderAnUnknownRootIsSkippedNotWrittenElsewhere) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(err, "Skipped HKEY_CURRENT_CONFIG\\Software\\Cydoor: unknown root key\r\n");
+    EXPECT_EQ(err, "Put back C:\\a\\amcis.dll\r\nPut back hkey_current_user\\Software\\Cydoor\r\n"
+                   "Skipped HKEY_CURRENT_CONFIG\\Software\\Cydoor: unknown root key\r\n");
     EXPECT_EQ(sys.RegistryData.Find(RegRoot::ClassesRoot, "Software"), nullptr);
     EXPECT_NE(sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Cydoor"), nullptr);
     EXPECT_NE(sys.Files.Find("C:\\a\\amcis.dll"), nullptr);

@@ -4,6 +4,7 @@
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 #include "engine/removal/BackupTrust.h"
+#include "engine/removal/Restore.h"
 
 namespace quorvex {
 namespace {
@@ -223,27 +224,31 @@ TEST_F(BackupSecurity, APrivateBackupPutsBackOnlyWhatARemovalTook) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(out, "Restored from " + folder + ": 2 put back.\r\n");
-    EXPECT_EQ(err,
-              "Skipped C:\\k.dll: kept outside the backup folder "
-              "(C:\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
-              "Skipped C:\\WINDOWS\\..\\x.dll: not a full local path\r\n"
-              "Skipped \\\\server\\share\\x.dll: not a full local path\r\n"
-              "Skipped C:\\evil.dll: kept outside the backup folder "
-              "(..\\..\\..\\..\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
-              "Skipped " +
-                  std::string(Amcis) +
-                  ": reached through a link\r\n"
-                  "Skipped " +
-                  std::string(Advert) +
-                  ": reached through a link\r\n"
-                  "Skipped " +
-                  std::string(Tsad) +
-                  ": reached through a link\r\n"
-                  "Skipped HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Run: not listed in the "
-                  "manifest\r\n"
-                  "Skipped HKEY_CURRENT_USER\\Software\\Run, value \"Other\": not listed in the "
-                  "manifest\r\n");
+    EXPECT_EQ(out, "Restored from " + folder +
+                       ": 2 of 9 items put back, 0 already in place, 7 skipped.\r\n");
+    EXPECT_EQ(
+        err,
+        "Put back HKEY_LOCAL_MACHINE\\Software\\TimeSink\r\n"
+        "Put back HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\"\r\n"
+        "Skipped C:\\k.dll: kept outside the backup folder "
+        "(C:\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
+        "Skipped C:\\WINDOWS\\..\\x.dll: not a full local path\r\n"
+        "Skipped \\\\server\\share\\x.dll: not a full local path\r\n"
+        "Skipped C:\\evil.dll: kept outside the backup folder "
+        "(..\\..\\..\\..\\WINDOWS\\SYSTEM\\kernel32.dll)\r\n"
+        "Skipped " +
+            std::string(Amcis) +
+            ": reached through a link\r\n"
+            "Skipped " +
+            std::string(Advert) +
+            ": reached through a link\r\n"
+            "Skipped " +
+            std::string(Tsad) +
+            ": reached through a link\r\n"
+            "Not put back HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Run: not listed in the "
+            "manifest\r\n"
+            "Not put back HKEY_CURRENT_USER\\Software\\Run, value \"Other\": not listed in the "
+            "manifest\r\n");
     EXPECT_EQ(sys.RegistryData.Find(RegRoot::LocalMachine, "Software\\Microsoft"), nullptr);
     EXPECT_EQ(sys.RegistryData.Find(RegRoot::CurrentUser, "Software\\Run")->FindValue("Other"),
               nullptr);
@@ -322,8 +327,9 @@ TEST_F(BackupSecurity, AnItemListedButNeverMovedIsNothingToRestore) {
     ASSERT_TRUE(sys.Files.Move(std::string(FirstBackup) + "\\items\\1\\tsad.dll", Tsad));
 
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
-    EXPECT_EQ(out, "Restored from " + std::string(FirstBackup) + ": 4 put back.\r\n");
-    EXPECT_EQ(err, "");
+    EXPECT_EQ(out, "Restored from " + std::string(FirstBackup) +
+                       ": 4 of 5 items put back, 1 already in place, 0 skipped.\r\n");
+    EXPECT_EQ(err.find("Skipped"), std::string::npos) << err;
 }
 
 // A folder named with "/", ".", ".." or a trailing dot is a different folder
@@ -375,7 +381,8 @@ TEST_F(BackupSecurity, ARestoreFolderIsTakenOnlyAsWritten) {
     // Named from the folder it is in, it is made full first.
     sys.Files.CurrentFolder = "C:\\ProgramData\\Quorvex";
     EXPECT_EQ(Run({"--restore", "Backup\\" + ExtractFileName(backup)}), ExitNothingFound) << err;
-    EXPECT_EQ(out, "Restored from " + backup + ": 5 put back.\r\n");
+    EXPECT_EQ(out, "Restored from " + backup +
+                       ": 5 of 5 items put back, 0 already in place, 0 skipped.\r\n");
 }
 
 // Whether a backup lies in the root, and so whether the root is checked, is
@@ -438,7 +445,7 @@ TEST_F(BackupSecurity, EveryFormOfAPrivateRootRestores) {
         ASSERT_EQ(sys.Files.Find(Tsad), nullptr) << asked;
         EXPECT_EQ(Run({"--restore", asked}), ExitNothingFound) << asked << err;
         EXPECT_EQ(out, "Restored from " + asked.substr(asked.starts_with("\\\\?\\") ? 4 : 0) +
-                           ": 5 put back.\r\n");
+                           ": 5 of 5 items put back, 0 already in place, 0 skipped.\r\n");
         ASSERT_NE(sys.Files.Find(Tsad), nullptr) << asked;
         EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad") << asked;
     }
@@ -447,6 +454,95 @@ TEST_F(BackupSecurity, EveryFormOfAPrivateRootRestores) {
 // A backup moved out of the root to be kept is trusted only where nobody
 // else can aim a folder on its way: there, they could put a forged backup in
 // its place between the checks and the moves.
+// A deletion trusts a backup as a restore does: one others can change is
+// refused whole; a private one goes, and can no longer be put back.
+TEST_F(BackupSecurity, ABackupIsDeletedOnlyWhereNobodyElseCanChangeIt) {
+    const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    const Lines kept = FileTree(backup);
+    sys.Files.Find(backup)->Descriptor = MakeDescriptor(
+        std::string(SidAdministrators), {SystemFull, AdminsFull, everyoneModify}, true);
+
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitFailure);
+    EXPECT_EQ(err, "The backup " + backup +
+                       " is not deleted: it lets Everyone (S-1-1-0) change it, so it may hold what "
+                       "no removal saved. Nothing was deleted.\r\n");
+    EXPECT_EQ(FileTree(backup), kept);
+
+    sys.Files.Find(backup)->Descriptor = Private;
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitNothingFound) << err;
+    EXPECT_EQ(out, "Deleted " + backup + "\r\n");
+    EXPECT_EQ(sys.Files.Find(backup), nullptr);
+    EXPECT_NE(sys.Files.Find(Root), nullptr);
+    EXPECT_EQ(Run({"--restore", backup}), ExitFailure);
+    EXPECT_EQ(sys.Files.Find(Tsad), nullptr);
+}
+
+// Only a folder of the backup root that holds a manifest is deleted: not
+// the root, not a folder beside it, not one below another backup.
+TEST_F(BackupSecurity, OnlyABackupInTheRootIsDeleted) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    sys.Files.AddFolder(std::string(Root) + "\notes").Descriptor = Private;
+    for (const std::string& asked :
+         {std::string("C:\\WINDOWS"), std::string(Root), backup + "\\items",
+          std::string(Root) + "\\notes", std::string("C:\\ProgramData\\Quorvex")}) {
+        SCOPED_TRACE(asked);
+        const Lines drive = FileTree("C:");
+        EXPECT_EQ(Run({"--delete-backup", asked}), ExitFailure);
+        EXPECT_EQ(err.find("The backup " + asked + " is not deleted: "), 0u) << err;
+        EXPECT_EQ(FileTree("C:"), drive);
+    }
+}
+
+// A link planted inside a backup is neither entered nor deleted: what it
+// leads to stays whole, and it is named; the rest of the backup goes but
+// its manifest.
+TEST_F(BackupSecurity, ALinkInsideABackupBeingDeletedLeadsNowhere) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    sys.Files.AddFolder(backup + "\\items\\9", AttrDirectory | AttrReparsePoint);
+    sys.Files.AddFile(backup + "\\items\\9\\kernel32.dll").Content = "MZ kernel";
+
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitRestartNeeded);
+    EXPECT_EQ(err, "Not deleted " + backup + "\\items\\9: a link, left as it is\r\n");
+    EXPECT_EQ(sys.Files.Find(backup + "\\items\\9\\kernel32.dll")->Content, "MZ kernel");
+    for (const char* gone : {"\\items\\1", "\\items\\2", "\\items\\3", "\\registry.reg"})
+        EXPECT_EQ(sys.Files.Find(backup + gone), nullptr) << gone;
+    // Still a backup: listed, and deleted once the link is dealt with.
+    ASSERT_NE(sys.Files.Find(backup + "\\manifest.txt"), nullptr);
+    ASSERT_TRUE(sys.Files.Remove(backup + "\\items\\9"));
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitNothingFound) << err;
+    EXPECT_EQ(sys.Files.Find(backup), nullptr);
+}
+
+// For a scheduled task: every backup made more than DAYS days before now,
+// as its name says, but never the newest, however old.
+TEST_F(BackupSecurity, OldBackupsAreDeletedButNeverTheNewest) {
+    for (const LocalTime when :
+         {LocalTime{2026, 10, 1, 8, 0, 0}, LocalTime{2026, 11, 13, 19, 30, 4},
+          LocalTime{2026, 11, 13, 19, 30, 6}, LocalTime{2026, 12, 10, 0, 0, 0}}) {
+        sys.Now = when;
+        state.ResetSpywareTable();
+        sys.Files.AddFile(Tsad).Content = "MZ tsad";
+        Add(FamilyTimeSink, KindFile, "", Tsad);
+        RemoveAll();
+    }
+    sys.Now = {2026, 12, 13, 19, 30, 5};
+    const std::string root = std::string(Root) + "\\";
+
+    EXPECT_EQ(Run({"--delete-backups-older-than", "30"}), ExitNothingFound) << err;
+    EXPECT_EQ(out, "Deleted " + root + "2026-10-01 08.00.00\r\nDeleted " + root +
+                       "2026-11-13 19.30.04\r\n2 backups deleted, made more than 30 days ago.\r\n");
+    EXPECT_EQ(BackupFolders(sys),
+              (Lines{root + "2026-11-13 19.30.06", root + "2026-12-10 00.00.00"}));
+
+    sys.Now = {2027, 6, 1, 0, 0, 0};
+    EXPECT_EQ(Run({"--delete-backups-older-than", "0"}), ExitNothingFound) << err;
+    EXPECT_EQ(BackupFolders(sys), Lines{root + "2026-12-10 00.00.00"});
+}
+
 TEST_F(BackupSecurity, AKeptBackupIsTrustedOnlyWhereNobodyElseCanAimItsWay) {
     const AccessEntry everyoneModify{AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)};
     const AccessEntry usersRead{AceAccessAllowed, 0, 0x1200a9, std::string(SidUsers)};
@@ -464,7 +560,8 @@ TEST_F(BackupSecurity, AKeptBackupIsTrustedOnlyWhereNobodyElseCanAimItsWay) {
         {"a folder only administrators may change",
          MakeDescriptor(std::string(SidAdministrators), {SystemFull, AdminsFull, usersRead}, true),
          ExitNothingFound,
-         "Restored from C:\\Users\\Public\\kept\\2026-12-13 19.30.05: 5 put back."},
+         "Restored from C:\\Users\\Public\\kept\\2026-12-13 19.30.05: 5 of 5 items put back, 0 "
+         "already in place, 0 skipped."},
     };
     RemoveAll();
     const std::string kept = "C:\\Users\\Public\\kept\\2026-12-13 19.30.05";
@@ -528,7 +625,7 @@ TEST_F(BackupSecurity, APutBackFileInUseIsNoLongerDeletedAtRestart) {
             ASSERT_TRUE(sys.Files.DeleteFile(Tsad));
         }
         EXPECT_EQ(Run({"--restore", state.LastRemoval.BackupFolder}), ExitNothingFound) << err;
-        EXPECT_EQ(err, "");
+        EXPECT_EQ(err.find("Skipped"), std::string::npos) << err;
         EXPECT_TRUE(sys.DeletesAtRestart.empty());
         EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad");
     }
@@ -707,11 +804,17 @@ TEST_F(BackupSecurity, OriginsNamedLikeDevicesAreSkippedAndNamed) {
 
     EXPECT_EQ(Run({"--restore"}), ExitRestartNeeded);
 
-    EXPECT_EQ(err, "Skipped C:\\users\\Public\\x.dll: kept outside the backup folder "
-                   "(items\\20\\NUL)\r\n"
-                   "Skipped C:\\users\\Public\\CON.dll: not a full local path\r\n"
-                   "Skipped C:\\users\\Public\\COM1: not a full local path\r\n"
-                   "Skipped C:\\users\\Public\\CON: not a full local path\r\n");
+    EXPECT_EQ(
+        err,
+        "Put back C:\\WINDOWS\\SYSTEM\\amcis.dll\r\nPut back C:\\WINDOWS\\SYSTEM\\advert.dll\r\n"
+        "Put back C:\\WINDOWS\\SYSTEM\\tsad.dll\r\n"
+        "Put back HKEY_LOCAL_MACHINE\\Software\\TimeSink\r\n"
+        "Put back HKEY_CURRENT_USER\\Software\\Run, value \"Cydoor\"\r\n"
+        "Skipped C:\\users\\Public\\x.dll: kept outside the backup folder "
+        "(items\\20\\NUL)\r\n"
+        "Skipped C:\\users\\Public\\CON.dll: not a full local path\r\n"
+        "Skipped C:\\users\\Public\\COM1: not a full local path\r\n"
+        "Skipped C:\\users\\Public\\CON: not a full local path\r\n");
     EXPECT_EQ(sys.Files.Find("C:\\users\\Public"), nullptr);
 }
 

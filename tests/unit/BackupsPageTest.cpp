@@ -76,8 +76,9 @@ TEST_F(WindowUndo, TheFinalPagesLinkPutsBackWhatTheRemovalTookAfterAsking) {
                                 "left as it is and named.");
     EXPECT_EQ(DriveC(), files) << "files back byte for byte, with their attributes";
     EXPECT_EQ(RegistryTree(), keys);
-    EXPECT_EQ(Result(), (Lines{std::string("Restored from ") + FirstBackup + ": 4 put back.",
-                               "C:\\Temp\\Comet | put back | ", "C:\\Temp\\tsad.dll | put back | ",
+    EXPECT_EQ(Result(), (Lines{std::string("Restored from ") + FirstBackup +
+                                   ": 4 of 4 items put back, 0 already in place, 0 skipped.",
+                               "C:\\Temp\\tsad.dll | put back | ", "C:\\Temp\\Comet | put back | ",
                                "HKEY_LOCAL_MACHINE\\Software\\Comet | put back | ",
                                "HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
                                    ", value \"TimeSink Ad Client\" | put back | "}));
@@ -146,7 +147,9 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     form->Backups.PutBackButton.Click();
     EXPECT_EQ(sys.Questions.back().substr(0, 59),
               "Put back the 4 items of the backup made 2026-12-13 19.30.05");
-    EXPECT_EQ(Result()[0], "Restored from " + root + "2026-12-13 19.30.05: 4 put back.");
+    EXPECT_EQ(Result()[0],
+              "Restored from " + root +
+                  "2026-12-13 19.30.05: 4 of 4 items put back, 0 already in place, 0 skipped.");
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, std::string("MZ\0tsad", 7));
     EXPECT_EQ(sys.Files.Find(root + "2026-12-13 19.31.05\\items\\1\\tsad.dll")->Content, "MZ new");
     EXPECT_EQ(sys.Files.Find(CometFile)->Content, "ANI");
@@ -159,6 +162,38 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageSettings);
 }
 
+// A key with values and a key below, a folder with two files, a file and a
+// value: four items wherever they are counted, whatever each holds.
+TEST_F(WindowUndo, TheListTheQuestionTheResultAndTheCommandLineCountTheSameItems) {
+    sys.Files.AddFile("C:\\Temp\\Comet\\more.ani").Content = "ANI 2";
+    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Comet", "Other", "x");
+    sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Comet\\Sub", "Deep", "y");
+    RemoveFromTheWindow();
+
+    EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
+    EXPECT_EQ(out.substr(0, out.find("\r\n")),
+              "2026-12-13 19.30.05  4 items  " + std::string(FirstBackup));
+    OpenBackupsInANewRun();
+    EXPECT_EQ(Rows(form->Backups.BackupList)[0].substr(0, 25), "2026-12-13 19.30.05 | 4 |");
+    form->Backups.BackupList.DblClick();
+    EXPECT_EQ(form->BackupItems.BackupFolderText.Caption(),
+              "4 items in " + std::string(FirstBackup));
+    form->BackupItems.BackupItemsCloseButton.Click();
+    form->Backups.PutBackButton.Click();
+    EXPECT_EQ(sys.Questions.back().substr(0, 59),
+              "Put back the 4 items of the backup made 2026-12-13 19.30.05");
+    EXPECT_EQ(Result()[0], std::string("Restored from ") + FirstBackup +
+                               ": 4 of 4 items put back, 0 already in place, 0 skipped.");
+
+    EXPECT_EQ(Run({"--restore"}), ExitNothingFound);
+    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup +
+                       ": 0 of 4 items put back, 4 already in place, 0 skipped.\r\n");
+    EXPECT_EQ(err, "Already in place C:\\Temp\\tsad.dll\r\nAlready in place C:\\Temp\\Comet\r\n"
+                   "Already in place HKEY_LOCAL_MACHINE\\Software\\Comet\r\n"
+                   "Already in place HKEY_LOCAL_MACHINE\\" +
+                       std::string(RunKey) + ", value \"TimeSink Ad Client\"\r\n");
+}
+
 TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
     RemoveFromTheWindow();
     sys.Files.AddFile(Tsad).Content = "new";
@@ -167,7 +202,8 @@ TEST_F(WindowUndo, WhatIsThereAgainIsSkippedAndNamed) {
     form->Backups.PutBackButton.Click();
     const Lines result = Result();
     ASSERT_EQ(result.size(), 5u);
-    EXPECT_EQ(result[0], std::string("Restored from ") + FirstBackup + ": 3 put back.");
+    EXPECT_EQ(result[0], std::string("Restored from ") + FirstBackup +
+                             ": 3 of 4 items put back, 0 already in place, 1 skipped.");
     EXPECT_EQ(result[4], "C:\\Temp\\tsad.dll | left as it is | exists");
     EXPECT_EQ(sys.Files.Find(Tsad)->Content, "new");
     form->PutBackResult.ResultCloseButton.Click();
@@ -252,7 +288,8 @@ TEST_F(WindowUndo, ACloseAskedForDuringThePutBackWaitsForTheResult) {
     form->RestoreLink.Click();
     EXPECT_TRUE(resultShownFirst) << "the close was asked for while the progress showed";
     EXPECT_TRUE(form->PutBackResult.Visible());
-    EXPECT_EQ(Result()[0], std::string("Restored from ") + FirstBackup + ": 4 put back.");
+    EXPECT_EQ(Result()[0], std::string("Restored from ") + FirstBackup +
+                               ": 4 of 4 items put back, 0 already in place, 0 skipped.");
     EXPECT_FALSE(form->Visible()) << "the close, taken after the result";
 }
 

@@ -1,6 +1,6 @@
-// The put back's result window says no more than the restore reports: the
-// items it names as left as they are, with their reasons, and the others as
-// put back only when their number is the number it put back.
+// The put back's result window lists every item the restore names, each
+// with what happened to it and why: put back, already in place, left as it
+// is, and what was not put back within an item.
 #include "window/review/PutBackResultForm.h"
 
 #include <gtest/gtest.h>
@@ -10,58 +10,53 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-BackupEntry Entry(std::string kind, std::string origin, std::string valueName = {}) {
-    BackupEntry entry;
-    entry.Kind = std::move(kind);
-    entry.Origin = std::move(origin);
-    entry.ValueName = std::move(valueName);
-    return entry;
-}
-
-const std::vector<BackupEntry> Entries = {Entry("file", "C:\\Temp\\tsad.dll"),
-                                          Entry("folder", "C:\\Temp\\Comet"),
-                                          Entry("value", "HKEY_LOCAL_MACHINE\\Software\\Run", "Ad"),
-                                          Entry("hive", "HKEY_LOCAL_MACHINE\\Software")};
-
 struct Case {
     const char* Name;
-    int Restored;
+    Lines PutBack;
+    Lines InPlace;
     Lines Skipped;
+    Lines LeftWithin;
     Lines Rows;
 };
 
-TEST(PutBackResult, ListsWhatTheRestoreReportsAndNoMore) {
+TEST(PutBackResult, ListsEveryItemTheRestoreNamesWithWhatHappenedAndWhy) {
     const Case cases[] = {
         {"all back",
-         3,
+         {"C:\\Temp\\tsad.dll", "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\""},
          {},
-         {"C:\\Temp\\tsad.dll | put back | ", "C:\\Temp\\Comet | put back | ",
+         {},
+         {},
+         {"C:\\Temp\\tsad.dll | put back | ",
           "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | put back | "}},
-        {"one named",
-         2,
+        {"one there already, one skipped",
+         {"C:\\Temp\\Comet"},
+         {"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\""},
          {"C:\\Temp\\tsad.dll: exists"},
+         {},
          {"C:\\Temp\\Comet | put back | ",
-          "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | put back | ",
+          "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | already in place | ",
           "C:\\Temp\\tsad.dll | left as it is | exists"}},
-        // One left silently: which two went back is not known.
-        {"counts disagree",
-         1,
-         {"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\": exists"},
-         {"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | left as it is | exists"}},
-        {"named, not in the backup's list",
-         3,
-         {"HKEY_LOCAL_MACHINE\\Software\\Comet, value \"Path\": exists"},
-         {"C:\\Temp\\tsad.dll | put back | ", "C:\\Temp\\Comet | put back | ",
-          "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | put back | ",
-          "HKEY_LOCAL_MACHINE\\Software\\Comet, value \"Path\" | left as it is | exists"}},
+        // A reason holding ": " of its own is split at the item's end.
+        {"a folder merged, a file in it there",
+         {"C:\\Temp\\Comet"},
+         {},
+         {"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\": cannot be written (not removed: "
+          "error 5)"},
+         {"C:\\Temp\\Comet\\a.ani: exists"},
+         {"C:\\Temp\\Comet | put back | ",
+          "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | left as it is | cannot be written "
+          "(not removed: error 5)",
+          "C:\\Temp\\Comet\\a.ani | not put back | exists"}},
     };
     for (const Case& c : cases) {
         PutBackResultForm form;
         RestoreResult result;
         result.Readable = true;
-        result.Restored = c.Restored;
+        result.PutBack = c.PutBack;
+        result.InPlace = c.InPlace;
         result.Skipped = c.Skipped;
-        form.Fill("C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05", result, Entries);
+        result.LeftWithin = c.LeftWithin;
+        form.Fill("C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05", result);
         Lines rows;
         for (const ui::ListItem& row : form.ResultItemList.Items())
             rows.push_back(row.Caption + " | " + row.SubItems.at(0) + " | " + row.SubItems.at(1));

@@ -164,7 +164,8 @@ TEST_F(RemovalResults, ARunThatSavesNothingLeavesTheNewestBackupAsItWas) {
     RemoveAll();
 
     EXPECT_EQ(Run({"--restore"}), ExitNothingFound);
-    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup + ": 1 put back.\r\n");
+    EXPECT_EQ(out, std::string("Restored from ") + FirstBackup +
+                       ": 1 of 1 item put back, 0 already in place, 0 skipped.\r\n");
     EXPECT_NE(sys.Files.Find("C:\\WINDOWS\\SYSTEM\\advert.dll"), nullptr);
 }
 
@@ -257,10 +258,11 @@ TEST_F(RemovalResults, AKeyDeletedOnlyInPartKeepsItsExport) {
     EXPECT_EQ(RegistryFile(FirstBackup).size(), 3u);
 
     RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
-    EXPECT_EQ(restored.Restored, 1);
-    EXPECT_EQ(restored.Skipped,
-              (Lines{"HKEY_LOCAL_MACHINE\\Software\\TimeSink, value \"Id\": exists",
-                     "HKEY_LOCAL_MACHINE\\Software\\TimeSink\\Guard, value \"Lock\": exists"}));
+    // The key is put back; the values the removal left hold what the backup
+    // has, so nothing is named.
+    EXPECT_EQ(restored.PutBack, Lines{"HKEY_LOCAL_MACHINE\\Software\\TimeSink"});
+    EXPECT_EQ(restored.Skipped, Lines{});
+    EXPECT_EQ(restored.LeftWithin, Lines{});
     EXPECT_EQ(RegistryTree(), keys);
 }
 
@@ -410,7 +412,7 @@ TEST_F(RemovalResults, NamesTheRegistryFileCannotCarryKeepTheKeyWithTheReason) {
         EXPECT_EQ(o.Reason, c.Removed ? SurvivalReason::None : SurvivalReason::NameNotSavable)
             << c.What;
     }
-    EXPECT_EQ(RestoreBackup(sys, sys, FirstBackup).Restored, 2);
+    EXPECT_EQ(RestoreBackup(sys, sys, FirstBackup).Restored(), 2);
     EXPECT_EQ(RegistryTree(), keys);
 }
 

@@ -225,7 +225,7 @@ TEST_F(SwapGuardWine, TheRestoreHoldsTheBackupItChecked) {
     RestoreResult restored = RestoreBackup(services_, services_, backup);
     EXPECT_EQ(swapResult_, 1u) << "the swap must be refused";
     EXPECT_EQ(restored.Refusal, "");
-    EXPECT_EQ(restored.Restored, 1);
+    EXPECT_EQ(restored.Restored(), 1);
     EXPECT_EQ(FileContent(origin), "spyware");
     EXPECT_FALSE(Exists(backup + ".aside"));
 }

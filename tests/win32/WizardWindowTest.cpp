@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <commctrl.h>
 
 #include <cstdlib>
@@ -331,8 +333,12 @@ TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
     EXPECT_EQ(shown.Boxes[0].rfind(L"Put back the 3 items of the backup made ", 0), 0u)
         << shown.Boxes[0];
     ASSERT_EQ(shown.Result.size(), 4u);
-    EXPECT_EQ(shown.Result[0], win32::Utf8ToWide("Restored from " + backup + ": 3 put back."));
-    EXPECT_EQ(shown.Result[1], L"C:\\QuorvexUndoLink\\Comet | put back | ");
+    EXPECT_EQ(shown.Result[0],
+              win32::Utf8ToWide("Restored from " + backup +
+                                ": 3 of 3 items put back, 0 already in place, 0 skipped."));
+    EXPECT_NE(std::find(shown.Result.begin(), shown.Result.end(),
+                        L"C:\\QuorvexUndoLink\\Comet | put back | "),
+              shown.Result.end());
     // The window and all it holds fit on a screen of 800 by 600.
     EXPECT_LE(shown.Window.right - shown.Window.left, 800);
     EXPECT_LE(shown.Window.bottom - shown.Window.top, 600);
@@ -409,7 +415,9 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
 
     const PutBackShown shown = PutBackWith({IDYES}, [&] { Press(w, L"Put back..."); });
     ASSERT_EQ(shown.Result.size(), 4u);
-    EXPECT_EQ(shown.Result[0], win32::Utf8ToWide("Restored from " + backup + ": 2 put back."));
+    EXPECT_EQ(shown.Result[0],
+              win32::Utf8ToWide("Restored from " + backup +
+                                ": 2 of 3 items put back, 0 already in place, 1 skipped."));
     EXPECT_EQ(shown.Result[3], win32::Utf8ToWide(traces.Tsad + " | left as it is | exists"));
     EXPECT_EQ(winetree::FileContent(traces.Tsad), "new");
     EXPECT_EQ(winetree::FileContent(traces.Cursor), "ANI");
@@ -483,11 +491,13 @@ TEST(Wizard, TheKeysAloneRemoveAndPutBack) {
     ASSERT_EQ(p.Page(), PageBackups);
     TabTo(w, L"Put back...");
     const PutBackShown again = PutBackWith({IDYES}, [&] { PressKey(VK_SPACE); });
-    // Everything is there already; the restore names the registry value.
-    ASSERT_EQ(again.Result.size(), 2u);
-    EXPECT_EQ(again.Result[0].find(L": 0 put back."), again.Result[0].size() - 13);
-    EXPECT_EQ(again.Result[1],
-              L"HKEY_LOCAL_MACHINE\\Software\\Comet, value \"Path\" | left as it is | exists");
+    // Everything is there already, each item named as such.
+    ASSERT_EQ(again.Result.size(), 4u);
+    const std::wstring nothingBack = L": 0 of 3 items put back, 3 already in place, 0 skipped.";
+    EXPECT_EQ(again.Result[0].find(nothingBack), again.Result[0].size() - nothingBack.size());
+    for (std::size_t row = 1; row < again.Result.size(); ++row)
+        EXPECT_NE(again.Result[row].find(L" | already in place | "), std::wstring::npos)
+            << again.Result[row];
     EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Put back...")) << "given back after the boxes";
     PressKey(VK_ESCAPE);
     EXPECT_EQ(p.Page(), PageSettings);

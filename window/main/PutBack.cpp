@@ -72,9 +72,7 @@ bool PutBack(PutBackContext& ctx, const BackupSummary& backup) {
     else if (!result.Readable)
         ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder));
     else {
-        ctx.Result.Fill(
-            backup.Folder, result,
-            ReadManifest(ctx.System, backup.Folder).value_or(std::vector<BackupEntry>{}));
+        ctx.Result.Fill(backup.Folder, result);
         ctx.Result.ShowModal();
     }
     if (closeAsked)

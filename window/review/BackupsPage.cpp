@@ -27,11 +27,6 @@ std::string ItemsText(int items) {
 
 } // namespace
 
-std::string OriginText(const BackupEntry& entry) {
-    return entry.Kind == "value" ? entry.Origin + ", value \"" + entry.ValueName + "\""
-                                 : entry.Origin;
-}
-
 BackupsPage::BackupsPage(ui::TabSheet& page) : BackupsSheet(page) {
     Heading(BackupsHeading, "Quorvex backups:");
     Place(BackupList, 12, 28, 438, 150);
@@ -92,18 +87,17 @@ void BackupItemsPage::Fill(const BackupSummary& backup, const std::vector<Backup
     BackupItemsHeading.SetCaption("Backup of " + backup.Name + ":");
     BackupItemList.BeginUpdate();
     BackupItemList.Clear();
-    // The registry files kept beside the items are no items of their own.
     for (const BackupEntry& entry : entries)
-        if (entry.Kind != "hive") {
+        if (IsBackupItem(entry)) {
             ui::ListItem row;
             row.Caption = entry.Kind;
-            row.SubItems = {OriginText(entry), entry.How};
+            row.SubItems = {BackupItemName(entry), entry.How};
             BackupItemList.AddItem(std::move(row));
         }
     if (BackupItemList.Count() > 0)
         BackupItemList.SetItemIndex(0);
     BackupItemList.EndUpdate();
-    BackupFolderText.SetCaption(ItemsText(BackupItemList.Count()) + " in " + backup.Folder);
+    BackupFolderText.SetCaption(ItemsText(CountBackupItems(entries)) + " in " + backup.Folder);
 }
 
 } // namespace quorvex

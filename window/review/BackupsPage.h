@@ -15,7 +15,6 @@
 namespace quorvex {
 
 // Where an item came from, as the restore names it when it skips it.
-std::string OriginText(const BackupEntry& entry);
 
 class BackupsPage {
   public:

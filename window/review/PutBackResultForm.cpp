@@ -1,21 +1,21 @@
 #include "window/review/PutBackResultForm.h"
 
 #include "engine/core/Text.h"
-#include "window/review/BackupsPage.h"
 #include "window/review/Layout.h"
-
-#include <algorithm>
 
 namespace quorvex {
 
 namespace {
 
-// "C:\x\tsad.dll: exists" as its item and its reason.
-std::pair<std::string, std::string> ItemAndReason(const std::string& skipped) {
-    const std::size_t colon = skipped.rfind(": ");
-    if (colon == std::string::npos)
-        return {skipped, ""};
-    return {skipped.substr(0, colon), skipped.substr(colon + 2)};
+// "C:\x\tsad.dll: exists" as its item and its reason. A path holds no ": "
+// (its drive's colon is followed by a backslash), nor does a reason's start;
+// a value's item ends with its quoted name.
+std::pair<std::string, std::string> ItemAndReason(const std::string& line) {
+    const std::size_t value = line.find(", value \"");
+    const std::size_t colon = value == std::string::npos ? line.find(": ") : line.rfind("\": ") + 1;
+    if (colon == std::string::npos || colon == 0)
+        return {line, ""};
+    return {line.substr(0, colon), line.substr(colon + 2)};
 }
 
 } // namespace
@@ -46,30 +46,13 @@ PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     Sheet.EscapeControl = &ResultCloseButton;
 }
 
-void PutBackResultForm::Fill(const std::string& folder, const RestoreResult& result,
-                             const std::vector<BackupEntry>& entries) {
+void PutBackResultForm::Fill(const std::string& folder, const RestoreResult& result) {
     ResultHeading.SetCaption("Put back from " + ExtractFileName(folder) + ":");
     std::string totals = RestoredText(folder, result);
     if (!result.Note.empty())
         totals = result.Note + "\r\n" + totals;
     ResultTotals.SetCaption(totals);
 
-    std::vector<std::pair<std::string, std::string>> skipped;
-    for (const std::string& line : result.Skipped)
-        skipped.push_back(ItemAndReason(line));
-    // The items the restore does not name went back when their number is the
-    // number it put back; else which of them did is not known.
-    std::vector<std::string> unnamed;
-    for (const BackupEntry& entry : entries) {
-        if (entry.Kind == "hive") // the registry files beside the items
-            continue;
-        const std::string item = OriginText(entry);
-        if (std::none_of(skipped.begin(), skipped.end(),
-                         [&](const auto& s) { return s.first == item; }))
-            unnamed.push_back(item);
-    }
-    if (static_cast<int>(unnamed.size()) != result.Restored)
-        unnamed.clear();
     ResultItemList.BeginUpdate();
     ResultItemList.Clear();
     const auto addRow = [this](const std::string& item, std::string happened, std::string why) {
@@ -78,10 +61,18 @@ void PutBackResultForm::Fill(const std::string& folder, const RestoreResult& res
         row.SubItems = {std::move(happened), std::move(why)};
         ResultItemList.AddItem(std::move(row));
     };
-    for (const std::string& item : unnamed)
+    for (const std::string& item : result.PutBack)
         addRow(item, "put back", "");
-    for (const auto& [item, reason] : skipped)
+    for (const std::string& item : result.InPlace)
+        addRow(item, "already in place", "");
+    for (const std::string& line : result.Skipped) {
+        const auto [item, reason] = ItemAndReason(line);
         addRow(item, "left as it is", reason);
+    }
+    for (const std::string& line : result.LeftWithin) {
+        const auto [item, reason] = ItemAndReason(line);
+        addRow(item, "not put back", reason);
+    }
     ResultItemList.EndUpdate();
 }
 

@@ -2,7 +2,6 @@
 // What a put back did, in a window of its own: a line of totals and a list
 // with a row per item (the item, what happened, why), the size of the main
 // window's pages, so that it fits on a screen of 800 by 600.
-#include "engine/removal/Backup.h"
 #include "engine/removal/Restore.h"
 #include "window/controls/Form.h"
 #include "window/controls/Label.h"
@@ -10,7 +9,7 @@
 #include "window/controls/PageControl.h"
 #include "window/controls/SpeedButton.h"
 
-#include <vector>
+#include <string>
 
 namespace quorvex {
 
@@ -18,10 +17,10 @@ class PutBackResultForm : public ui::Form {
   public:
     PutBackResultForm();
 
-    // A row for each item the restore left as it was, with its reason, and
-    // before them the items of the backup it put back.
-    void Fill(const std::string& folder, const RestoreResult& result,
-              const std::vector<BackupEntry>& entries);
+    // A row for each item: those put back, those already in place, those
+    // left as they were with the reason, then what was not put back within
+    // an item (a file of a folder that exists) with the reason.
+    void Fill(const std::string& folder, const RestoreResult& result);
 
     ui::TabSheet Sheet{this, "PutBackResultSheet"}; // for the keys: focus and Escape
     ui::ShadowLabel ResultHeading{&Sheet, "ResultHeading"};

@@ -119,8 +119,7 @@ void Measure(const std::string& kind, int files, int keys, bool ntfs, const std:
         std::filesystem::remove_all(root + "/QuorvexPerItem");
     const double scan = TimeRun({"--scan", root}, "");
     const double clean = TimeRun({"--clean", root}, "");
-    const double restore =
-        TimeRun({"--restore", root}, ": " + std::to_string(count) + " put back.");
+    const double restore = TimeRun({"--restore", root}, ": " + std::to_string(count) + " of ");
     const double removal = clean - scan;
     auto ms = [count](double seconds) { return 1000 * seconds / count; };
     std::printf("%s %d: removal %.2f s (%.1f ms an item), restore %.2f s (%.1f ms an item); "
