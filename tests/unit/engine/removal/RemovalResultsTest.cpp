@@ -1,10 +1,10 @@
 // What a removal reports is what happened: items in use, refused or not
 // saved are survivors with their reason, nothing is removed without its copy
 // in the backup, and nothing the backup holds was left in place.
-#include "BackupFixture.h"
 #include "engine/core/RegistryRoots.h"
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
+#include "unit/engine/removal/BackupFixture.h"
 
 #include <cerrno>
 

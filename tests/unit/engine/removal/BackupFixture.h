@@ -3,11 +3,11 @@
 // registry trees as sorted lines to compare before and after, the backup's
 // manifest and registry file, and the command line run against the same
 // fake system.
-#include "RegFilePrinting.h"
-#include "RemovalFixture.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/Restore.h"
 #include "programs/quorvex/CommandLine.h"
+#include "unit/engine/removal/RegFilePrinting.h"
+#include "unit/engine/removal/RemovalFixture.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // Undo from the window: a removal from the window, regretted, put back from
 // the final page's link or from the backups page, through the very restore
 // of the command line.
-#include "BackupFixture.h"
 #include "engine/core/SecurityDescriptor.h"
+#include "unit/engine/removal/BackupFixture.h"
 #include "window/main/MainForm.h"
 
 namespace quorvex {

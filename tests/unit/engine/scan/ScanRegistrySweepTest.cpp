@@ -1,6 +1,6 @@
 // The sweep over the machine's class registrations: which server paths name
 // a known module in the system directory, and what a class costs.
-#include "ScanRegistryFixture.h"
+#include "unit/engine/scan/ScanRegistryFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The Aureate key of the current user and the user id kept below it.
-#include "ScanRegistryFixture.h"
+#include "unit/engine/scan/ScanRegistryFixture.h"
 
 #include <gtest/gtest.h>
 

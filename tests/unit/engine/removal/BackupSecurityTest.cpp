@@ -1,10 +1,10 @@
 // A backup that another user of the machine could change is neither written
 // nor restored, and even a private one puts back only what a removal took.
-#include "BackupFixture.h"
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
 #include "engine/removal/BackupTrust.h"
 #include "engine/removal/Restore.h"
+#include "unit/engine/removal/BackupFixture.h"
 
 namespace quorvex {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Findings, the result list page, the progress window and a main window for
 // the review tests, against the fake system.
-#include "RemovalFixture.h"
 #include "fakes/ScanPageControls.h"
+#include "unit/engine/removal/RemovalFixture.h"
 #include "window/controls/PageControl.h"
 #include "window/review/ProgressForm.h"
 #include "window/review/ResultListPage.h"

@@ -1,6 +1,6 @@
 #include "engine/scan/FolderWalk.h"
-#include "BootDriveFixture.h"
 #include "engine/scan/BootDrive.h"
+#include "unit/engine/scan/BootDriveFixture.h"
 
 #include <gtest/gtest.h>
 #include <pthread.h>

@@ -1,5 +1,5 @@
-#include "BackupFixture.h"
 #include "engine/core/Utf16.h"
+#include "unit/engine/removal/BackupFixture.h"
 
 namespace quorvex {
 namespace {

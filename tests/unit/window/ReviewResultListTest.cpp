@@ -1,4 +1,4 @@
-#include "ReviewFixture.h"
+#include "unit/window/ReviewFixture.h"
 
 namespace quorvex {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/removal/RegFile.h"
-#include "RegFilePrinting.h"
 #include "engine/core/Utf16.h"
+#include "unit/engine/removal/RegFilePrinting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ReviewFixture.h"
+#include "unit/window/ReviewFixture.h"
 
 #include "fakes/LogText.h"
 #include "window/main/Pages.h"

@@ -1,5 +1,5 @@
-#include "BootDriveFixture.h"
 #include "engine/scan/BootDrive.h"
+#include "unit/engine/scan/BootDriveFixture.h"
 
 #include <gtest/gtest.h>
 

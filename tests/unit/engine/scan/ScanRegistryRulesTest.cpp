@@ -1,7 +1,7 @@
 // Every rule of the registry stage, one case each: what is planted, the line
 // and the finding it must give, and the progress steps of the whole stage
 // with only that planted (42 with nothing found).
-#include "ScanRegistryFixture.h"
+#include "unit/engine/scan/ScanRegistryFixture.h"
 
 #include <gtest/gtest.h>
 

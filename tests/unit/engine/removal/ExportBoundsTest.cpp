@@ -1,8 +1,8 @@
 // A key tree larger or deeper than any Windows makes is not exported, so
 // not removed: the backup stays bounded whatever the registry holds, and
 // nothing of such a tree is written to the drive.
-#include "BackupFixture.h"
 #include "engine/core/RegistryLimits.h"
+#include "unit/engine/removal/BackupFixture.h"
 
 namespace quorvex {
 namespace {
