@@ -108,17 +108,29 @@ HeldFileReading FakeHeldFolder::Read(std::string_view name, std::size_t limit) {
     return reading;
 }
 
-ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
-                                    std::string_view targetName, std::string_view descriptor) {
-    FakeNode* folder = nodes_.back();
-    FakeNode* to = static_cast<FakeHeldFolder&>(target).nodes_.back();
-    FakeNode* entry = folder->Find(name);
+namespace {
+
+// What a move or a deletion meets first: an entry that is there, no link,
+// and held by nobody.
+ChangeResult Changeable(const FakeNode* entry) {
     if (!entry)
         return ChangeResult::Failed(SurvivalReason::Other);
     if (entry->Attributes & AttrReparsePoint)
         return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     if (entry->Locked || entry->Holds > 0)
         return ChangeResult::Failed(SurvivalReason::InUse);
+    return ChangeResult::Done();
+}
+
+} // namespace
+
+ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
+                                    std::string_view targetName, std::string_view descriptor) {
+    FakeNode* folder = nodes_.back();
+    FakeNode* to = static_cast<FakeHeldFolder&>(target).nodes_.back();
+    FakeNode* entry = folder->Find(name);
+    if (ChangeResult changeable = Changeable(entry); !changeable)
+        return changeable;
     if (to->Find(targetName))
         return ChangeResult::Failed(SurvivalReason::Other); // nothing is replaced
     auto it = std::find_if(folder->Children.begin(), folder->Children.end(),
@@ -135,12 +147,8 @@ ChangeResult FakeHeldFolder::MoveTo(std::string_view name, HeldFolder& target,
 ChangeResult FakeHeldFolder::Delete(std::string_view name) {
     FakeNode* folder = nodes_.back();
     FakeNode* entry = folder->Find(name);
-    if (!entry)
-        return ChangeResult::Failed(SurvivalReason::Other);
-    if (entry->Attributes & AttrReparsePoint)
-        return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
-    if (entry->Locked || entry->Holds > 0)
-        return ChangeResult::Failed(SurvivalReason::InUse);
+    if (ChangeResult changeable = Changeable(entry); !changeable)
+        return changeable;
     if (!entry->Children.empty())
         return ChangeResult::Failed(SurvivalReason::Other); // a folder not empty
     std::erase_if(folder->Children,
