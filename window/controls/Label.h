@@ -9,6 +9,8 @@ class Label : public Control {
     using Control::Control;
     // A link the keyboard reaches too: Tab stops at it, Enter or Space clicks it.
     bool TabStop = false;
+    // Lines broken between words where they would run past the label's width.
+    bool WordWrap = false;
     bool TakesFocus() const override { return TabStop; }
     std::function<void()> KeyAction(Key key) override { return ClickedBy(key); }
 };

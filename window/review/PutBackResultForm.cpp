@@ -29,6 +29,7 @@ PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     Place(ResultHeading, 10, 6, 440, 16, "Put back:");
     ResultHeading.SetFont(review::BoldFont());
     Place(ResultTotals, 12, 26, 438, 26);
+    ResultTotals.WordWrap = true; // the backup's folder makes the line long
     Place(ResultItemList, 12, 54, 438, 154);
     ResultItemList.CheckBoxes = false;
     ResultItemList.KindPictures = false;

@@ -7,8 +7,9 @@ namespace ui::win32 {
 // Plain and shadowed labels, drawn on the page's face colour.
 class LabelPeer : public WindowPeer {
   public:
-    LabelPeer(Control& control, NativeForm& form, const ShadowLabel* shadow, bool tabStop)
-        : WindowPeer(control, form), shadow_(shadow), tabStop_(tabStop) {}
+    LabelPeer(Control& control, NativeForm& form, const ShadowLabel* shadow, bool tabStop,
+              bool wordWrap)
+        : WindowPeer(control, form), shadow_(shadow), tabStop_(tabStop), wordWrap_(wordWrap) {}
     void Paint(HDC dc) override;
 
   protected:
@@ -17,6 +18,7 @@ class LabelPeer : public WindowPeer {
   private:
     const ShadowLabel* shadow_;
     bool tabStop_;
+    bool wordWrap_;
 };
 
 } // namespace ui::win32
