@@ -70,7 +70,7 @@ void MainForm::LayOutStartPage() {
     Place(TitleRule, 8, 44, 446, 2);
 
     Place(IntroText, 8, 52, 446, 66,
-          "This small tool scans for the presence of the most common advertising Finding, and "
+          "This small tool scans for the presence of the most common advertising spyware, and "
           "safely\r\nremoves it from your system.\r\nCurrently, Quorvex detects the following "
           "advertising parasites:\r\n\r\nFor the latest version of Quorvex, please visit our web "
           "page at");
