@@ -41,6 +41,16 @@ TEST_F(PageFlow, StartPageLeadsToSettingsAndInformationAndBack) {
     EXPECT_EQ(Page(), PageStart);
 }
 
+// The start page's words are the product's own: no rename of the code may
+// reach them.
+TEST_F(PageFlow, StartPageSaysWhatTheToolDoes) {
+    const std::string opening =
+        "This small tool scans for the presence of the most common advertising spyware, and "
+        "safely\r\nremoves it from your system.";
+    EXPECT_EQ(form->IntroText.Caption().substr(0, opening.size()), opening);
+    EXPECT_EQ(form->FamiliesText.Caption(), "Radiate/Aureate, Conducent/TimeSink,Comet Cursor");
+}
+
 TEST_F(PageFlow, OnceAScanHasBegunNoPageLeadsBackToTheStart) {
     form->ScanButton.Click();
     EXPECT_EQ(Page(), PageScanLog);
