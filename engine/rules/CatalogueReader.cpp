@@ -75,7 +75,8 @@ constexpr std::array<std::string_view, FieldCount> FieldNames{
     "family", "name",  "root", "path",   "text", "item",   "steps",
     "line",   "label", "says", "record", "from", "version"};
 
-struct KindSpec {
+// A kind's word in a catalogue and the fields its lines must and may give.
+struct KindFields {
     std::string_view Word;
     RuleKind Kind;
     FieldSet Required;
@@ -85,7 +86,7 @@ struct KindSpec {
 constexpr FieldSet Registry = Bit(FFamily) | Bit(FRoot) | Bit(FPath);
 constexpr FieldSet Named = Bit(FFamily) | Bit(FName);
 
-constexpr KindSpec Kinds[] = {
+constexpr KindFields Kinds[] = {
     {"process", RuleKind::Process, Named, 0},
     {"key", RuleKind::Key, Registry, Bit(FSteps) | Bit(FLine)},
     {"subkey", RuleKind::SubKey, Registry | Bit(FName), Bit(FItem) | Bit(FSteps) | Bit(FLine)},
@@ -99,10 +100,10 @@ constexpr KindSpec Kinds[] = {
     {"cache-folder", RuleKind::CacheFolder, Named | Bit(FLabel), 0},
 };
 
-const KindSpec& KindSpecOf(RuleKind kind) {
-    for (const KindSpec& spec : Kinds)
-        if (spec.Kind == kind)
-            return spec;
+const KindFields& FieldsOfKind(RuleKind kind) {
+    for (const KindFields& fields : Kinds)
+        if (fields.Kind == kind)
+            return fields;
     return Kinds[0]; // unreachable: every kind is in the table
 }
 
@@ -403,24 +404,24 @@ class Reader {
     }
 
     void ReadRule(std::size_t number, Statement& st) {
-        const KindSpec* spec = nullptr;
-        for (const KindSpec& kind : Kinds)
-            if (kind.Word == st.Word)
-                spec = &kind;
-        if (spec == nullptr)
+        const KindFields* kind = nullptr;
+        for (const KindFields& known : Kinds)
+            if (known.Word == st.Word)
+                kind = &known;
+        if (kind == nullptr)
             return Fail(number, "unknown kind " + std::string(st.Word));
         for (std::size_t f = 0; f < FieldCount; ++f) {
             const FieldSet bit = FieldSet{1} << f;
-            if (st.Values[f] && (bit & (spec->Required | spec->Optional)) == 0)
-                return Fail(number, std::string(spec->Word) + " takes no field " +
+            if (st.Values[f] && (bit & (kind->Required | kind->Optional)) == 0)
+                return Fail(number, std::string(kind->Word) + " takes no field " +
                                         std::string(FieldNames[f]));
-            if (!st.Values[f] && (bit & spec->Required) != 0)
+            if (!st.Values[f] && (bit & kind->Required) != 0)
                 return Fail(number, "missing field " + std::string(FieldNames[f]));
         }
         if (reading_.Read.Rules.size() == MaxRules)
             return Fail(number, "more than " + std::to_string(MaxRules) + " rules");
         Rule rule;
-        rule.Kind = spec->Kind;
+        rule.Kind = kind->Kind;
         rule.Id = st.Id;
         if (std::optional<std::string> bad = Fill(rule, st))
             return Fail(number, *bad);
@@ -444,7 +445,7 @@ class Reader {
         if (IsFileNamed(rule.Kind)) {
             if (std::optional<std::string> bad = CheckFileName(rule.Name))
                 return bad;
-        } else if ((KindSpecOf(rule.Kind).Required & Bit(FName)) != 0) {
+        } else if ((FieldsOfKind(rule.Kind).Required & Bit(FName)) != 0) {
             if (rule.Name.empty())
                 return std::string("field name is empty");
             if (rule.Name.size() > MaxNameBytes)
@@ -454,7 +455,7 @@ class Reader {
             if (rule.Kind == RuleKind::SubKey && rule.Name.find('\\') != std::string::npos)
                 return std::string("field name is not one key name (it holds \\)");
         }
-        if ((KindSpecOf(rule.Kind).Required & Bit(FRoot)) != 0) {
+        if ((FieldsOfKind(rule.Kind).Required & Bit(FRoot)) != 0) {
             std::optional<RegRoot> root = RootOf(take(FRoot), rule.RootText);
             if (!root)
                 return "unknown root " + rule.RootText;
