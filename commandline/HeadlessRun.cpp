@@ -18,7 +18,7 @@ int ScanExitCode(const ProgramState& state, bool clean) {
     if (!state.LastRemoval.Refusal.empty())
         return ExitFailure; // nothing was removed: the backup could not be kept safely
     // Findings past the table's end were logged only, never removed.
-    if (clean && (ItemsLeft(state.LastRemoval) > 0 || state.SpywareTableFull))
+    if (clean && (ItemsLeft(state.LastRemoval) > 0 || state.FindingsTableFull))
         return ExitRestartNeeded;
     return ExitFound;
 }

@@ -17,9 +17,9 @@ std::string FamilyName(std::uint8_t family) {
     }
 }
 
-void ProgramState::ResetSpywareTable() {
+void ProgramState::ResetFindings() {
     FindingCount = 0;
-    SpywareTableFull = false;
+    FindingsTableFull = false;
     for (Finding& entry : Findings)
         entry.Kind = KindEmpty;
 }

@@ -16,7 +16,7 @@ struct ProgramState {
     FindingsTable Findings;
     int FindingCount = 0;
     // Set once the table could take no more findings in this scan.
-    bool SpywareTableFull = false;
+    bool FindingsTableFull = false;
 
     StringList CacheFolderList;
     StringList FolderList;
@@ -40,7 +40,7 @@ struct ProgramState {
     RemovalReport LastRemoval;
 
     // Start of every scan: no findings, every entry an empty slot.
-    void ResetSpywareTable();
+    void ResetFindings();
 };
 
 } // namespace quorvex

@@ -6,8 +6,8 @@ bool AddFinding(ProgramState& state, RunReporter& report, std::string_view famil
                 std::uint8_t kind, std::string_view rootKey, std::string_view itemPath,
                 std::string_view valueName) {
     if (state.FindingCount >= MaxFindings) {
-        if (!state.SpywareTableFull) {
-            state.SpywareTableFull = true;
+        if (!state.FindingsTableFull) {
+            state.FindingsTableFull = true;
             report.LogLine(StyleHit,
                            "The list of findings is full (512): further findings are logged only.");
         }

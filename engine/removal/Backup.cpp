@@ -299,8 +299,8 @@ ChangeResult Backup::ExportKey(Registry& registry, std::string_view rootName,
     if (!root)
         return ChangeResult::Failed(SurvivalReason::NotSaved);
     Exported tree = ExportTree(registry, *root, path);
-    if (!tree.Keys.empty() && !ManifestCanHold(tree.Keys.front().Path))
-        tree.Problem = SurvivalReason::NameNotSavable;
+    if (!tree.Keys.empty() && !ManifestCanHold(path))
+        return ChangeResult::Failed(SurvivalReason::NameNotSavable);
     if (tree.Problem != SurvivalReason::None)
         return ChangeResult::Failed(tree.Problem);
     if (ChangeResult opened = Open(); !opened)
@@ -328,9 +328,11 @@ ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
     registry.CloseKey();
     if (!value)
         return ChangeResult::Failed(SurvivalReason::NotSaved);
-    // The manifest names the value too.
-    if (!RegFileCanName(name) || !ManifestCanHold(name) || !RegFileCanNameKey(keyPath) ||
-        !ManifestCanHold(keyPath))
+    // The manifest names the value and its key too.
+    const auto savable = [](std::string_view text) {
+        return RegFileCanName(text) && ManifestCanHold(text);
+    };
+    if (!savable(name) || !savable(keyPath))
         return ChangeResult::Failed(SurvivalReason::NameNotSavable);
     BackupEntry entry{
         "value", "exported", std::string(RegistryFileName), std::string(*root) + "\\" + keyPath,
@@ -493,8 +495,11 @@ int CountBackupItems(const std::vector<BackupEntry>& entries) {
 }
 
 std::string BackupItemName(const BackupEntry& entry) {
-    return entry.Kind == "value" ? entry.Origin + ", value \"" + entry.ValueName + "\""
-                                 : entry.Origin;
+    return entry.Kind == "value" ? ValueItemName(entry.Origin, entry.ValueName) : entry.Origin;
+}
+
+std::string ValueItemName(std::string_view keyPath, std::string_view valueName) {
+    return std::string(keyPath) + ", value \"" + std::string(valueName) + "\"";
 }
 
 } // namespace quorvex

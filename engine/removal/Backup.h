@@ -104,6 +104,8 @@ int CountBackupItems(const std::vector<BackupEntry>& entries);
 // An item as the items list and a restore's result name it: a path, a key,
 // or "KEY, value "NAME"".
 std::string BackupItemName(const BackupEntry& entry);
+// How a registry value is named as an item: KEY, value "NAME".
+std::string ValueItemName(std::string_view keyPath, std::string_view valueName);
 
 // The manifest's text and back. Its last line, cut short by a removal
 // stopped while appending it, is left out.

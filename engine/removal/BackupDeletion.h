@@ -13,7 +13,7 @@ namespace quorvex {
 
 struct BackupDeletion {
     std::string Refusal;           // why it was not touched; nothing was deleted
-    std::vector<std::string> Left; // what stayed and why: "C:\...\items\1\x: a link, left"
+    std::vector<std::string> Left; // what stayed and why: "C:\...\items\1\x: a link, left as it is"
     bool Deleted = false;          // the folder is gone
 };
 

@@ -19,7 +19,7 @@ void WriteRemovalResult(const ProgramState& state, const RemovalTexts& texts, Ru
     report.LogLine(StyleHeading, "=======");
     report.LogLine(StyleHeading, "");
     const int left = ItemsLeft(removal);
-    if (left == 0 && !state.SpywareTableFull) {
+    if (left == 0 && !state.FindingsTableFull) {
         report.LogLine(StyleBold, "Your System has been cleaned from any");
         report.LogLine(StyleBold, "Aureate and Conducent\\TimeSink Spyware references.");
     } else if (left > 0) {
@@ -39,7 +39,7 @@ void WriteRemovalResult(const ProgramState& state, const RemovalTexts& texts, Ru
                 report.LogLine(StyleBold, removal.Refusal.substr(start, end - start));
             }
     }
-    if (state.SpywareTableFull)
+    if (state.FindingsTableFull)
         report.LogLine(StyleHit,
                        "The list of findings was full: the findings after the first 512 were not "
                        "removed. Another run will remove them.");

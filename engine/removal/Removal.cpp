@@ -264,10 +264,8 @@ class RowRemover {
 std::string FindingName(const Finding& finding) {
     if (finding.Kind != KindRegistry)
         return finding.ItemPath;
-    std::string name = finding.RootKey + "\\" + finding.ItemPath;
-    if (!finding.ValueName.empty())
-        name += ", value \"" + finding.ValueName + "\"";
-    return name;
+    const std::string key = finding.RootKey + "\\" + finding.ItemPath;
+    return finding.ValueName.empty() ? key : ValueItemName(key, finding.ValueName);
 }
 
 // Files in use first, as the message always listed them, then every other

@@ -83,20 +83,26 @@ class KeptFolders {
 // What a folder item holds gets back what it had (back), each file and
 // folder inside the backup, where no one else can have put anything in its
 // place; or is made private again (a move that failed).
-void PermitWithinItem(HeldFolder& keptIn, const std::string& name, const BackupEntry& entry,
-                      bool back) {
+void PermitWithinItem(HeldFolder& item, const BackupEntry& entry, bool back) {
     if (entry.Within.empty())
         return;
-    HeldFolderResult item = keptIn.Hold(name);
-    if (!item.Folder)
-        return;
     const std::string privateOne = FormatSecurityDescriptor(PrivateFolderDescriptor());
-    PermitWithin(*item.Folder, !back, [&](const std::string& path) {
+    PermitWithin(item, !back, [&](const std::string& path) {
         const auto had = entry.Within.find(path);
         if (had == entry.Within.end() || !ParseSecurityDescriptor(had->second))
             return std::string(); // none kept for it: it stays private
         return back ? had->second : privateOne;
     });
+}
+
+// The same for an item held by its name only while it is permitted: it must
+// be let go before it moves.
+void PermitWithinItem(HeldFolder& keptIn, const std::string& name, const BackupEntry& entry,
+                      bool back) {
+    if (entry.Within.empty())
+        return;
+    if (HeldFolderResult item = keptIn.Hold(name); item.Folder)
+        PermitWithinItem(*item.Folder, entry, back);
 }
 
 // Moves into a folder that exists what it lacks of the folder kept in the
@@ -150,10 +156,10 @@ void MergeFolderItem(FileServices& files, HeldFolder& keptIn, const std::string&
         return;
     }
     // What moves lands with what it had; what stays is private again.
-    PermitWithinItem(keptIn, storedName, entry, true);
+    PermitWithinItem(*kept.Folder, entry, true);
     const std::size_t named = result.LeftWithin.size();
     const bool moved = MergeInto(*kept.Folder, *there.Folder, origin, result);
-    PermitWithinItem(keptIn, storedName, entry, false);
+    PermitWithinItem(*kept.Folder, entry, false);
     if (moved)
         result.PutBack.push_back(origin);
     else if (result.LeftWithin.size() == named)
@@ -244,10 +250,6 @@ void NoteProblem(RegistryItem& item, const std::string& name, const std::string&
     item.Problems.push_back(name + ": " + reason);
 }
 
-std::string ValueText(const std::string& keyPath, const std::string& valueName) {
-    return keyPath + ", value \"" + valueName + "\"";
-}
-
 struct WrittenValue {
     const RegFileKey& Key;
     std::string Name;
@@ -287,7 +289,7 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
     std::vector<std::pair<const RegFileValue*, std::size_t>> values;
     for (const RegFileValue& value : key.Values)
         if (auto item = coverage.ItemOfValue(key.Path, value.Name); !item)
-            result.LeftWithin.push_back(ValueText(key.Path, value.Name) +
+            result.LeftWithin.push_back(ValueItemName(key.Path, value.Name) +
                                         ": not listed in the manifest");
         else if (items[*item].Asked)
             values.emplace_back(&value, *item);
@@ -301,7 +303,7 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
         if (keyAsked)
             NoteProblem(items[*keyItem], key.Path, reason);
         for (const auto& [value, item] : values)
-            NoteProblem(items[item], ValueText(key.Path, value->Name), reason);
+            NoteProblem(items[item], ValueItemName(key.Path, value->Name), reason);
     };
     KeyPlace place = PlaceOf(key);
     if (!place.Root) {
@@ -317,7 +319,7 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
     if (!existed && keyAsked)
         ++items[*keyItem].Changed;
     for (const auto& [value, item] : values) {
-        const std::string name = ValueText(key.Path, value->Name);
+        const std::string name = ValueItemName(key.Path, value->Name);
         if (registry.ValueExists(value->Name)) {
             if (registry.ReadValue(value->Name) != value->Value)
                 NoteProblem(items[item], name, "exists");
@@ -443,7 +445,7 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
         for (const WrittenValue& value : written)
             if (!ValueThere(*registry, value)) {
                 --items[value.Item].Changed;
-                NoteProblem(items[value.Item], ValueText(value.Key.Path, value.Name),
+                NoteProblem(items[value.Item], ValueItemName(value.Key.Path, value.Name),
                             "cannot be written (" + committed.Text() + ")");
             }
     SortRegistryItems(*entries, items, result);
@@ -508,11 +510,12 @@ std::vector<BackupSummary> ListBackups(FileServices& files, std::vector<std::str
             passedOver->push_back(folder + ": its manifest.txt is larger than any removal writes, "
                                            "so it was not read");
         if (auto entries = bytes ? ParseManifest(*bytes) : std::nullopt) {
-            BackupSummary& backup = backups.emplace_back(
-                BackupSummary{folder, ExtractFileName(folder), CountBackupItems(*entries), {}});
+            BackupSummary& backup =
+                backups.emplace_back(BackupSummary{folder, ExtractFileName(folder), 0, {}});
             for (const BackupEntry& entry : *entries)
                 if (IsBackupItem(entry))
                     backup.ItemNames.push_back(BackupItemName(entry));
+            backup.Items = static_cast<int>(backup.ItemNames.size());
         }
     }
     return backups;

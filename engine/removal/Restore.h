@@ -1,9 +1,9 @@
 #pragma once
 // Putting a backup back: files and folders are moved to where they came
 // from, keys and values written again. Nothing that exists is overwritten:
-// such items are skipped and named, and a folder there again gets back only
-// what it lacks. Only a backup no one else can change is
-// read, and only what its manifest says a removal took goes back.
+// such items are skipped and named (or counted in place when they hold what
+// the backup has), and a folder there again gets back only what it lacks. Only a backup no one else
+// can change is read, and only what its manifest says a removal took goes back.
 #include "engine/core/SystemServices.h"
 #include "engine/removal/Backup.h"
 
@@ -13,8 +13,8 @@
 
 namespace quorvex {
 
-// Each item of the backup (CountBackupItems) ends in one of PutBack, InPlace
-// and Skipped, named as BackupItemName names it.
+// Each item asked for (Items) ends in one of PutBack, InPlace and Skipped,
+// named as BackupItemName names it.
 struct RestoreResult {
     std::string Refusal;   // why the backup cannot be trusted; nothing was read
     std::string Note;      // the drive keeps no Windows permissions; a record cut short
@@ -37,14 +37,14 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
                             const std::string& folder, const std::vector<std::string>& only = {});
 // What to tell when the folder holds no backup that can be read.
 std::string UnreadableBackupText(const std::string& folder);
-// What came of it: "Restored from X: 3 put back, 1 already in place, 0
-// skipped (of 4 items).", in the command line's and the window's words alike.
+// What came of it: "Restored from X: 3 of 4 items put back, 1 already in
+// place, 0 skipped.", in the command line's and the window's words alike.
 std::string RestoredText(const std::string& folder, const RestoreResult& result);
 
 struct BackupSummary {
     std::string Folder;
     std::string Name;                        // the date and time it was made: "2026-12-13 23.10.00"
-    int Items = 0;                           // CountBackupItems
+    int Items = 0;                           // as CountBackupItems counts them
     std::vector<std::string> ItemNames = {}; // BackupItemName of each, as --only takes them
 };
 

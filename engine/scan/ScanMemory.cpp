@@ -2,8 +2,9 @@
 
 #include "engine/scan/ProcessEntryHolder.h"
 
-#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace quorvex {
 
@@ -14,33 +15,40 @@ std::string_view FileNamePart(std::string_view path) {
     return cut == std::string_view::npos ? path : path.substr(cut + 1);
 }
 
-// Hit counts indexed by family; the totals name the four built-in ones.
-using FamilyCounts = std::vector<int>;
-constexpr std::size_t TotalledFamilies = 4;
+// Hit counts by family name; the totals name the four built-in families.
+using FamilyCounts = std::map<std::string, int, std::less<>>;
+
+int HitsOf(const FamilyCounts& hits, std::string_view family) {
+    const auto found = hits.find(family);
+    return found == hits.end() ? 0 : found->second;
+}
 
 void LogTotals(ScanContext& ctx, int processes, const FamilyCounts& hits) {
+    const int aureate = HitsOf(hits, "Aureate");
+    const int timeSink = HitsOf(hits, "TimeSink");
+    const int cometCursor = HitsOf(hits, "CometCursor");
+    const int cydoor = HitsOf(hits, "Cydoor");
     ctx.LogLine(StylePlain, "");
     ctx.LogLine(StyleBold, "Running processes:" + std::to_string(processes));
     ctx.LogLine(StylePlain, "");
-    ctx.LogLine(StylePlain, "Aureate modules found:" + std::to_string(hits[FamilyAureate]));
-    ctx.LogLine(StylePlain,
-                "Conducent/TimeSink modules found:" + std::to_string(hits[FamilyTimeSink]));
-    ctx.LogLine(StylePlain, "CometCursor modules found:" + std::to_string(hits[FamilyCometCursor]));
-    ctx.LogLine(StylePlain, "Cydoor modules found:" + std::to_string(hits[FamilyCydoor]));
-    if (hits[FamilyAureate] + hits[FamilyTimeSink] > 0)
+    ctx.LogLine(StylePlain, "Aureate modules found:" + std::to_string(aureate));
+    ctx.LogLine(StylePlain, "Conducent/TimeSink modules found:" + std::to_string(timeSink));
+    ctx.LogLine(StylePlain, "CometCursor modules found:" + std::to_string(cometCursor));
+    ctx.LogLine(StylePlain, "Cydoor modules found:" + std::to_string(cydoor));
+    if (aureate + timeSink > 0)
         ctx.LogLine(StylePlain, "");
     // The Aureate warning has no blank before "Active"; the others have one.
-    if (hits[FamilyAureate] > 0)
-        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(hits[FamilyAureate]) +
+    if (aureate > 0)
+        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(aureate) +
                                   "Active Aureate module(s) found+unloaded.");
-    if (hits[FamilyTimeSink] > 0)
-        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(hits[FamilyTimeSink]) +
+    if (timeSink > 0)
+        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(timeSink) +
                                   " Active Conducent/TimeSink module(s) found+unloaded.");
-    if (hits[FamilyCometCursor] > 0)
-        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(hits[FamilyCometCursor]) +
+    if (cometCursor > 0)
+        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(cometCursor) +
                                   " Active CometCursor module(s) found+unloaded.");
-    if (hits[FamilyCydoor] > 0)
-        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(hits[FamilyCydoor]) +
+    if (cydoor > 0)
+        ctx.LogLine(StyleHit, "WARNING:" + std::to_string(cydoor) +
                                   " Active Cydoor module(s) found+unloaded.");
 }
 
@@ -70,7 +78,7 @@ void ScanMemory(ScanContext& ctx) {
         ctx.LogLine(StylePlain, reason);
         report.ProgressMax(1);
         report.ProgressPosition(0);
-        LogTotals(ctx, 0, FamilyCounts(TotalledFamilies));
+        LogTotals(ctx, 0, FamilyCounts());
         return;
     }
 
@@ -88,7 +96,7 @@ void ScanMemory(ScanContext& ctx) {
     report.ProgressMax(processes);
     report.ProgressPosition(0);
 
-    FamilyCounts hits(std::max(TotalledFamilies, ctx.Rules.Source().Families.size()));
+    FamilyCounts hits;
     entry = ProcessEntry{};
     auto snapshot = ctx.Processes.CreateProcessSnapshot();
     if (snapshot)
@@ -99,7 +107,7 @@ void ScanMemory(ScanContext& ctx) {
         report.ProgressStep();
         const std::string path = holder->GetEntry().ExeFile;
         if (const Rule* rule = MatchSpywareProcess(ctx.Rules, path)) {
-            ++hits[rule->Family];
+            ++hits[ctx.Rules.FamilyName(*rule)];
             ctx.Processes.TerminateProcessById(holder->GetEntry().ProcessId);
             ctx.AddFinding(*rule, KindProcess, "", path, "");
             ctx.LogLine(StyleHit, path);

@@ -34,7 +34,7 @@ void ScanSystem(ScanContext& ctx, const std::vector<RegistryPart>& parts) {
     ProgramState& state = ctx.State;
     state.SystemDir = ctx.Files.SystemDirectory();
     state.WindowsDir = ctx.Files.WindowsDirectory();
-    state.ResetSpywareTable();
+    state.ResetFindings();
     state.UserIdData.fill(0);
     state.UserIdSize = 0;
 

@@ -68,7 +68,7 @@ struct ResultListWindow : ::testing::Test {
         form.SetBounds(0, 0, 462, 250);
         pages.SetBounds(0, 0, 462, 250);
         sheet.SetBounds(0, 0, 462, 250);
-        state.ResetSpywareTable();
+        state.ResetFindings();
         window = std::make_unique<ui::win32::NativeForm>(form);
         form.Show();
         PumpMessages();
@@ -101,7 +101,7 @@ struct ResultListWindow : ::testing::Test {
 
 TEST_F(ResultListWindow, AFullTableFillsTheWindowAndTheFillChecksNothingOnItsOwn) {
     for (bool markAll : {true, false}) {
-        state.ResetSpywareTable();
+        state.ResetFindings();
         for (int i = 1; i <= MaxFindings; ++i)
             Add(static_cast<std::uint8_t>(i % 4), static_cast<std::uint8_t>(i % 4), "",
                 "C:\\spy\\" + std::to_string(i));

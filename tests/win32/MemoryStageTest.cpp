@@ -64,7 +64,7 @@ TEST(MemoryStage, EndsAndRecordsATableProcessAndSparesALookAlike) {
     ProgramState state;
     fakes::RecordingReporter report;
     ScanContext ctx{state, system, system, system, system, report};
-    state.ResetSpywareTable();
+    state.ResetFindings();
     ScanMemory(ctx);
 
     EXPECT_EQ(tsadbot.ExitCode(), 0u) << "terminated with exit code 0";

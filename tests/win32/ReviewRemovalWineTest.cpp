@@ -39,7 +39,7 @@ class RemovalUnderWine : public ::testing::Test {
     void SetUp() override {
         DeleteTestKeys();
         ASSERT_TRUE(root_.Made()) << root_.Path();
-        state_.ResetSpywareTable();
+        state_.ResetFindings();
         state_.CheckAllByDefault = true;
         main_.SetBounds(0, 0, 575, 250);
         mainWindow_ = std::make_unique<ui::win32::NativeForm>(main_);

@@ -168,7 +168,7 @@ TEST(ScanRegistryWine, FindsThePlantedEntriesInTheirViewAndChangesNothing) {
     })) << "the dump reaches the planted keys";
 
     ProgramState state;
-    state.ResetSpywareTable();
+    state.ResetFindings();
     state.SystemDir = systemDir;
     fakes::RecordingReporter report;
     ScanContext ctx{state, system, system, system, system, report};

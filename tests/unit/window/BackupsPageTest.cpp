@@ -118,7 +118,7 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     // A second removal, a minute later, of what came back meanwhile.
     sys.Now.Minute = 31;
     sys.Files.AddFile(Tsad).Content = "MZ new";
-    state.ResetSpywareTable();
+    state.ResetFindings();
     form.reset();
     form = std::make_unique<MainForm>(state, sys, sys);
     state.PlayAlarmSound = false;

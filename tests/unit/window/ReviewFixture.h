@@ -56,7 +56,7 @@ struct ReviewFixture : ::testing::Test {
     ResultListPage page{resultSheet, state};
 
     ReviewFixture() {
-        state.ResetSpywareTable();
+        state.ResetFindings();
         state.CheckAllByDefault = true;
     }
 

@@ -18,7 +18,7 @@ TEST_F(ReviewRemoval, RowsGoInDisplayOrder) {
         sys.Files = fakes::FakeFileSystem();
         sys.ErrorMessages.clear();
         sys.Pauses.clear();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.Files.AddFile("C:\\WINDOWS\\Cache\\cd_htm.dll").Locked = true;
         sys.RegistryData.Create(RegRoot::CurrentUser, "Software\\Cydoor");
         Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Cydoor");

@@ -35,7 +35,7 @@ int main() {
     MainForm form(state, system, desktop);
     state.SystemDir = system.SystemDirectory();
     state.WindowsDir = system.WindowsDirectory();
-    state.ResetSpywareTable();
+    state.ResetFindings();
     ScanContext ctx = form.MakeScanContext();
 
     const double memory = Timed([&] { ScanMemory(ctx); });

@@ -11,7 +11,7 @@ TEST(Findings, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
     fakes::RecordingReporter report;
     state.Findings[5].Kind = KindFile;
     state.FindingCount = 7;
-    state.ResetSpywareTable();
+    state.ResetFindings();
     EXPECT_EQ(state.FindingCount, 0);
     for (const Finding& entry : state.Findings)
         EXPECT_EQ(entry.Kind, KindEmpty);
@@ -34,7 +34,7 @@ TEST(Findings, ResetMarksEverySlotEmptyAndFindingsStartAtEntryOne) {
 TEST(Findings, FindingsPastTheTableAreNotRecordedAndTheLogSaysSoOnce) {
     ProgramState state;
     fakes::RecordingReporter report;
-    state.ResetSpywareTable();
+    state.ResetFindings();
     for (int i = 1; i <= MaxFindings; ++i)
         ASSERT_TRUE(AddFinding(state, report, FamilyAureate, KindFile, "", std::to_string(i), ""));
     EXPECT_TRUE(report.Log.empty());
@@ -45,8 +45,8 @@ TEST(Findings, FindingsPastTheTableAreNotRecordedAndTheLogSaysSoOnce) {
     ASSERT_EQ(report.Log.size(), 1u);
     EXPECT_EQ(report.Log[0].Style, StyleHit);
 
-    state.ResetSpywareTable(); // a new scan may report a full table again
-    EXPECT_FALSE(state.SpywareTableFull);
+    state.ResetFindings(); // a new scan may report a full table again
+    EXPECT_FALSE(state.FindingsTableFull);
 }
 
 } // namespace

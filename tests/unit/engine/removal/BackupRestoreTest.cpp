@@ -242,7 +242,7 @@ TEST_F(Planted, OnlyTheNamedItemsArePutBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Only.back());
         sys = fakes::FakeSystem();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         Plant();
         RemoveAll();
         const Lines removed = DriveC();
@@ -287,7 +287,7 @@ struct Backups : BackupFixture {
     // One removal of one file, at the given time.
     void RemoveOneFile(const std::string& path, LocalTime when) {
         sys.Now = when;
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.Files.AddFile(path).Content = path;
         Add(FamilyAureate, KindFile, "", path);
         RemoveAll();
@@ -301,7 +301,7 @@ TEST_F(Backups, RestoreUndoesTheRemovalsInReverseOrder) {
     for (bool typeDescending : {false, true}) {
         sys = fakes::FakeSystem();
         report = fakes::RecordingReporter();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.Files.AddFile("C:\\WINDOWS\\Cydoor\\cd_clint.dll").Content = "MZ";
         sys.Files.AddFile("C:\\WINDOWS\\Cydoor\\ad.gif").Content = "GIF";
         Add(FamilyCydoor, KindFile, "", "C:\\WINDOWS\\Cydoor\\cd_clint.dll");
@@ -387,7 +387,7 @@ TEST_F(Backups, AreListedOldestFirstAndTheNewestIsRestoredByDefault) {
     RemoveOneFile("C:\\a\\amcis.dll", {2026, 12, 13, 19, 30, 5});
     RemoveOneFile("C:\\b\\amcis.dll", {2026, 12, 13, 19, 30, 5});
     sys.Now = {2026, 12, 14, 8, 0, 0};
-    state.ResetSpywareTable();
+    state.ResetFindings();
     for (const char* path : {"C:\\c\\amcis.dll", "C:\\c\\advert.dll"}) {
         sys.Files.AddFile(path).Content = path;
         Add(FamilyAureate, KindFile, "", path);

@@ -524,7 +524,7 @@ TEST_F(BackupSecurity, OldBackupsAreDeletedButNeverTheNewest) {
          {LocalTime{2026, 10, 1, 8, 0, 0}, LocalTime{2026, 11, 13, 19, 30, 4},
           LocalTime{2026, 11, 13, 19, 30, 6}, LocalTime{2026, 12, 10, 0, 0, 0}}) {
         sys.Now = when;
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.Files.AddFile(Tsad).Content = "MZ tsad";
         Add(FamilyTimeSink, KindFile, "", Tsad);
         RemoveAll();

@@ -29,7 +29,7 @@ struct RemovalFixture : ::testing::Test {
     ProgramState state;
     fakes::RecordingReporter report;
 
-    RemovalFixture() { state.ResetSpywareTable(); }
+    RemovalFixture() { state.ResetFindings(); }
 
     void Add(std::uint8_t family, std::uint8_t kind, std::string root, std::string path,
              std::string value = {}) {

@@ -59,7 +59,7 @@ TEST_F(RemovalResults, AFileInUseThatCannotBeSavedOrScheduledStays) {
     for (const Case& c : cases) {
         sys.Files = fakes::FakeFileSystem();
         report.Errors.clear();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.RestartDeletesRefused = c.RestartRefused;
         LockedTsad(c.Readable);
         const Lines before = DriveC();
@@ -122,7 +122,7 @@ TEST_F(RemovalResults, AFileInUseGoesAtRestartOnlyWhereNoOneElseCanChangeItsWay)
         sys.Files = fakes::FakeFileSystem();
         sys.DeletesAtRestart.clear();
         report.Errors.clear();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         LockedTsad(true);
         sys.Files.Find(c.Folder)->Descriptor = c.Descriptor;
         const Lines before = DriveC();
@@ -158,7 +158,7 @@ TEST_F(RemovalResults, ARunThatSavesNothingLeavesTheNewestBackupAsItWas) {
     RemoveAll();
     ASSERT_EQ(state.LastRemoval.BackupFolder, FirstBackup);
 
-    state.ResetSpywareTable();
+    state.ResetFindings();
     sys.Now.Hour = 20;
     LockedTsad(false);
     RemoveAll();
@@ -305,7 +305,7 @@ TEST_F(RemovalResults, WhereverTheDiskFillsAnItemNotSavedStaysInPlace) {
     auto plant = [&] {
         sys = fakes::FakeSystem();
         report = fakes::RecordingReporter();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.Files.AddFile(Tsad).Content = "MZ tsad";
         sys.Files.AddFile(std::string(Cache) + "\\Sub\\ad.gif").Content = "GIF";
         sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Aureate", "Id", "1");
@@ -496,7 +496,7 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
     for (const Case& c : cases) {
         sys = fakes::FakeSystem();
         report = fakes::RecordingReporter();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         auto plant = [this] {
             sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Aureate", "Id", "1");
         };
@@ -547,7 +547,7 @@ TEST_F(RemovalResults, AFileThatWentWithItsFolderIsSaved) {
     for (bool typeDescending : {false, true}) {
         sys = fakes::FakeSystem();
         report = fakes::RecordingReporter();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.Files.AddFile("C:\\WINDOWS\\Cydoor\\cd_clint.dll").Content = "MZ";
         Add(FamilyCydoor, KindFile, "", "C:\\WINDOWS\\Cydoor\\cd_clint.dll");
         Add(FamilyCydoor, KindFolder, "", "C:\\WINDOWS\\Cydoor");

@@ -112,7 +112,7 @@ TEST_F(Removal, FilesThatResistAreReportedTogetherAndTheRestIsRemoved) {
     for (const Case& c : cases) {
         sys.Files = fakes::FakeFileSystem();
         report.Errors.clear();
-        state.ResetSpywareTable();
+        state.ResetFindings();
         sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\tsad.dll");
         sys.Files.AddFile("C:\\WINDOWS\\cd_clint.dll");
         sys.Files.AddFile("C:\\WINDOWS\\SYSTEM\\amcis.dll");

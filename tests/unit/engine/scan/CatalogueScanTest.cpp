@@ -42,7 +42,7 @@ struct CatalogueScan : ::testing::Test {
     ScanContext ctx{state, sys, sys, sys, sys, report, rules};
 
     CatalogueScan() {
-        state.ResetSpywareTable();
+        state.ResetFindings();
         state.SystemDir = sys.SystemDir;
         state.WindowsDir = sys.WindowsDir;
     }

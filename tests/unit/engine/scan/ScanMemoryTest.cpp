@@ -16,7 +16,7 @@ struct MemoryStage : ::testing::Test {
     ScanContext ctx{state, sys, sys, sys, sys, report};
 
     Lines Run() {
-        state.ResetSpywareTable();
+        state.ResetFindings();
         ScanMemory(ctx);
         return fakes::StyledLines(report);
     }

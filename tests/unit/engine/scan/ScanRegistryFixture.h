@@ -25,7 +25,7 @@ struct RegistryFixture {
     ScanContext ctx{state, sys, sys, sys, sys, report};
 
     RegistryFixture() {
-        state.ResetSpywareTable();
+        state.ResetFindings();
         state.SystemDir = SystemDir;
     }
 
