@@ -29,17 +29,21 @@ int ListBackupsTo(SystemServices& system, Console& console) {
 
 namespace {
 
+// What a backup command does with the folder it is given.
+enum class BackupChange { Restore, Delete };
+
 // The folder a backup command is given, made full; empty when it is refused
 // (said on console).
-std::string AskedFolder(const std::string& asked, std::string_view doing, SystemServices& system,
+std::string AskedFolder(const std::string& asked, BackupChange change, SystemServices& system,
                         Console& console) {
+    const std::string done = change == BackupChange::Restore ? "restored" : "deleted";
     // Windows would resolve "..", "/" and trailing dots itself, and the
     // folder it opens would not be the one the checks were given.
     if (IsNetworkPath(asked)) {
-        console.Err("The backup " + asked + " is not " + std::string(doing) +
+        console.Err("The backup " + asked + " is not " + done +
                     ": it is on another computer, whose folders this run "
                     "cannot hold and whose permissions it cannot know. " +
-                    (doing == "restored"
+                    (change == BackupChange::Restore
                          ? "Copy it into a folder on this computer that only administrators can "
                            "change, and restore it from there."
                          : "Delete it on that computer.") +
@@ -49,7 +53,7 @@ std::string AskedFolder(const std::string& asked, std::string_view doing, System
     const std::string_view plain = WithoutLongPrefix(asked);
     std::string folder = IsPlainFolderName(plain) ? system.FullPath(plain) : std::string();
     if (!IsFullFolderPath(folder)) {
-        console.Err("The backup " + asked + " is not " + std::string(doing) +
+        console.Err("The backup " + asked + " is not " + done +
                     ": name its folder with \"\\\" between the names, none "
                     "of them empty, \".\" or \"..\", none ending in a dot or a space. "
                     "Nothing was changed.\r\n");
@@ -88,7 +92,7 @@ int RestoreTo(std::string folder, const std::vector<std::string>& only, SystemSe
             return ExitFailure;
         }
         folder = folders.back();
-    } else if (folder = AskedFolder(folder, "restored", system, console); folder.empty())
+    } else if (folder = AskedFolder(folder, BackupChange::Restore, system, console); folder.empty())
         return ExitFailure;
     RestoreResult result = RestoreBackup(system, system, folder, only);
     if (!result.Refusal.empty()) {
@@ -128,7 +132,7 @@ int RestoreTo(std::string folder, const std::vector<std::string>& only, SystemSe
 }
 
 int DeleteBackupTo(const std::string& asked, SystemServices& system, Console& console) {
-    const std::string folder = AskedFolder(asked, "deleted", system, console);
+    const std::string folder = AskedFolder(asked, BackupChange::Delete, system, console);
     return folder.empty() ? ExitFailure : DeleteOne(folder, system, console);
 }
 
