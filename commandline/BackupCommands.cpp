@@ -27,16 +27,17 @@ int ListBackupsTo(SystemServices& system, Console& console) {
     return ExitNothingFound;
 }
 
-namespace {
+std::string_view DoneWord(BackupChange change) {
+    return change == BackupChange::Restore ? "restored" : "deleted";
+}
 
-// What a backup command does with the folder it is given.
-enum class BackupChange { Restore, Delete };
+namespace {
 
 // The folder a backup command is given, made full; empty when it is refused
 // (said on console).
 std::string AskedFolder(const std::string& asked, BackupChange change, SystemServices& system,
                         Console& console) {
-    const std::string done = change == BackupChange::Restore ? "restored" : "deleted";
+    const std::string done(DoneWord(change));
     // Windows would resolve "..", "/" and trailing dots itself, and the
     // folder it opens would not be the one the checks were given.
     if (IsNetworkPath(asked)) {

@@ -4,9 +4,15 @@
 #include "engine/core/SystemServices.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvex {
+
+// What a backup command does with the folder it is given.
+enum class BackupChange { Restore, Delete };
+// "restored", "deleted": as a refusal of the folder says it.
+std::string_view DoneWord(BackupChange change);
 
 // The backups with their dates and item counts, on standard output.
 int ListBackupsTo(SystemServices& system, Console& console);

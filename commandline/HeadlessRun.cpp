@@ -56,7 +56,7 @@ std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const Progr
 // (with the exit code) are written when asked, and a file not written is a
 // failure, said with the link on its way where one stopped it.
 int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& console) {
-    ClockServices& clock = program.Clock();
+    ClockServices& clock = program.System();
     HeadlessConsole output(console, options.Quiet, options.JsonFile,
                            [&clock] { return clock.TickCount(); });
     const UtcTime started = clock.CurrentUtcTime();
@@ -90,15 +90,22 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
         return *refused;
     if (std::optional<int> stopped = program.Prepare(options, console))
         return *stopped;
+    SystemServices& system = program.System();
     switch (options.Action) {
     case RunAction::ListBackups:
-        return program.ListBackups(console);
-    case RunAction::Restore:
-        return program.Restore(options.RestoreFolder, options.OnlyItems, console);
-    case RunAction::DeleteBackup:
-        return program.DeleteBackup(options.DeleteFolder, console);
+        return ListBackupsTo(system, console);
+    case RunAction::Restore: {
+        const std::optional<std::string> folder =
+            program.BackupFolder(options.RestoreFolder, BackupChange::Restore, console);
+        return folder ? RestoreTo(*folder, options.OnlyItems, system, console) : ExitFailure;
+    }
+    case RunAction::DeleteBackup: {
+        const std::optional<std::string> folder =
+            program.BackupFolder(options.DeleteFolder, BackupChange::Delete, console);
+        return folder ? DeleteBackupTo(*folder, system, console) : ExitFailure;
+    }
     case RunAction::DeleteOldBackups:
-        return program.DeleteBackupsOlderThan(options.OlderThanDays, console);
+        return DeleteBackupsOlderThanTo(options.OlderThanDays, system, console);
     case RunAction::Scan:
     case RunAction::Clean:
         break;

@@ -7,6 +7,7 @@
 // program is said on standard error. The same outcome gives the same exit
 // code from both. Each program gives its words (ProgramVoice) and its
 // steps (HeadlessProgram).
+#include "commandline/BackupCommands.h"
 #include "commandline/Console.h"
 #include "commandline/HeadlessConsole.h"
 #include "commandline/JsonReport.h"
@@ -50,15 +51,17 @@ class HeadlessProgram {
     // Once the outputs are checked, before the command: what it needs made
     // ready. An exit code stops the run (the program said why on console).
     virtual std::optional<int> Prepare(const SharedOptions& options, Console& console) = 0;
-    virtual int ListBackups(Console& console) = 0;
-    // Puts back the backup in folder (the newest when empty), only the
-    // items named when any are.
-    virtual int Restore(const std::string& folder, const std::vector<std::string>& only,
-                        Console& console) = 0;
-    virtual int DeleteBackup(const std::string& folder, Console& console) = 0;
-    virtual int DeleteBackupsOlderThan(int days, Console& console) = 0;
-    // Ticks for the status line; the times and the machine's name for the JSON.
-    virtual ClockServices& Clock() = 0;
+    // What the backup commands work through, the ticks for the status line,
+    // and the times and the machine's name for the JSON; ready once Prepare
+    // is done.
+    virtual SystemServices& System() = 0;
+    // The backup folder a command was given (empty: the newest, to restore)
+    // as System() names it: asked itself unless the program reads its
+    // folders otherwise; nullopt when it is refused (said on console).
+    virtual std::optional<std::string> BackupFolder(const std::string& asked, BackupChange,
+                                                    Console&) {
+        return asked;
+    }
     // The scan, with clean the removal of every finding after it; the log
     // and the removal's messages through output.
     virtual FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output,

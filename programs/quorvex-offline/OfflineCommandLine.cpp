@@ -1,6 +1,5 @@
 #include "programs/quorvex-offline/OfflineCommandLine.h"
 
-#include "commandline/BackupCommands.h"
 #include "commandline/HeadlessRun.h"
 #include "engine/core/BackupLocation.h"
 #include "platform/offline/HostOutputFile.h"
@@ -115,47 +114,29 @@ class MountedInstallation : public HeadlessProgram {
         return std::nullopt;
     }
 
-    int ListBackups(Console& console) override { return ListBackupsTo(*system_, console); }
+    SystemServices& System() override { return *system_; }
 
-    int Restore(const std::string& asked, const std::vector<std::string>& only,
-                Console& console) override {
+    // A folder on this machine, taken as written, goes by its name on the
+    // drive.
+    std::optional<std::string> BackupFolder(const std::string& asked, BackupChange change,
+                                            Console& console) override {
         if (asked.find('/') != std::string::npos && !PlainHostPath(asked)) {
-            console.Err("quorvex-offline: the backup " + asked +
-                        " is not restored: name its folder without empty, \".\" or \"..\" "
-                        "parts. Nothing was changed.\r\n");
-            return ExitFailure;
+            console.Err("quorvex-offline: the backup " + asked + " is not " +
+                        std::string(DoneWord(change)) +
+                        ": name its folder without empty, \".\" or \"..\" parts. Nothing was "
+                        "changed.\r\n");
+            return std::nullopt;
         }
         std::optional<std::string> folder = BackupFolderOnDrive(asked, *installation_, *system_);
-        if (!folder) {
+        if (!folder)
             console.Err("quorvex-offline: " + asked + " is not on the drive mounted at " +
                         line_.WindowsRoot +
-                        ": a backup is put back on the drive it was made on.\r\n");
-            return ExitFailure;
-        }
-        return RestoreTo(*folder, only, *system_, console);
+                        (change == BackupChange::Restore
+                             ? ": a backup is put back on the drive it was made on."
+                             : ".") +
+                        "\r\n");
+        return folder;
     }
-
-    int DeleteBackup(const std::string& asked, Console& console) override {
-        if (asked.find('/') != std::string::npos && !PlainHostPath(asked)) {
-            console.Err("quorvex-offline: the backup " + asked +
-                        " is not deleted: name its folder without empty, \".\" or \"..\" "
-                        "parts. Nothing was changed.\r\n");
-            return ExitFailure;
-        }
-        std::optional<std::string> folder = BackupFolderOnDrive(asked, *installation_, *system_);
-        if (!folder) {
-            console.Err("quorvex-offline: " + asked + " is not on the drive mounted at " +
-                        line_.WindowsRoot + ".\r\n");
-            return ExitFailure;
-        }
-        return DeleteBackupTo(*folder, *system_, console);
-    }
-
-    int DeleteBackupsOlderThan(int days, Console& console) override {
-        return DeleteBackupsOlderThanTo(days, *system_, console);
-    }
-
-    ClockServices& Clock() override { return *system_; }
 
     FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output, bool clean) override {
         OfflineScanResult result = ScanInstallation(*installation_, output, clean);

@@ -1,6 +1,5 @@
 #include "programs/quorvex/CommandLine.h"
 
-#include "commandline/BackupCommands.h"
 #include "commandline/ConsoleReporter.h"
 #include "commandline/HeadlessRun.h"
 #include "commandline/QuorvexTexts.h"
@@ -62,18 +61,7 @@ class RunningWindows : public HeadlessProgram {
         return system_.LinkedFolderOnWay(file);
     }
     std::optional<int> Prepare(const SharedOptions&, Console&) override { return std::nullopt; }
-    int ListBackups(Console& console) override { return ListBackupsTo(system_, console); }
-    int Restore(const std::string& folder, const std::vector<std::string>& only,
-                Console& console) override {
-        return RestoreTo(folder, only, system_, console);
-    }
-    int DeleteBackup(const std::string& folder, Console& console) override {
-        return DeleteBackupTo(folder, system_, console);
-    }
-    int DeleteBackupsOlderThan(int days, Console& console) override {
-        return DeleteBackupsOlderThanTo(days, system_, console);
-    }
-    ClockServices& Clock() override { return system_; }
+    SystemServices& System() override { return system_; }
 
     FinishedScan Scan(const SharedOptions&, HeadlessConsole& output, bool clean) override {
         FinishedScan scan;
