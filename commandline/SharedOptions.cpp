@@ -155,7 +155,8 @@ std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
 }
 
 std::string BackupOptionsHelp(std::string_view backupWord) {
-    return "  --only ITEM     with --restore: put back only this item, named as\r\n"
+    return "  --list-backups  list the backups with their dates and items\r\n"
+           "  --only ITEM     with --restore: put back only this item, named as\r\n"
            "                  --list-backups names it (give --only for each one)\r\n"
            "  --delete-backup " +
            std::string(backupWord) +

@@ -48,8 +48,9 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFol
 std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
                                                  std::optional<RunAction> whenNoneNamed);
 
-// Their lines in the usage text for --only and the deletions of backups,
-// where a program names a backup by backupWord ("FOLDER", "BACKUP").
+// Their lines in the usage text for --list-backups, --only and the
+// deletions of backups, where a program names a backup by backupWord
+// ("FOLDER", "BACKUP").
 std::string BackupOptionsHelp(std::string_view backupWord);
 // Their lines in the usage text: what a scan writes besides its log
 // (--report, --json, --quiet; statusShownOn is where the status line shows,

@@ -212,8 +212,7 @@ std::string OfflineUsageText() {
            "                  registry hive file before it is changed\r\n" +
            OutputOptionsHelp("terminal") +
            "  --restore [BACKUP]  put a backup back (the newest without BACKUP: its\r\n"
-           "                  folder or its name); nothing that exists is overwritten\r\n"
-           "  --list-backups  list the backups with their dates and items\r\n" +
+           "                  folder or its name); nothing that exists is overwritten\r\n" +
            BackupOptionsHelp("BACKUP") + InformationOptionsHelp() + "\r\n" +
            ExitCodesHelp({"bad usage, an installation that cannot be read or must not be "
                           "changed, or another failure (explained on standard error)",

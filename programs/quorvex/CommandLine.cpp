@@ -39,8 +39,7 @@ std::string UsageText() {
            "                  standard error\r\n" +
            OutputOptionsHelp("console") +
            "  --restore [FOLDER]  put a backup back (the newest one without FOLDER);\r\n"
-           "                  nothing that exists is overwritten\r\n"
-           "  --list-backups  list the backups with their dates and items\r\n" +
+           "                  nothing that exists is overwritten\r\n" +
            BackupOptionsHelp("FOLDER") + InformationOptionsHelp() + "\r\n" +
            ExitCodesHelp({"bad usage or a failure of the program",
                           " (restart Windows and run Quorvex again)", 79}) +
