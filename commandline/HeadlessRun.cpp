@@ -52,9 +52,10 @@ std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const Progr
     return std::nullopt;
 }
 
-// The scan, then the end: the status line goes, the report and the JSON
-// (with the exit code) are written when asked, and a file not written is a
-// failure, said with the link on its way where one stopped it.
+// The scan, then the end: the status line goes, the warnings are said, the
+// report and the JSON (with the exit code) are written when asked, and a
+// file not written is a failure, said with the link on its way where one
+// stopped it.
 int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& console) {
     ClockServices& clock = program.System();
     HeadlessConsole output(console, options.Quiet, options.JsonFile,
@@ -63,6 +64,8 @@ int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& 
     const bool clean = options.Action == RunAction::Clean;
     const FinishedScan scan = program.Scan(options, output, clean);
     output.ClearStatus();
+    for (const std::string& warning : scan.Warnings)
+        output.Error(warning + "\r\n");
     int code = ScanExitCode(scan.State, clean);
     auto told = [&](const std::string& file, const ChangeResult& written) {
         if (written)

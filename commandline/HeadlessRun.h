@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quorvex {
 
@@ -39,6 +40,9 @@ struct FinishedScan {
     std::string Report; // the log as the report holds it
     // quorvex-offline tells the installation in the JSON.
     std::optional<ScannedInstallation> Installation;
+    // What the user should know besides the log, each a line for standard
+    // error said once the status line is gone.
+    std::vector<std::string> Warnings;
 };
 
 // A program's own part of each step, called in the run's order.

@@ -17,6 +17,11 @@ const ProgramVoice Voice{"quorvex-offline",          "\n",
                          "quorvex-offline: ",        "quorvex-offline: ",
                          "quorvex-offline failed: ", OfflineUsageText};
 
+// Something about the drive the user should know, on standard error.
+std::string WarningLine(const std::string& warning) {
+    return "quorvex-offline: warning: " + warning;
+}
+
 // A path on this machine is taken as written: "." and ".." would be
 // resolved here, links and all, before any check saw them. A trailing "/"
 // is what the shell adds to a folder's name.
@@ -109,7 +114,7 @@ class MountedInstallation : public HeadlessProgram {
             return ExitFailure;
         }
         for (const std::string& warning : opened.Warnings)
-            console.Err("quorvex-offline: warning: " + warning + "\r\n");
+            console.Err(WarningLine(warning) + "\r\n");
         system_.emplace(*installation_);
         return std::nullopt;
     }
@@ -140,10 +145,9 @@ class MountedInstallation : public HeadlessProgram {
 
     FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output, bool clean) override {
         OfflineScanResult result = ScanInstallation(*installation_, output, clean);
-        output.ClearStatus();
+        FinishedScan scan{std::move(result.State), std::move(result.Report), std::nullopt, {}};
         for (const std::string& warning : result.Warnings)
-            output.Error("quorvex-offline: warning: " + warning + "\r\n");
-        FinishedScan scan{std::move(result.State), std::move(result.Report), std::nullopt};
+            scan.Warnings.push_back(WarningLine(warning));
         if (options.JsonFile)
             scan.Installation = Described(line_, *installation_, result);
         return scan;
