@@ -7,6 +7,7 @@ namespace quorvex {
 
 namespace {
 
+// Each action by its option, for the messages that list them.
 struct ActionName {
     RunAction Action;
     std::string_view Name;
@@ -85,7 +86,9 @@ std::string LaidOut(std::string_view text, std::size_t width) {
 
 std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFolderPlace place) {
     using Option = ArgumentOption;
-    std::vector<Option> table{
+    // Each action as it is named; CheckActionAndOptions chooses among them.
+    auto named = [&options](RunAction action) { options.ActionsNamed.push_back(action); };
+    return {
         Option::Flag({"--help", "-h"}, [&options] { options.Help = true; }),
         Option::Flag({"--version"}, [&options] { options.Version = true; }),
         Option::WithValue("--report", "--report needs a file name",
@@ -96,33 +99,28 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFol
         Option::WithValue(
             "--only", "--only needs an item of the backup, as --list-backups names it",
             [&options](const std::string& item) { options.OnlyItems.push_back(item); }),
+        Option::Flag({"--scan"}, [named] { named(RunAction::Scan); }),
+        Option::Flag({"--clean"}, [named] { named(RunAction::Clean); }),
+        place == RestoreFolderPlace::AfterTheOption
+            ? Option::WithValueIfGiven("--restore",
+                                       [&options, named](const std::string& folder) {
+                                           named(RunAction::Restore);
+                                           options.RestoreFolder = folder;
+                                       })
+            : Option::Flag({"--restore"}, [named] { named(RunAction::Restore); }),
+        Option::Flag({"--list-backups"}, [named] { named(RunAction::ListBackups); }),
+        Option::WithValue("--delete-backup", "--delete-backup needs a backup's folder",
+                          [&options, named](const std::string& folder) {
+                              named(RunAction::DeleteBackup);
+                              options.DeleteFolder = folder;
+                          }),
+        Option::WithValue("--delete-backups-older-than",
+                          "--delete-backups-older-than needs a number of days",
+                          [&options, named](const std::string& days) {
+                              named(RunAction::DeleteOldBackups);
+                              options.OlderThanText = days;
+                          }),
     };
-    for (const ActionName& action : Actions) {
-        auto named = [&options, chosen = action.Action] { options.ActionsNamed.push_back(chosen); };
-        if (action.Action == RunAction::DeleteBackup)
-            table.push_back(Option::WithValue(action.Name,
-                                              "--delete-backup needs a backup's folder",
-                                              [&options, named](const std::string& folder) {
-                                                  named();
-                                                  options.DeleteFolder = folder;
-                                              }));
-        else if (action.Action == RunAction::DeleteOldBackups)
-            table.push_back(Option::WithValue(action.Name,
-                                              "--delete-backups-older-than needs a number of days",
-                                              [&options, named](const std::string& days) {
-                                                  named();
-                                                  options.OlderThanText = days;
-                                              }));
-        else if (action.Action == RunAction::Restore && place == RestoreFolderPlace::AfterTheOption)
-            table.push_back(
-                Option::WithValueIfGiven(action.Name, [&options, named](const std::string& folder) {
-                    named();
-                    options.RestoreFolder = folder;
-                }));
-        else
-            table.push_back(Option::Flag({action.Name}, named));
-    }
-    return table;
 }
 
 std::optional<std::string> CheckActionAndOptions(SharedOptions& options,
