@@ -60,11 +60,6 @@ std::optional<std::string> BackupFolderOnDrive(const std::string& asked, Install
     return windows;
 }
 
-// The report and the JSON go to files on this machine, not on the drive.
-ChangeResult WriteLocalFile(const std::string& path, std::string_view bytes) {
-    return WriteHostFile(path, bytes);
-}
-
 // What the JSON tells of the installation and of the profiles whose hives
 // hold findings.
 ScannedInstallation Described(const OfflineCommandLine& line, Installation& installation,
@@ -153,11 +148,12 @@ class MountedInstallation : public HeadlessProgram {
         return scan;
     }
 
+    // The report and the JSON go to files on this machine, not on the drive.
     ChangeResult WriteReport(const std::string& path, std::string_view text) override {
-        return WriteLocalFile(path, text);
+        return WriteHostFile(path, text);
     }
     ChangeResult WriteJson(const std::string& path, std::string_view bytes) override {
-        return WriteLocalFile(path, bytes);
+        return WriteHostFile(path, bytes);
     }
 
   private:
