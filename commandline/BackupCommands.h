@@ -1,5 +1,5 @@
 #pragma once
-// The backups from a command line: listed, or one put back.
+// The backups from a command line: listed, one put back, or deleted.
 #include "commandline/Console.h"
 #include "engine/core/SystemServices.h"
 
@@ -14,7 +14,8 @@ enum class BackupChange { Restore, Delete };
 // "restored", "deleted": as a refusal of the folder says it.
 std::string_view DoneWord(BackupChange change);
 
-// The backups with their dates and item counts, on standard output.
+// The backups with their dates and item counts, each item named below its
+// backup, on standard output.
 int ListBackupsTo(SystemServices& system, Console& console);
 // Puts the backup in folder back (the newest when empty), only the items
 // named when any are; the exit code.

@@ -1,9 +1,10 @@
 #pragma once
 // The command line both programs take alike, read and explained in one
-// place: the actions (--scan, --clean, --restore, --list-backups), which
-// options go with which (--report and --json with a scan; --quiet, --help
-// and --version with any), and the help texts they share. Each program adds
-// its own entries and words.
+// place: the actions (--scan, --clean, --restore, --list-backups and the
+// deletions of backups), which options go with which (--report and --json
+// with a scan, --only with --restore; --quiet, --help and --version with
+// any), and the help texts they share. Each program adds its own entries
+// and words.
 #include "commandline/ArgumentReader.h"
 
 #include <optional>

@@ -1,6 +1,7 @@
 // Program entry on Windows. Without arguments: the main window with its
-// legend and progress windows, and the message loop until it closes. With
-// arguments: one scan without a window, reported on the console.
+// legend, progress and put-back result windows, and the message loop until
+// it closes. With arguments: one run without a window (a scan, a clean or a
+// backup command), told on the console.
 #include "platform/win32/Console.h"
 #include "platform/win32/Win32SystemServices.h"
 #include "programs/quorvex/Application.h"
