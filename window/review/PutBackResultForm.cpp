@@ -5,21 +5,6 @@
 
 namespace quorvex {
 
-namespace {
-
-// "C:\x\tsad.dll: exists" as its item and its reason. A path holds no ": "
-// (its drive's colon is followed by a backslash), nor does a reason's start;
-// a value's item ends with its quoted name.
-std::pair<std::string, std::string> ItemAndReason(const std::string& line) {
-    const std::size_t value = line.find(", value \"");
-    const std::size_t colon = value == std::string::npos ? line.find(": ") : line.rfind("\": ") + 1;
-    if (colon == std::string::npos || colon == 0)
-        return {line, ""};
-    return {line.substr(0, colon), line.substr(colon + 2)};
-}
-
-} // namespace
-
 PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     using review::Place;
     SetCaption("Quorvex: put back");
@@ -67,11 +52,11 @@ void PutBackResultForm::Fill(const std::string& folder, const RestoreResult& res
     for (const std::string& item : result.InPlace)
         addRow(item, "already in place", "");
     for (const std::string& line : result.Skipped) {
-        const auto [item, reason] = ItemAndReason(line);
+        const auto [item, reason] = SplitRestoreLine(line);
         addRow(item, "left as it is", reason);
     }
     for (const std::string& line : result.LeftWithin) {
-        const auto [item, reason] = ItemAndReason(line);
+        const auto [item, reason] = SplitRestoreLine(line);
         addRow(item, "not put back", reason);
     }
     ResultItemList.EndUpdate();
