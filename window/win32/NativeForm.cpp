@@ -54,9 +54,9 @@ std::unique_ptr<WindowPeer> MakePeer(Control& c, NativeForm& form) {
     if (auto* b = dynamic_cast<SpeedButton*>(&c))
         return std::make_unique<ButtonPeer>(*b, form);
     if (auto* l = dynamic_cast<ShadowLabel*>(&c))
-        return std::make_unique<LabelPeer>(*l, form, l, false, false);
+        return std::make_unique<LabelPeer>(*l, form);
     if (auto* l = dynamic_cast<Label*>(&c))
-        return std::make_unique<LabelPeer>(c, form, nullptr, l->TabStop, l->WordWrap);
+        return std::make_unique<LabelPeer>(*l, form);
     if (auto* g = dynamic_cast<Gauge*>(&c))
         return std::make_unique<GaugePeer>(*g, form);
     if (auto* s = dynamic_cast<Shade*>(&c))
