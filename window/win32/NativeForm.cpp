@@ -313,11 +313,7 @@ void NativeForm::TakeFocusFromSystem() {
 
 void NativeForm::FocusTarget() {
     Control* target = form_.FocusTarget();
-    WindowPeer* peer = nullptr;
-    for (const auto& p : peers_)
-        if (&p->Target() == target)
-            peer = p.get();
-    if (peer)
+    if (auto* peer = target ? dynamic_cast<WindowPeer*>(target->Peer()) : nullptr)
         SetFocus(peer->Handle());
 }
 
