@@ -223,10 +223,7 @@ void NativeForm::RunModal() {
             quit = true;
             break;
         }
-        if (TranslateKey(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        Dispatch(msg);
     }
     if (owner) {
         EnableWindow(owner, TRUE);
@@ -359,13 +356,16 @@ bool NativeForm::TranslateKey(const MSG& msg) {
 
 int NativeForm::RunMessageLoop() {
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (TranslateKey(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        Dispatch(msg);
     return static_cast<int>(msg.wParam);
+}
+
+void NativeForm::Dispatch(const MSG& msg) {
+    if (TranslateKey(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
 }
 
 } // namespace ui::win32
