@@ -8,18 +8,9 @@ namespace quorvex {
 
 namespace {
 
+using review::CloseButton;
+using review::Heading;
 using review::Place;
-
-// The heading of the settings page's style, and the button row at 216.
-void Heading(ui::ShadowLabel& label, std::string caption) {
-    Place(label, 10, 6, 400, 16, std::move(caption));
-    label.SetFont(review::BoldFont());
-}
-
-void CloseButton(ui::SpeedButton& button) {
-    Place(button, 349, 216, 105, 18, "Close ");
-    button.Image = ui::Glyph::Back;
-}
 
 std::string ItemsText(int items) {
     return std::to_string(items) + (items == 1 ? " item" : " items");
