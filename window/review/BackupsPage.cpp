@@ -26,7 +26,7 @@ BackupsPage::BackupsPage(ui::TabSheet& page) : BackupsSheet(page) {
     BackupList.Columns = {{"Made", 115}, {"Items", 50}, {"Folder", 268}};
     BackupList.SetCaption("Backups"); // its name for a screen reader
     Place(BackupsHint, 12, 186, 438, 13);
-    // Push buttons, which take the focus, centred on the row of flat ones.
+    // Push buttons, centred on the row of flat ones.
     Place(ShowItemsButton, 12, 214, 83, 22, "Show items");
     Place(PutBackButton, 100, 214, 83, 22, "Put back...");
     Place(OpenFolderButton, 188, 214, 83, 22, "Open folder");
