@@ -11,8 +11,7 @@ PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     Border = ui::FormBorder::Single; // the main window's frame
     SetBounds(0, 0, 462, 250);
     Place(Sheet, 0, 0, 462, 250);
-    Place(ResultHeading, 10, 6, 440, 16, "Put back:");
-    ResultHeading.SetFont(review::BoldFont());
+    review::Heading(ResultHeading, "Put back:", 440);
     Place(ResultTotals, 12, 26, 438, 26);
     ResultTotals.WordWrap = true; // the backup's folder makes the line long
     Place(ResultItemList, 12, 54, 438, 154);
@@ -20,8 +19,7 @@ PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     ResultItemList.KindPictures = false;
     ResultItemList.Columns = {{"Item", 258}, {"What happened", 90}, {"Why", 86}};
     ResultItemList.SetCaption("What the put back did"); // its name for a screen reader
-    Place(ResultCloseButton, 349, 216, 105, 18, "Close ");
-    ResultCloseButton.Image = ui::Glyph::Back;
+    review::CloseButton(ResultCloseButton);
     ResultCloseButton.OnClick = [this] { Close(); };
     // Closed, it is hidden, for the next put back.
     OnCloseQuery = [this] {
