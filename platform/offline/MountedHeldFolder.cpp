@@ -137,8 +137,8 @@ std::optional<std::vector<std::string>> MountedHeldFolder::Names() {
         return std::nullopt;
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir.get()))
-        if (std::string_view name = entry->d_name; name != "." && name != "..")
-            names.emplace_back(name);
+        if (!IsDotEntry(entry->d_name))
+            names.emplace_back(entry->d_name);
     return names;
 }
 
