@@ -1,6 +1,7 @@
 #include "platform/win32/Win32HeldFolder.h"
 
 #include "platform/win32/ChangeFailure.h"
+#include "platform/win32/FolderListing.h"
 #include "platform/win32/FreshNames.h"
 #include "platform/win32/HandleChanges.h"
 #include "platform/win32/HandleCopy.h"
@@ -207,16 +208,12 @@ ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access,
 // Listed by the held folder's path: every folder on it is held, and each
 // name listed is opened inside the held folder again.
 std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
-    WIN32_FIND_DATAW found;
-    FindHandle find(FindFirstFileExW(ChildPath(longPaths_.back(), L"*").c_str(), FindExInfoStandard,
-                                     &found, FindExSearchNameMatch, nullptr, 0));
-    if (!find)
+    const std::optional<std::vector<ListedEntry>> listed = ListFolder(longPaths_.back());
+    if (!listed)
         return std::nullopt;
     std::vector<std::string> names;
-    do {
-        if (std::wstring_view name = found.cFileName; name != L"." && name != L"..")
-            names.push_back(WideToUtf8(name));
-    } while (FindNextFileW(find.Get(), &found));
+    for (const ListedEntry& entry : *listed)
+        names.push_back(WideToUtf8(entry.Name));
     return names;
 }
 
