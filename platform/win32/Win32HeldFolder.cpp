@@ -6,8 +6,8 @@
 #include "platform/win32/HandleChanges.h"
 #include "platform/win32/HandleCopy.h"
 #include "platform/win32/HeldFolders.h"
-#include "platform/win32/LateBound.h"
 #include "platform/win32/LongPath.h"
+#include "platform/win32/NewerCalls.h"
 #include "platform/win32/OpenInFolder.h"
 #include "platform/win32/SecurityReadings.h"
 #include "platform/win32/WideText.h"
@@ -282,11 +282,7 @@ namespace {
 // file, and deleting it deletes what it leads to; its handle's final path
 // names that.
 bool EndsInFolder(HANDLE item, const FileIdentity& folder) {
-    using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-    static const auto finalPath =
-        LookUp<FinalPathCall>(L"kernel32.dll", "GetFinalPathNameByHandleW");
-    if (!finalPath)
-        return false;
+    static const FinalPathNameCall finalPath = BindFinalPathNameByHandle();
     std::wstring path(32768, L'\0');
     const DWORD length = finalPath(item, path.data(), static_cast<DWORD>(path.size()), 0);
     if (length == 0 || length >= path.size())
