@@ -126,8 +126,7 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
         {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenFolderOnly | OpenForBackup});
     const DWORD error = folder ? ERROR_SUCCESS : GetLastError();
     Win32HeldFolder next(*this);
-    return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
-                               error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+    return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide), error);
 }
 
 const std::vector<HeldFolder::Step>& Win32HeldFolder::Way() const {
