@@ -37,6 +37,7 @@
 // reason; a rule naming a place Windows needs is such an error, and so is
 // going past a limit of CatalogueLimits.h.
 #include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 #include "engine/rules/Catalogue.h"
 #include "engine/rules/CatalogueLimits.h"
 #include "engine/rules/ProtectedPlaces.h"
@@ -113,26 +114,13 @@ constexpr std::pair<std::string_view, RuleSteps> StepWords[] = {
     {"if-parent-opens", RuleSteps::OneIfParentOpens},
 };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Strict UTF-8: well-formed, and no surrogates, which only a name read from
+// Windows may hold.
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < Least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        char32_t codePoint = 0;
+        const std::size_t length = DecodeUtf8(text, i, codePoint);
+        if (length == 0 || IsSurrogate(codePoint))
             return false;
         i += length;
     }
