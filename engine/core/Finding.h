@@ -14,14 +14,6 @@ enum : std::uint8_t {
     KindEmpty = 9,
 };
 
-// Family codes as the scanners pass them.
-enum : std::uint8_t {
-    FamilyAureate = 0,
-    FamilyTimeSink = 1,
-    FamilyCometCursor = 2,
-    FamilyCydoor = 3,
-};
-
 // One finding.
 struct Finding {
     std::uint8_t Kind = KindEmpty;
@@ -34,8 +26,5 @@ struct Finding {
 // Entry 0 is never written; findings occupy entries 1 to FindingCount.
 constexpr int MaxFindings = 512;
 using FindingsTable = std::array<Finding, MaxFindings + 1>;
-
-// "Aureate", "TimeSink", "CometCursor", "Cydoor"; "unknown" for other codes.
-std::string FamilyName(std::uint8_t family);
 
 } // namespace quorvex

@@ -23,9 +23,4 @@ bool AddFinding(ProgramState& state, RunReporter& report, std::string_view famil
     return true;
 }
 
-bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
-                std::string_view rootKey, std::string_view itemPath, std::string_view valueName) {
-    return AddFinding(state, report, FamilyName(family), kind, rootKey, itemPath, valueName);
-}
-
 } // namespace quorvex

@@ -13,8 +13,5 @@ namespace quorvex {
 bool AddFinding(ProgramState& state, RunReporter& report, std::string_view familyName,
                 std::uint8_t kind, std::string_view rootKey, std::string_view itemPath,
                 std::string_view valueName);
-// As above, the family by its code (FamilyName).
-bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family, std::uint8_t kind,
-                std::string_view rootKey, std::string_view itemPath, std::string_view valueName);
 
 } // namespace quorvex

@@ -63,7 +63,7 @@ std::string UnicodeUpper(std::string_view text) {
             i += length;
         } else {
             const char c = text[i++];
-            upper += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+            upper += UpperAscii(c);
         }
     }
     return upper;

@@ -2,54 +2,39 @@
 
 #include "engine/core/LittleEndian.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace quorvex {
 
-namespace {
-
-constexpr char32_t Replacement = 0xFFFD;
-
-// The code point starting at text[i]; i moves past it. Malformed input gives
-// U+FFFD for one byte.
-char32_t NextCodePoint(std::string_view text, std::size_t& i) {
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    unsigned char lead = byte(i);
-    int extra = lead < 0x80           ? 0
-                : (lead >> 5) == 0x6  ? 1
-                : (lead >> 4) == 0xE  ? 2
-                : (lead >> 3) == 0x1E ? 3
-                                      : -1;
-    if (extra == 0) {
-        ++i;
-        return lead;
+    const unsigned char lead = byte(i);
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
     }
-    if (extra < 0 || i + static_cast<std::size_t>(extra) >= text.size()) {
-        ++i;
-        return Replacement;
-    }
-    char32_t cp = lead & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) {
-        unsigned char next = byte(i + static_cast<std::size_t>(k));
-        if ((next & 0xC0) != 0x80) {
-            ++i;
-            return Replacement;
-        }
-        cp = (cp << 6) | (next & 0x3F);
+    const std::size_t length = (lead >> 5) == 0x6    ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
+    if (length == 0 || i + length > text.size())
+        return 0;
+    char32_t cp = lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
     }
     // A longer form than needed or a number beyond Unicode is no character:
     // an overlong "/" must not pass as one. A surrogate in three bytes is a
     // name's unpaired one, kept as it was (WTF-8).
-    constexpr char32_t Smallest[] = {0, 0x80, 0x800, 0x10000};
-    if (cp < Smallest[extra] || cp > 0x10FFFF) {
-        ++i;
-        return Replacement;
-    }
-    i += static_cast<std::size_t>(extra) + 1;
-    return cp;
+    constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (cp < Smallest[length] || cp > 0x10FFFF)
+        return 0;
+    codePoint = cp;
+    return length;
 }
-
-} // namespace
 
 void AppendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -73,7 +58,8 @@ std::u16string Utf8ToUtf16(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        char32_t cp = NextCodePoint(text, i);
+        char32_t cp = 0xFFFD; // what malformed input gives, for one byte
+        i += std::max<std::size_t>(DecodeUtf8(text, i, cp), 1);
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out += static_cast<char16_t>(0xD800 + (cp >> 10));

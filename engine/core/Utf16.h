@@ -13,8 +13,8 @@ namespace quorvex {
 // becomes U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 std::string Utf16ToUtf8(std::u16string_view text);
-constexpr bool IsSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit < 0xE000;
+constexpr bool IsSurrogate(char32_t code) {
+    return code >= 0xD800 && code < 0xE000;
 }
 constexpr bool IsHighSurrogate(char16_t unit) {
     return unit >= 0xD800 && unit < 0xDC00;
@@ -22,6 +22,11 @@ constexpr bool IsHighSurrogate(char16_t unit) {
 // Whether text[i] is a surrogate without its partner: a high one not
 // followed by a low one, a low one not following a high one.
 bool IsUnpairedSurrogate(std::u16string_view text, std::size_t i);
+// The length of the UTF-8 sequence at text[i], its code point in
+// codePoint; 0 when the bytes there are malformed (a stray or cut-short
+// sequence, a longer form than needed, a number beyond Unicode), codePoint
+// then untouched. A surrogate's three bytes pass (WTF-8).
+std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& codePoint);
 // Appends a code point (or a lone surrogate) in UTF-8's bytes.
 void AppendUtf8(std::string& out, char32_t codePoint);
 // The text as it is shown (log, report, JSON, messages): an unpaired

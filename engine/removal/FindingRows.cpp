@@ -1,14 +1,16 @@
 #include "engine/removal/FindingRows.h"
 
+#include "engine/core/Text.h"
+
 #include <algorithm>
 
 namespace quorvex {
 
 namespace {
 
+// Compared as bytes, so that letters sort before anything above 0x7F.
 unsigned char FoldAscii(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+    return static_cast<unsigned char>(UpperAscii(c));
 }
 
 } // namespace

@@ -456,6 +456,17 @@ std::string UnreadableBackupText(const std::string& folder) {
     return "No backup can be read in " + folder;
 }
 
+// "C:\x\tsad.dll: exists": a path holds no ": " (its drive's colon is
+// followed by a backslash), nor does a reason's start; a value's item ends
+// with its quoted name (ValueItemName).
+std::pair<std::string, std::string> SplitRestoreLine(const std::string& line) {
+    const std::size_t value = line.find(", value \"");
+    const std::size_t colon = value == std::string::npos ? line.find(": ") : line.rfind("\": ") + 1;
+    if (colon == std::string::npos || colon == 0)
+        return {line, ""};
+    return {line.substr(0, colon), line.substr(colon + 2)};
+}
+
 std::string RestoredText(const std::string& folder, const RestoreResult& result) {
     return "Restored from " + folder + ": " + std::to_string(result.Restored()) + " of " +
            std::to_string(result.Items) + (result.Items == 1 ? " item" : " items") + " put back, " +

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quorvex {
@@ -40,6 +41,8 @@ std::string UnreadableBackupText(const std::string& folder);
 // What came of it: "Restored from X: 3 of 4 items put back, 1 already in
 // place, 0 skipped.", in the command line's and the window's words alike.
 std::string RestoredText(const std::string& folder, const RestoreResult& result);
+// A line of Skipped or LeftWithin as its item and its reason.
+std::pair<std::string, std::string> SplitRestoreLine(const std::string& line);
 
 struct BackupSummary {
     std::string Folder;

@@ -37,6 +37,7 @@
 // reason; a rule naming a place Windows needs is such an error, and so is
 // going past a limit of CatalogueLimits.h.
 #include "engine/core/Text.h"
+#include "engine/core/Utf16.h"
 #include "engine/rules/Catalogue.h"
 #include "engine/rules/CatalogueLimits.h"
 #include "engine/rules/ProtectedPlaces.h"
@@ -75,37 +76,33 @@ constexpr std::array<std::string_view, FieldCount> FieldNames{
     "family", "name",  "root", "path",   "text", "item",   "steps",
     "line",   "label", "says", "record", "from", "version"};
 
-// A kind's word in a catalogue and the fields its lines must and may give.
+// A kind's word in a catalogue, the fields its lines must and may give, and
+// whether its name is a file's name.
 struct KindFields {
     std::string_view Word;
     RuleKind Kind;
     FieldSet Required;
     FieldSet Optional;
+    bool FileNamed;
 };
 
 constexpr FieldSet Registry = Bit(FFamily) | Bit(FRoot) | Bit(FPath);
 constexpr FieldSet Named = Bit(FFamily) | Bit(FName);
 
 constexpr KindFields Kinds[] = {
-    {"process", RuleKind::Process, Named, 0},
-    {"key", RuleKind::Key, Registry, Bit(FSteps) | Bit(FLine)},
-    {"subkey", RuleKind::SubKey, Registry | Bit(FName), Bit(FItem) | Bit(FSteps) | Bit(FLine)},
-    {"value", RuleKind::Value, Registry | Bit(FName), Bit(FSteps) | Bit(FLine)},
-    {"default-text", RuleKind::DefaultText, Registry | Bit(FText), Bit(FSteps) | Bit(FLine)},
-    {"user-id", RuleKind::UserId, Registry | Bit(FFrom) | Bit(FName), Bit(FSteps)},
-    {"class-module", RuleKind::ClassModule, Named | Bit(FSays), Bit(FRecord)},
-    {"shared-dll", RuleKind::SharedDll, Named, 0},
-    {"windows-folder", RuleKind::WindowsFolder, Named | Bit(FLabel), 0},
-    {"file", RuleKind::KnownFile, Named | Bit(FLabel), 0},
-    {"cache-folder", RuleKind::CacheFolder, Named | Bit(FLabel), 0},
+    {"process", RuleKind::Process, Named, 0, true},
+    {"key", RuleKind::Key, Registry, Bit(FSteps) | Bit(FLine), false},
+    {"subkey", RuleKind::SubKey, Registry | Bit(FName), Bit(FItem) | Bit(FSteps) | Bit(FLine),
+     false},
+    {"value", RuleKind::Value, Registry | Bit(FName), Bit(FSteps) | Bit(FLine), false},
+    {"default-text", RuleKind::DefaultText, Registry | Bit(FText), Bit(FSteps) | Bit(FLine), false},
+    {"user-id", RuleKind::UserId, Registry | Bit(FFrom) | Bit(FName), Bit(FSteps), false},
+    {"class-module", RuleKind::ClassModule, Named | Bit(FSays), Bit(FRecord), true},
+    {"shared-dll", RuleKind::SharedDll, Named, 0, true},
+    {"windows-folder", RuleKind::WindowsFolder, Named | Bit(FLabel), 0, true},
+    {"file", RuleKind::KnownFile, Named | Bit(FLabel), 0, true},
+    {"cache-folder", RuleKind::CacheFolder, Named | Bit(FLabel), 0, true},
 };
-
-const KindFields& FieldsOfKind(RuleKind kind) {
-    for (const KindFields& fields : Kinds)
-        if (fields.Kind == kind)
-            return fields;
-    return Kinds[0]; // unreachable: every kind is in the table
-}
 
 constexpr std::pair<std::string_view, RuleSteps> StepWords[] = {
     {"0", RuleSteps::None},
@@ -117,26 +114,13 @@ constexpr std::pair<std::string_view, RuleSteps> StepWords[] = {
     {"if-parent-opens", RuleSteps::OneIfParentOpens},
 };
 
-// Strict UTF-8: no overlong forms, no surrogates, nothing past U+10FFFF.
+// Strict UTF-8: well-formed, and no surrogates, which only a name read from
+// Windows may hold.
 bool IsUtf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80                    ? 1
-                             : lead >= 0xC2 && lead <= 0xDF ? 2
-                             : lead >= 0xE0 && lead <= 0xEF ? 3
-                             : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                            : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        char32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        constexpr char32_t Least[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < Least[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+        char32_t codePoint = 0;
+        const std::size_t length = DecodeUtf8(text, i, codePoint);
+        if (length == 0 || IsSurrogate(codePoint))
             return false;
         i += length;
     }
@@ -297,12 +281,6 @@ std::optional<RegRoot> RootOf(std::string_view text, std::string& recorded) {
     return ParseRootKeyName(text);
 }
 
-bool IsFileNamed(RuleKind kind) {
-    return kind == RuleKind::Process || kind == RuleKind::ClassModule ||
-           kind == RuleKind::SharedDll || kind == RuleKind::WindowsFolder ||
-           kind == RuleKind::KnownFile || kind == RuleKind::CacheFolder;
-}
-
 class Reader {
   public:
     explicit Reader(std::string_view fileName) : fileName_(fileName) {}
@@ -411,7 +389,7 @@ class Reader {
         if (kind == nullptr)
             return Fail(number, "unknown kind " + std::string(st.Word));
         for (std::size_t f = 0; f < FieldCount; ++f) {
-            const FieldSet bit = FieldSet{1} << f;
+            const FieldSet bit = Bit(static_cast<Field>(f));
             if (st.Values[f] && (bit & (kind->Required | kind->Optional)) == 0)
                 return Fail(number, std::string(kind->Word) + " takes no field " +
                                         std::string(FieldNames[f]));
@@ -423,7 +401,7 @@ class Reader {
         Rule rule;
         rule.Kind = kind->Kind;
         rule.Id = st.Id;
-        if (std::optional<std::string> bad = Fill(rule, st))
+        if (std::optional<std::string> bad = Fill(rule, *kind, st))
             return Fail(number, *bad);
         if (std::optional<std::string> reason = ProtectedPlaceReason(rule))
             return Fail(number, "refused: " + *reason);
@@ -432,7 +410,7 @@ class Reader {
         reading_.Read.Rules.push_back(std::move(rule));
     }
 
-    std::optional<std::string> Fill(Rule& rule, Statement& st) {
+    std::optional<std::string> Fill(Rule& rule, const KindFields& kind, Statement& st) {
         auto take = [&](Field f) {
             return st.Values[f] ? std::move(*st.Values[f]) : std::string();
         };
@@ -442,10 +420,10 @@ class Reader {
             return "unknown family " + family;
         rule.Family = index->second;
         rule.Name = take(FName);
-        if (IsFileNamed(rule.Kind)) {
+        if (kind.FileNamed) {
             if (std::optional<std::string> bad = CheckFileName(rule.Name))
                 return bad;
-        } else if ((FieldsOfKind(rule.Kind).Required & Bit(FName)) != 0) {
+        } else if ((kind.Required & Bit(FName)) != 0) {
             if (rule.Name.empty())
                 return std::string("field name is empty");
             if (rule.Name.size() > MaxNameBytes)
@@ -455,7 +433,7 @@ class Reader {
             if (rule.Kind == RuleKind::SubKey && rule.Name.find('\\') != std::string::npos)
                 return std::string("field name is not one key name (it holds \\)");
         }
-        if ((FieldsOfKind(rule.Kind).Required & Bit(FRoot)) != 0) {
+        if ((kind.Required & Bit(FRoot)) != 0) {
             std::optional<RegRoot> root = RootOf(take(FRoot), rule.RootText);
             if (!root)
                 return "unknown root " + rule.RootText;

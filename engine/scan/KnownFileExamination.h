@@ -6,7 +6,7 @@
 namespace quorvex {
 
 // Goes through FolderList in order (its size taken once): steps the progress
-// bar, reports the folder's known files in table order, then ends when
+// bar, reports the folder's known files in catalogue order, then ends when
 // StopRequested is set, else lets pending messages through. known is what the
 // folder walk kept of each folder's listing.
 void ExamineKnownFiles(ScanContext& ctx, const KnownFilesByFolder& known);

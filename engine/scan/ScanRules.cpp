@@ -10,10 +10,8 @@ namespace quorvex {
 
 std::size_t AsciiCaseHash::operator()(std::string_view text) const {
     std::size_t hash = 14695981039346656037ull;
-    for (char c : text) {
-        const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-        hash = (hash ^ static_cast<unsigned char>(upper)) * 1099511628211ull;
-    }
+    for (char c : text)
+        hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211ull;
     return hash;
 }
 
@@ -24,9 +22,7 @@ bool AsciiCaseEqual::operator()(std::string_view a, std::string_view b) const {
 namespace {
 
 std::uint64_t FirstByteBit(std::string_view name) {
-    const char c =
-        name[0] >= 'a' && name[0] <= 'z' ? static_cast<char>(name[0] - 'a' + 'A') : name[0];
-    return std::uint64_t{1} << (static_cast<unsigned char>(c) % 64);
+    return std::uint64_t{1} << (static_cast<unsigned char>(UpperAscii(name[0])) % 64);
 }
 
 } // namespace

@@ -213,15 +213,19 @@ std::size_t Hive::SubKeyCount(hive_node_h node) {
     return hivex_node_nr_children(hive_, node);
 }
 
-bool Hive::ValuesReadable(hive_node_h node) {
+template <typename Test> bool Hive::EveryValue(hive_node_h node, bool unlisted, Test test) {
     std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
     if (!values)
-        return false;
-    // Not their names: hivex cannot convert some that Windows allows.
+        return unlisted;
     for (hive_value_h* value = values.get(); *value; ++value)
-        if (!Data(*value))
+        if (!test(*value))
             return false;
     return true;
+}
+
+bool Hive::ValuesReadable(hive_node_h node) {
+    // Not their names: hivex cannot convert some that Windows allows.
+    return EveryValue(node, false, [this](hive_value_h value) { return Data(value).has_value(); });
 }
 
 const Hive::ChildIndex& Hive::IndexOf(hive_node_h node) {
@@ -280,11 +284,10 @@ std::vector<std::string> Hive::ValueNames(hive_node_h node) {
 }
 
 bool Hive::ValueNamesReadable(hive_node_h node) {
-    std::unique_ptr<hive_value_h, Freed> values(hivex_node_values(hive_, node));
-    for (hive_value_h* value = values.get(); value && *value; ++value)
-        if (!std::unique_ptr<char, Freed>(hivex_value_key(hive_, *value)))
-            return false;
-    return true; // a list that cannot be read is the export's to refuse
+    // A list that cannot be read is the export's to refuse.
+    return EveryValue(node, true, [this](hive_value_h value) {
+        return static_cast<bool>(std::unique_ptr<char, Freed>(hivex_value_key(hive_, value)));
+    });
 }
 
 hive_value_h Hive::Value(hive_node_h node, std::string_view name) {

@@ -139,6 +139,9 @@ class Hive {
     const ChildIndex& IndexOf(hive_node_h node);
     std::optional<HiveValueData> DataAt(const std::vector<std::string>& keyPath,
                                         std::string_view name);
+    // Whether every value of the key passes the test; unlisted where the
+    // key's values cannot be listed.
+    template <typename Test> bool EveryValue(hive_node_h node, bool unlisted, Test test);
 
     hive_h* hive_;
     UniqueFd folder_;  // where the file was found, held open

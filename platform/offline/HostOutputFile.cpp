@@ -68,22 +68,6 @@ OpenedFolder OpenFolderOf(std::string_view path) {
     return opened;
 }
 
-Outcome WriteAll(int file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(file, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return Errno::Now();
-        if (written == 0)
-            return Errno{ENOSPC}; // nothing more fits
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    if (fsync(file) != 0)
-        return Errno::Now();
-    return {};
-}
-
 } // namespace
 
 std::string LinkedFolderOnHostPath(std::string_view path) {
@@ -107,7 +91,7 @@ ChangeResult WriteHostFile(std::string_view path, std::string_view bytes,
         return FailureOf(errno);
     if (pauseWhileHeld)
         pauseWhileHeld();
-    Outcome written = WriteAll(file.Get(), bytes);
+    Outcome written = WriteAllFlushed(file.Get(), bytes);
     file.Reset();
     if (written && renameat(folder, fresh.c_str(), folder, opened.Leaf.c_str()) != 0)
         written = Errno::Now();

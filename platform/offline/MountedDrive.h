@@ -110,17 +110,19 @@ class MountedDrive {
     // The parts of a path on this drive; nullopt for another drive or a
     // part that no name can be (empty, ".", "..", one with a "/").
     std::optional<std::vector<std::string>> Parts(std::string_view path) const;
-    // The name in the open folder that matches name without regard to case.
-    static OrErrno<std::string> MatchingName(int folder, const std::string& name);
+    struct Entry {
+        std::string Name; // as the mount has it
+        struct stat Status;
+    };
+    // The entry in the open folder of that name, matched without regard to
+    // case where no entry has it exactly: its name and its status (a link
+    // as itself).
+    static OrErrno<Entry> Lookup(int folder, const std::string& name);
     // A rename that replaces nothing, between open folders.
     static Outcome RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
                                    const std::string& to);
 
   private:
-    struct Entry {
-        std::string Name; // as the mount has it
-        struct stat Status;
-    };
     struct OpenFolder {
         std::string Asked; // the part of the path, as given
         std::string Name;  // as the mount has it
@@ -144,7 +146,8 @@ class MountedDrive {
     MountedDrive(std::string mountPoint, UniqueFd root, dev_t device);
     // The folder at the first count parts, opened and kept in chain_.
     OrErrno<int> OpenFolders(const std::vector<std::string>& parts, std::size_t count);
-    static OrErrno<Entry> Lookup(int folder, const std::string& name);
+    // The name in the open folder that matches name without regard to case.
+    static OrErrno<std::string> MatchingName(int folder, const std::string& name);
     std::optional<Entry> Locate(std::string_view path);
     OrErrno<Located> LocateEntry(std::string_view path);
     OrErrno<Target> LocateTarget(std::string_view path);

@@ -21,28 +21,17 @@ std::string Inside(const std::string& folder, std::string_view name) {
     return folder.ends_with('\\') ? folder + std::string(name) : folder + "\\" + std::string(name);
 }
 
-// The entry's name as the folder has it, matched without regard to case.
-OrErrno<std::string> EntryName(int folder, const std::string& name) {
-    struct stat status;
-    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-        return name;
-    if (errno != ENOENT)
-        return Errno::Now();
-    return MountedDrive::MatchingName(folder, name);
-}
-
 // The entry to change: its name as the folder has it and its own status;
 // why not, and never a link (LinkNotRemovable).
 ChangeResult FindToChange(int folder, std::string_view asked, std::string& name,
                           struct stat& status) {
-    OrErrno<std::string> found = EntryName(folder, std::string(asked));
+    OrErrno<MountedDrive::Entry> found = MountedDrive::Lookup(folder, std::string(asked));
     if (!found)
         return FailureOf(found.Error());
-    if (fstatat(folder, found->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-        return FailureOf(errno);
-    if (S_ISLNK(status.st_mode))
+    if (S_ISLNK(found->Status.st_mode))
         return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
-    name = std::move(*found);
+    name = std::move(found->Name);
+    status = found->Status;
     return ChangeResult::Done();
 }
 
@@ -77,18 +66,19 @@ HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view p
 HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
     HeldFolderResult held;
     const std::string path = Inside(way_.back().Path, asked);
-    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
-    if (!name) {
-        held.Missing = name.Error() == ENOENT;
-        held.Failure = FailureOf(name.Error());
+    OrErrno<MountedDrive::Entry> found = MountedDrive::Lookup(Innermost(), std::string(asked));
+    if (!found) {
+        held.Missing = found.Error() == ENOENT;
+        held.Failure = FailureOf(found.Error());
         return held;
     }
-    UniqueFd folder(openat(Innermost(), name->c_str(), FolderFlags));
+    const char* name = found->Name.c_str();
+    UniqueFd folder(openat(Innermost(), name, FolderFlags));
     struct stat status;
     if (!folder) {
         const int error = errno;
         // O_NOFOLLOW: a link answers ELOOP (or ENOTDIR with O_DIRECTORY).
-        if (fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (fstatat(Innermost(), name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
             S_ISLNK(status.st_mode))
             held.Link = path;
         else
@@ -115,17 +105,17 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
 
 SecurityReading MountedHeldFolder::Look(std::string_view asked) {
     SecurityReading reading;
-    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
-    struct stat status;
-    if (!name || fstatat(Innermost(), name->c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+    OrErrno<MountedDrive::Entry> found = MountedDrive::Lookup(Innermost(), std::string(asked));
+    if (!found)
         return reading;
+    struct stat& status = found->Status;
     reading.Directory = S_ISDIR(status.st_mode);
     reading.ReparsePoint = S_ISLNK(status.st_mode);
     reading.Status = SecurityReading::State::Unreadable;
     if (reading.ReparsePoint)
         return reading;
     UniqueFd entry(
-        openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        openat(Innermost(), found->Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!entry || fstat(entry.Get(), &status) != 0)
         return reading;
     return EntrySecurity(entry.Get(), status);
@@ -137,8 +127,8 @@ std::optional<std::vector<std::string>> MountedHeldFolder::Names() {
         return std::nullopt;
     std::vector<std::string> names;
     while (dirent* entry = readdir(dir.get()))
-        if (std::string_view name = entry->d_name; name != "." && name != "..")
-            names.emplace_back(name);
+        if (!IsDotEntry(entry->d_name))
+            names.emplace_back(entry->d_name);
     return names;
 }
 
@@ -165,11 +155,11 @@ ChangeResult MountedHeldFolder::Permit(std::string_view asked, std::string_view 
 
 HeldFileReading MountedHeldFolder::Read(std::string_view asked, std::size_t limit) {
     HeldFileReading reading;
-    OrErrno<std::string> name = EntryName(Innermost(), std::string(asked));
-    if (!name)
+    OrErrno<MountedDrive::Entry> found = MountedDrive::Lookup(Innermost(), std::string(asked));
+    if (!found)
         return reading;
     UniqueFd file(
-        openat(Innermost(), name->c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        openat(Innermost(), found->Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     struct stat status;
     if (!file || fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
         return reading;
@@ -190,7 +180,7 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
     if (ChangeResult found = FindToChange(Innermost(), asked, name, status); !found)
         return found;
     const int into = static_cast<MountedHeldFolder&>(target).Innermost();
-    if (OrErrno<std::string> taken = EntryName(into, std::string(targetName)); taken)
+    if (MountedDrive::Lookup(into, std::string(targetName)))
         return ChangeResult::Failed(
             SurvivalReason::Other); // something of that name is there: nothing replaced
     if (!descriptor.empty()) {

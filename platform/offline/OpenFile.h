@@ -90,10 +90,12 @@ inline OrErrno<std::string> AllBytes(int file) {
 }
 
 // Writes every byte and flushes them to the disk (a write that makes no
-// progress counts as a full disk).
+// progress counts as a full disk; one a signal cut short is tried again).
 inline Outcome WriteAllFlushed(int file, std::string_view bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t written = write(file, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
         if (written <= 0)
             return written < 0 ? Errno::Now() : Errno{ENOSPC};
         done += static_cast<std::size_t>(written);

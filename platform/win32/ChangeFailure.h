@@ -27,10 +27,6 @@ inline SurvivalReason ReasonOf(DWORD error) {
     }
 }
 
-inline SurvivalReason LastReason() {
-    return ReasonOf(GetLastError());
-}
-
 // A failure with its reason and the error itself.
 inline ChangeResult FailureOf(DWORD error) {
     return ChangeResult::Failed(ReasonOf(error), SystemError::Win32(error));

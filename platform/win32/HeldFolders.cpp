@@ -101,15 +101,16 @@ FileHandle OpenToHold(const std::wstring& folder) {
 }
 
 DWORD CheckedAttributes(HANDLE item, const std::wstring& path, BY_HANDLE_FILE_INFORMATION* read) {
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(item, read ? read : &info))
+    BY_HANDLE_FILE_INFORMATION own;
+    BY_HANDLE_FILE_INFORMATION& info = read ? *read : own;
+    if (!GetFileInformationByHandle(item, &info))
         return INVALID_FILE_ATTRIBUTES;
     // Measured, Wine 8: a handle on a host link to a folder reads as the
     // folder it leads to (0x10); only its name reads as a link (0x410), and
     // only by its whole path: read inside the folder held above it
     // (NtQueryAttributesFile with that folder as the root), it reads 0x10.
     const DWORD named = GetFileAttributesW(path.c_str());
-    return (read ? *read : info).dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
+    return info.dwFileAttributes | (named == INVALID_FILE_ATTRIBUTES ? 0 : named);
 }
 
 std::wstring ParentOf(std::wstring_view path) {

@@ -59,8 +59,8 @@ class HeldFolders {
     DWORD error_ = ERROR_SUCCESS;
 };
 
-// One folder opened as HeldFolders holds each: without following a link,
-// without sharing delete access.
+// A folder opened by its path, as HeldFolders opens the drive root (or
+// share): without following a link, without sharing delete access.
 FileHandle OpenToHold(const std::wstring& folder);
 
 // The attributes of an item open (with FILE_FLAG_OPEN_REPARSE_POINT) at

@@ -26,6 +26,11 @@ BOOL WINAPI AttachNoConsole(DWORD) {
     return FALSE;
 }
 
+DWORD WINAPI NoFinalPathName(HANDLE, LPWSTR, DWORD, DWORD) {
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);
+    return 0;
+}
+
 template <typename Call> Call Bind(ExportFinder find, const char* name, Call fallback) {
     Call found = LookUp<Call>(L"kernel32.dll", name, find);
     return found ? found : fallback;
@@ -47,6 +52,10 @@ RemoveVectoredHandlerCall BindRemoveVectoredExceptionHandler(ExportFinder find) 
 
 AttachConsoleCall BindAttachConsole(ExportFinder find) {
     return Bind(find, "AttachConsole", &AttachNoConsole);
+}
+
+FinalPathNameCall BindFinalPathNameByHandle(ExportFinder find) {
+    return Bind(find, "GetFinalPathNameByHandleW", &NoFinalPathName);
 }
 
 } // namespace quorvex::win32

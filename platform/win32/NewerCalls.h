@@ -10,6 +10,7 @@ using TickCount64Call = ULONGLONG(WINAPI*)();
 using AddVectoredHandlerCall = PVOID(WINAPI*)(ULONG, PVECTORED_EXCEPTION_HANDLER);
 using RemoveVectoredHandlerCall = ULONG(WINAPI*)(PVOID);
 using AttachConsoleCall = BOOL(WINAPI*)(DWORD);
+using FinalPathNameCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
 
 // GetTickCount64 (Windows Vista); else GetTickCount, widened to 64 bits.
 TickCount64Call BindTickCount64(ExportFinder find = &FindLoadedExport);
@@ -23,5 +24,9 @@ RemoveVectoredHandlerCall BindRemoveVectoredExceptionHandler(ExportFinder find =
 
 // AttachConsole (Windows XP); without it there is no console to attach to.
 AttachConsoleCall BindAttachConsole(ExportFinder find = &FindLoadedExport);
+
+// GetFinalPathNameByHandleW (Windows Vista); without it no handle's path is
+// known (it answers 0).
+FinalPathNameCall BindFinalPathNameByHandle(ExportFinder find = &FindLoadedExport);
 
 } // namespace quorvex::win32

@@ -69,7 +69,7 @@ ChangeResult Win32SystemServices::WriteBinaryFile(std::string_view path, std::st
 
 ChangeResult Win32SystemServices::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
     const std::wstring target = win32::ToLongPath(path);
-    win32::HeldFolders way(win32::ParentOf(target), sharedHolds_);
+    win32::HeldFolders way(win32::ParentOf(target), Chains());
     if (!way)
         return Refusal(way);
     // Made new under a fresh name inside the held folder, so that nothing
@@ -122,7 +122,7 @@ ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
     // From the top down, each made inside its parent held: never through a
     // link, nor in a parent swapped meanwhile.
     for (auto folder = missing.rbegin(); folder != missing.rend(); ++folder) {
-        win32::HeldFolders way(win32::ParentOf(*folder), sharedHolds_);
+        win32::HeldFolders way(win32::ParentOf(*folder), Chains());
         if (!way)
             return Refusal(way);
         if (!win32::OpenInFolder(way.Innermost(), win32::LeafOf(*folder),
@@ -130,7 +130,7 @@ ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
             GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
             return LastFailure();
     }
-    if (win32::HeldFolders made(full, sharedHolds_); !made)
+    if (win32::HeldFolders made(full, Chains()); !made)
         return Refusal(made);
     return ChangeResult::Done();
 }
@@ -150,10 +150,10 @@ ChangeResult Win32SystemServices::MovePath(std::string_view from, std::string_vi
 
 ChangeResult Win32SystemServices::MoveHeld(const std::wstring& source, const std::wstring& target,
                                            bool& sharedInWay) {
-    win32::HeldFolders sourceWay(win32::ParentOf(source), sharedHolds_);
+    win32::HeldFolders sourceWay(win32::ParentOf(source), Chains());
     if (!sourceWay)
         return Refusal(sourceWay);
-    win32::HeldFolders targetWay(win32::ParentOf(target), sharedHolds_);
+    win32::HeldFolders targetWay(win32::ParentOf(target), Chains());
     if (!targetWay)
         return Refusal(targetWay);
     // The item itself, opened inside its held folder, checked and moved
@@ -202,10 +202,10 @@ ChangeResult Win32SystemServices::MoveHeld(const std::wstring& source, const std
 ChangeResult Win32SystemServices::CopyFileVerified(std::string_view from, std::string_view to) {
     const std::wstring source = win32::ToLongPath(from);
     const std::wstring target = win32::ToLongPath(to);
-    win32::HeldFolders sourceWay(win32::ParentOf(source), sharedHolds_);
+    win32::HeldFolders sourceWay(win32::ParentOf(source), Chains());
     if (!sourceWay)
         return Refusal(sourceWay);
-    win32::HeldFolders targetWay(win32::ParentOf(target), sharedHolds_);
+    win32::HeldFolders targetWay(win32::ParentOf(target), Chains());
     if (!targetWay)
         return Refusal(targetWay);
     win32::FileHandle copy;
@@ -220,22 +220,14 @@ namespace {
 
 class SharedHolds : public SharedFolderHolds {
   public:
-    SharedHolds(win32::SharedHoldings*& active, win32::HeldChains*& chains)
-        : active_(active), chains_(chains) {
-        active_ = &holdings_;
-        chains_ = &holdings_.Chains;
-    }
-    ~SharedHolds() override {
-        active_ = nullptr;
-        chains_ = nullptr;
-    }
+    explicit SharedHolds(win32::SharedHoldings*& active) : active_(active) { active_ = &holdings_; }
+    ~SharedHolds() override { active_ = nullptr; }
     SharedHolds(const SharedHolds&) = delete;
     SharedHolds& operator=(const SharedHolds&) = delete;
 
   private:
     win32::SharedHoldings holdings_;
     win32::SharedHoldings*& active_;
-    win32::HeldChains*& chains_;
 };
 
 } // namespace
@@ -243,12 +235,16 @@ class SharedHolds : public SharedFolderHolds {
 std::unique_ptr<SharedFolderHolds> Win32SystemServices::ShareHeldFolders() {
     if (shared_) // already shared: the outer sharing goes on
         return std::make_unique<SharedFolderHolds>();
-    return std::make_unique<SharedHolds>(shared_, sharedHolds_);
+    return std::make_unique<SharedHolds>(shared_);
 }
 
 void Win32SystemServices::LetGoOfSharedFolders() {
     if (shared_)
         shared_->LetGoAll();
+}
+
+win32::HeldChains* Win32SystemServices::Chains() const {
+    return shared_ ? &shared_->Chains : nullptr;
 }
 
 HeldFolderResult Win32SystemServices::HoldFolder(std::string_view path) {

@@ -70,7 +70,7 @@ ChangeResult DeleteInHeldFolder(std::string_view path, ULONG kind, win32::HeldCh
 } // namespace
 
 ChangeResult Win32SystemServices::DeleteFile(std::string_view path) {
-    return DeleteInHeldFolder(path, win32::OpenFileOnly, sharedHolds_);
+    return DeleteInHeldFolder(path, win32::OpenFileOnly, Chains());
 }
 
 ChangeResult Win32SystemServices::RemoveDirectory(std::string_view path) {

@@ -1,12 +1,13 @@
 #include "platform/win32/Win32HeldFolder.h"
 
 #include "platform/win32/ChangeFailure.h"
+#include "platform/win32/FolderListing.h"
 #include "platform/win32/FreshNames.h"
 #include "platform/win32/HandleChanges.h"
 #include "platform/win32/HandleCopy.h"
 #include "platform/win32/HeldFolders.h"
-#include "platform/win32/LateBound.h"
 #include "platform/win32/LongPath.h"
+#include "platform/win32/NewerCalls.h"
 #include "platform/win32/OpenInFolder.h"
 #include "platform/win32/SecurityReadings.h"
 #include "platform/win32/WideText.h"
@@ -125,8 +126,7 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
         {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenFolderOnly | OpenForBackup});
     const DWORD error = folder ? ERROR_SUCCESS : GetLastError();
     Win32HeldFolder next(*this);
-    return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide),
-                               error == ERROR_DIRECTORY ? ERROR_DIRECTORY : error);
+    return std::move(next).Add(std::move(folder), ChildPath(longPaths_.back(), wide), error);
 }
 
 const std::vector<HeldFolder::Step>& Win32HeldFolder::Way() const {
@@ -207,16 +207,12 @@ ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access,
 // Listed by the held folder's path: every folder on it is held, and each
 // name listed is opened inside the held folder again.
 std::optional<std::vector<std::string>> Win32HeldFolder::Names() {
-    WIN32_FIND_DATAW found;
-    FindHandle find(FindFirstFileExW(ChildPath(longPaths_.back(), L"*").c_str(), FindExInfoStandard,
-                                     &found, FindExSearchNameMatch, nullptr, 0));
-    if (!find)
+    const std::optional<std::vector<ListedEntry>> listed = ListFolder(longPaths_.back());
+    if (!listed)
         return std::nullopt;
     std::vector<std::string> names;
-    do {
-        if (std::wstring_view name = found.cFileName; name != L"." && name != L"..")
-            names.push_back(WideToUtf8(name));
-    } while (FindNextFileW(find.Get(), &found));
+    for (const ListedEntry& entry : *listed)
+        names.push_back(WideToUtf8(entry.Name));
     return names;
 }
 
@@ -285,11 +281,7 @@ namespace {
 // file, and deleting it deletes what it leads to; its handle's final path
 // names that.
 bool EndsInFolder(HANDLE item, const FileIdentity& folder) {
-    using FinalPathCall = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
-    static const auto finalPath =
-        LookUp<FinalPathCall>(L"kernel32.dll", "GetFinalPathNameByHandleW");
-    if (!finalPath)
-        return false;
+    static const FinalPathNameCall finalPath = BindFinalPathNameByHandle();
     std::wstring path(32768, L'\0');
     const DWORD length = finalPath(item, path.data(), static_cast<DWORD>(path.size()), 0);
     if (length == 0 || length >= path.size())

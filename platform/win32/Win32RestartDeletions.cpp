@@ -1,5 +1,6 @@
 // Removal at the next start of Windows, and taking it back.
 #include "engine/core/PendingRenames.h"
+#include "engine/core/RegistryTypeCodes.h"
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/WideText.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr std::string_view SessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
 constexpr std::string_view PendingRenamesValue = "PendingFileRenameOperations";
-constexpr std::uint32_t MultiStringType = 7; // REG_MULTI_SZ
 
 // The name the list gives a file: "\??\C:\folder\file". Measured (Wine 8):
 // MoveFileEx lists "\\?\C:\..." so, as Windows does (BackupServicesTest).
@@ -44,14 +44,14 @@ ChangeResult Win32SystemServices::CancelDeleteAtRestart(std::string_view path) {
     const std::string list(pending->Data.begin(), pending->Data.end());
     const std::optional<std::string> kept = WithoutDeletionOf(list, ListedName(path));
     // A list in a form not known here is not rewritten.
-    if (pending->Type != MultiStringType || !kept)
+    if (pending->Type != RegMultiSz || !kept)
         return ChangeResult::Failed(SurvivalReason::Other);
     if (*kept == list)
         return ChangeResult::Done();
     if (kept->empty())
         return registry.DeleteValue(PendingRenamesValue);
     return registry.WriteValue(PendingRenamesValue,
-                               RegValue{MultiStringType, {kept->begin(), kept->end()}});
+                               RegValue{RegMultiSz, {kept->begin(), kept->end()}});
 }
 
 } // namespace quorvex

@@ -51,7 +51,7 @@ ChangeResult Win32SystemServices::CreatePrivateFolder(std::string_view path,
                                                       std::string_view descriptor) {
     std::wstring full = win32::ToLongPath(path);
     // Made inside its parent held: never through a link on the way.
-    win32::HeldFolders way(win32::ParentOf(full), sharedHolds_);
+    win32::HeldFolders way(win32::ParentOf(full), Chains());
     if (!way)
         return win32::Refusal(way);
     for (const std::string& bytes : {std::string(descriptor), WithoutOwner(descriptor)}) {

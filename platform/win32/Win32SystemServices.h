@@ -71,12 +71,13 @@ class Win32SystemServices : public SystemServices {
 
     // Lets go of every shared folder where one may stand in a change's way.
     void LetGoOfSharedFolders();
+    // The chains shared folders are kept in; nullptr while none are shared.
+    win32::HeldChains* Chains() const;
     // MovePath's move; sharedInWay when a shared folder refused it.
     ChangeResult MoveHeld(const std::wstring& source, const std::wstring& target,
                           bool& sharedInWay);
 
-    win32::SharedHoldings* shared_ = nullptr;  // while ShareHeldFolders' object lives
-    win32::HeldChains* sharedHolds_ = nullptr; // its chains
+    win32::SharedHoldings* shared_ = nullptr; // while ShareHeldFolders' object lives
     std::function<void()> pauseWhileHeld_;
 };
 

@@ -4,6 +4,7 @@
 // HeldFolders): nobody can swap it for a link meanwhile.
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/FileAttributes.h"
+#include "platform/win32/FolderListing.h"
 #include "platform/win32/Handles.h"
 #include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
@@ -24,20 +25,13 @@ using win32::ChildPath;
 using win32::ClearAttributes;
 using win32::ProtectingAttributes;
 
-// Listed in full before anything is deleted, so no deletion disturbs the listing.
-// The standard level: Windows before 7 refuses the basic one.
-std::vector<Entry> ListFolder(const std::wstring& folder) {
+// Listed in full before anything is deleted, so no deletion disturbs the
+// listing; none where it cannot be listed.
+std::vector<Entry> EntriesOf(const std::wstring& folder) {
     std::vector<Entry> entries;
-    WIN32_FIND_DATAW raw;
-    win32::FindHandle find(FindFirstFileExW(ChildPath(folder, L"*").c_str(), FindExInfoStandard,
-                                            &raw, FindExSearchNameMatch, nullptr, 0));
-    if (!find)
-        return entries;
-    do {
-        std::wstring_view name = raw.cFileName;
-        if (name != L"." && name != L"..")
-            entries.push_back({ChildPath(folder, raw.cFileName), raw.dwFileAttributes});
-    } while (FindNextFileW(find.Get(), &raw));
+    if (const std::optional<std::vector<win32::ListedEntry>> listed = win32::ListFolder(folder))
+        for (const win32::ListedEntry& entry : *listed)
+            entries.push_back({ChildPath(folder, entry.Name), entry.Attributes});
     return entries;
 }
 
@@ -112,7 +106,7 @@ ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
             allGone = deleted;
     };
     pending.back().Listed = true;
-    std::vector<Entry> listed = ListFolder(root);
+    std::vector<Entry> listed = EntriesOf(root);
     while (!pending.empty()) {
         for (Entry& entry : listed) {
             if (IsWalkedFolder(entry.Attributes))
@@ -137,7 +131,7 @@ ChangeResult Win32SystemServices::DeleteTree(std::string_view path) {
         }
         pending.back() = std::move(opened);
         pending.back().Listed = true;
-        listed = ListFolder(pending.back().Folder.Path);
+        listed = EntriesOf(pending.back().Folder.Path);
     }
     return allGone;
 }

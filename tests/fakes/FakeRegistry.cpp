@@ -1,6 +1,7 @@
 #include "fakes/FakeRegistry.h"
 
 #include "engine/core/LittleEndian.h"
+#include "engine/core/RegistryTypeCodes.h"
 #include "engine/core/Text.h"
 #include "engine/core/Utf16.h"
 
@@ -165,15 +166,13 @@ ChangeResult FakeRegistry::WriteInteger(std::string_view name, std::uint32_t val
 
 namespace {
 
-struct TypeCode {
-    RegDataType Type;
-    std::uint32_t Code;
-};
-constexpr TypeCode TypeCodes[] = {{RegDataType::String, 1},
-                                  {RegDataType::ExpandString, 2},
-                                  {RegDataType::Binary, 3},
-                                  {RegDataType::Integer, 4},
-                                  {RegDataType::MultiString, 7}};
+// The code a value of this type is stored with; none (0) for an unknown one.
+std::uint32_t TypeCodeOf(RegDataType type) {
+    for (std::uint32_t code : {RegSz, RegExpandSz, RegBinary, RegDword, RegMultiSz})
+        if (RegDataTypeOf(code) == type)
+            return code;
+    return 0;
+}
 
 bool IsText(RegDataType type) {
     return type == RegDataType::String || type == RegDataType::ExpandString;
@@ -197,9 +196,7 @@ std::optional<RegValue> FakeRegistry::ReadValue(std::string_view name) {
     if (!v)
         return std::nullopt;
     RegValue value;
-    for (const TypeCode& t : TypeCodes)
-        if (t.Type == v->Type)
-            value.Type = t.Code;
+    value.Type = TypeCodeOf(v->Type);
     std::string bytes(v->Data.begin(), v->Data.end());
     if (IsText(v->Type))
         bytes = Utf16ToBytes(Utf8ToUtf16(bytes) + u'\0');
@@ -211,10 +208,7 @@ ChangeResult FakeRegistry::WriteValue(std::string_view name, const RegValue& val
     ++data_.Operations;
     if (!open_)
         return ChangeResult::Failed(SurvivalReason::AccessDenied);
-    RegDataType type = RegDataType::Unknown;
-    for (const TypeCode& t : TypeCodes)
-        if (t.Code == value.Type)
-            type = t.Type;
+    const RegDataType type = RegDataTypeOf(value.Type);
     std::vector<std::uint8_t> data = value.Data;
     if (IsText(type)) {
         std::u16string text = BytesToUtf16(std::string(data.begin(), data.end()));

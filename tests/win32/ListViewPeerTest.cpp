@@ -2,6 +2,7 @@
 // kind pictures, column clicks and the width limits of the "Type" column.
 #include "engine/core/ScanLog.h"
 #include "fakes/FakeDesktop.h"
+#include "fakes/FamilyCodes.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/WideText.h"
 #include "window/review/ResultListPage.h"

@@ -8,6 +8,7 @@
 #include "engine/core/ScanLog.h"
 #include "engine/removal/Backup.h"
 #include "engine/removal/Removal.h"
+#include "fakes/FamilyCodes.h"
 #include "fakes/ScanPageControls.h"
 #include "window/main/WindowReporter.h"
 #include "window/review/ResultListPage.h"

@@ -3,6 +3,7 @@
 // where it lacks one to the fallback, which must do what the program needs of
 // it ("lacks" is a finder that finds less than Wine exports). And the classic
 // common controls, which Windows 2000 gives every program.
+#include "platform/win32/Handles.h"
 #include "platform/win32/NewerCalls.h"
 #include "window/win32/WindowSubclass.h"
 
@@ -46,6 +47,8 @@ const std::vector<KernelCall> KernelCalls = {
     {"RemoveVectoredExceptionHandler",
      [](win32::ExportFinder f) { return Address(win32::BindRemoveVectoredExceptionHandler(f)); }},
     {"AttachConsole", [](win32::ExportFinder f) { return Address(win32::BindAttachConsole(f)); }},
+    {"GetFinalPathNameByHandleW",
+     [](win32::ExportFinder f) { return Address(win32::BindFinalPathNameByHandle(f)); }},
 };
 
 TEST(NewerCalls, WhereTheSystemHasACallItsOwnIsTakenAndWhereItLacksItAFallback) {
@@ -90,6 +93,19 @@ TEST(NewerCalls, WithoutVectoredHandlersNoneIsAddedAndNoneRemoved) {
 TEST(NewerCalls, WithoutAttachConsoleThereIsNoConsoleToWriteTo) {
     const win32::AttachConsoleCall attach = win32::BindAttachConsole(&FindNothing);
     EXPECT_FALSE(attach(ATTACH_PARENT_PROCESS));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
+}
+
+TEST(NewerCalls, WithoutGetFinalPathNameByHandleNoHandleHasAPath) {
+    wchar_t system[MAX_PATH];
+    ASSERT_NE(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const win32::FileHandle folder(CreateFileW(system, FILE_READ_ATTRIBUTES,
+                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    ASSERT_TRUE(folder);
+    wchar_t path[MAX_PATH];
+    const win32::FinalPathNameCall finalPath = win32::BindFinalPathNameByHandle(&FindNothing);
+    EXPECT_EQ(finalPath(folder.Get(), path, MAX_PATH, 0), 0u);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
 }
 

@@ -8,18 +8,9 @@ namespace quorvex {
 
 namespace {
 
+using review::CloseButton;
+using review::Heading;
 using review::Place;
-
-// The heading of the settings page's style, and the button row at 216.
-void Heading(ui::ShadowLabel& label, std::string caption) {
-    Place(label, 10, 6, 400, 16, std::move(caption));
-    label.SetFont(review::BoldFont());
-}
-
-void CloseButton(ui::SpeedButton& button) {
-    Place(button, 349, 216, 105, 18, "Close ");
-    button.Image = ui::Glyph::Back;
-}
 
 std::string ItemsText(int items) {
     return std::to_string(items) + (items == 1 ? " item" : " items");
@@ -35,7 +26,7 @@ BackupsPage::BackupsPage(ui::TabSheet& page) : BackupsSheet(page) {
     BackupList.Columns = {{"Made", 115}, {"Items", 50}, {"Folder", 268}};
     BackupList.SetCaption("Backups"); // its name for a screen reader
     Place(BackupsHint, 12, 186, 438, 13);
-    // Push buttons, which take the focus, centred on the row of flat ones.
+    // Push buttons, centred on the row of flat ones.
     Place(ShowItemsButton, 12, 214, 83, 22, "Show items");
     Place(PutBackButton, 100, 214, 83, 22, "Put back...");
     Place(OpenFolderButton, 188, 214, 83, 22, "Open folder");

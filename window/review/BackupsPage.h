@@ -14,8 +14,6 @@
 
 namespace quorvex {
 
-// Where an item came from, as the restore names it when it skips it.
-
 class BackupsPage {
   public:
     explicit BackupsPage(ui::TabSheet& page);

@@ -5,29 +5,13 @@
 
 namespace quorvex {
 
-namespace {
-
-// "C:\x\tsad.dll: exists" as its item and its reason. A path holds no ": "
-// (its drive's colon is followed by a backslash), nor does a reason's start;
-// a value's item ends with its quoted name.
-std::pair<std::string, std::string> ItemAndReason(const std::string& line) {
-    const std::size_t value = line.find(", value \"");
-    const std::size_t colon = value == std::string::npos ? line.find(": ") : line.rfind("\": ") + 1;
-    if (colon == std::string::npos || colon == 0)
-        return {line, ""};
-    return {line.substr(0, colon), line.substr(colon + 2)};
-}
-
-} // namespace
-
 PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     using review::Place;
     SetCaption("Quorvex: put back");
     Border = ui::FormBorder::Single; // the main window's frame
     SetBounds(0, 0, 462, 250);
     Place(Sheet, 0, 0, 462, 250);
-    Place(ResultHeading, 10, 6, 440, 16, "Put back:");
-    ResultHeading.SetFont(review::BoldFont());
+    review::Heading(ResultHeading, "Put back:", 440);
     Place(ResultTotals, 12, 26, 438, 26);
     ResultTotals.WordWrap = true; // the backup's folder makes the line long
     Place(ResultItemList, 12, 54, 438, 154);
@@ -35,8 +19,7 @@ PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
     ResultItemList.KindPictures = false;
     ResultItemList.Columns = {{"Item", 258}, {"What happened", 90}, {"Why", 86}};
     ResultItemList.SetCaption("What the put back did"); // its name for a screen reader
-    Place(ResultCloseButton, 349, 216, 105, 18, "Close ");
-    ResultCloseButton.Image = ui::Glyph::Back;
+    review::CloseButton(ResultCloseButton);
     ResultCloseButton.OnClick = [this] { Close(); };
     // Closed, it is hidden, for the next put back.
     OnCloseQuery = [this] {
@@ -67,11 +50,11 @@ void PutBackResultForm::Fill(const std::string& folder, const RestoreResult& res
     for (const std::string& item : result.InPlace)
         addRow(item, "already in place", "");
     for (const std::string& line : result.Skipped) {
-        const auto [item, reason] = ItemAndReason(line);
+        const auto [item, reason] = SplitRestoreLine(line);
         addRow(item, "left as it is", reason);
     }
     for (const std::string& line : result.LeftWithin) {
-        const auto [item, reason] = ItemAndReason(line);
+        const auto [item, reason] = SplitRestoreLine(line);
         addRow(item, "not put back", reason);
     }
     ResultItemList.EndUpdate();

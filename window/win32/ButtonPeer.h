@@ -16,7 +16,7 @@ class ButtonPeer : public WindowPeer {
 
   protected:
     const wchar_t* WindowClass() const override { return L"BUTTON"; }
-    DWORD Style() const override { return BS_OWNERDRAW | WS_TABSTOP; }
+    DWORD Style() const override { return BS_OWNERDRAW; }
     void AfterCreate() override;
 
   private:

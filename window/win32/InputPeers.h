@@ -15,7 +15,7 @@ class CheckBoxPeer : public WindowPeer {
 
   protected:
     const wchar_t* WindowClass() const override { return L"BUTTON"; }
-    DWORD Style() const override { return BS_AUTOCHECKBOX | WS_TABSTOP; }
+    DWORD Style() const override { return BS_AUTOCHECKBOX; }
     void AfterCreate() override { ContentChanged(); }
     void ContentChanged() override;
 
@@ -29,7 +29,7 @@ class PushButtonPeer : public WindowPeer {
 
   protected:
     const wchar_t* WindowClass() const override { return L"BUTTON"; }
-    DWORD Style() const override { return BS_PUSHBUTTON | WS_TABSTOP; }
+    DWORD Style() const override { return BS_PUSHBUTTON; }
 };
 
 class EditPeer : public WindowPeer {
@@ -39,7 +39,7 @@ class EditPeer : public WindowPeer {
 
   protected:
     const wchar_t* WindowClass() const override { return L"EDIT"; }
-    DWORD Style() const override { return WS_BORDER | ES_AUTOHSCROLL | WS_TABSTOP; }
+    DWORD Style() const override { return WS_BORDER | ES_AUTOHSCROLL; }
 };
 
 } // namespace ui::win32

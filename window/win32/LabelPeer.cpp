@@ -10,8 +10,8 @@ void LabelPeer::Paint(HDC dc) {
     Selected font(dc, FontHandle());
     SetBkMode(dc, TRANSPARENT);
     std::wstring text = quorvex::win32::Utf8ToWide(Target().Caption());
-    const UINT format =
-        DT_LEFT | DT_TOP | DT_NOPREFIX | DT_EXPANDTABS | (wordWrap_ ? DT_WORDBREAK : 0);
+    const UINT format = DT_LEFT | DT_TOP | DT_NOPREFIX | DT_EXPANDTABS |
+                        (label_ && label_->WordWrap ? DT_WORDBREAK : 0);
     if (shadow_) {
         RECT s = r;
         OffsetRect(&s, shadow_->ShadowOffset, shadow_->ShadowOffset);

@@ -7,18 +7,13 @@ namespace ui::win32 {
 // Plain and shadowed labels, drawn on the page's face colour.
 class LabelPeer : public WindowPeer {
   public:
-    LabelPeer(Control& control, NativeForm& form, const ShadowLabel* shadow, bool tabStop,
-              bool wordWrap)
-        : WindowPeer(control, form), shadow_(shadow), tabStop_(tabStop), wordWrap_(wordWrap) {}
+    LabelPeer(Label& label, NativeForm& form) : WindowPeer(label, form), label_(&label) {}
+    LabelPeer(ShadowLabel& label, NativeForm& form) : WindowPeer(label, form), shadow_(&label) {}
     void Paint(HDC dc) override;
 
-  protected:
-    DWORD Style() const override { return tabStop_ ? WS_TABSTOP : 0; }
-
   private:
-    const ShadowLabel* shadow_;
-    bool tabStop_;
-    bool wordWrap_;
+    const Label* label_ = nullptr;
+    const ShadowLabel* shadow_ = nullptr;
 };
 
 } // namespace ui::win32

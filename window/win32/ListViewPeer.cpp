@@ -38,8 +38,7 @@ ListViewPeer::~ListViewPeer() {
 
 DWORD ListViewPeer::Style() const {
     // The image list is ours to destroy, hence LVS_SHAREIMAGELISTS.
-    const DWORD style =
-        LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP;
+    const DWORD style = LVS_REPORT | LVS_SHAREIMAGELISTS | LVS_SHOWSELALWAYS | WS_BORDER;
     return list_.CheckBoxes ? style : style | LVS_SINGLESEL;
 }
 

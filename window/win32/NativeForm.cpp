@@ -54,9 +54,9 @@ std::unique_ptr<WindowPeer> MakePeer(Control& c, NativeForm& form) {
     if (auto* b = dynamic_cast<SpeedButton*>(&c))
         return std::make_unique<ButtonPeer>(*b, form);
     if (auto* l = dynamic_cast<ShadowLabel*>(&c))
-        return std::make_unique<LabelPeer>(*l, form, l, false, false);
+        return std::make_unique<LabelPeer>(*l, form);
     if (auto* l = dynamic_cast<Label*>(&c))
-        return std::make_unique<LabelPeer>(c, form, nullptr, l->TabStop, l->WordWrap);
+        return std::make_unique<LabelPeer>(*l, form);
     if (auto* g = dynamic_cast<Gauge*>(&c))
         return std::make_unique<GaugePeer>(*g, form);
     if (auto* s = dynamic_cast<Shade*>(&c))
@@ -223,10 +223,7 @@ void NativeForm::RunModal() {
             quit = true;
             break;
         }
-        if (TranslateKey(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        Dispatch(msg);
     }
     if (owner) {
         EnableWindow(owner, TRUE);
@@ -313,11 +310,7 @@ void NativeForm::TakeFocusFromSystem() {
 
 void NativeForm::FocusTarget() {
     Control* target = form_.FocusTarget();
-    WindowPeer* peer = nullptr;
-    for (const auto& p : peers_)
-        if (&p->Target() == target)
-            peer = p.get();
-    if (peer)
+    if (auto* peer = target ? dynamic_cast<WindowPeer*>(target->Peer()) : nullptr)
         SetFocus(peer->Handle());
 }
 
@@ -363,13 +356,16 @@ bool NativeForm::TranslateKey(const MSG& msg) {
 
 int NativeForm::RunMessageLoop() {
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        if (TranslateKey(msg))
-            continue;
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        Dispatch(msg);
     return static_cast<int>(msg.wParam);
+}
+
+void NativeForm::Dispatch(const MSG& msg) {
+    if (TranslateKey(msg))
+        return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
 }
 
 } // namespace ui::win32

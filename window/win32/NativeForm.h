@@ -29,6 +29,8 @@ class NativeForm : public ControlPeer {
     static bool TranslateKey(const MSG& msg);
 
   private:
+    // Hands a message from the queue on: the form's keys first, then the window.
+    static void Dispatch(const MSG& msg);
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp);
     void CreatePeers(Control& parent);

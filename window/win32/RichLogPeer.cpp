@@ -18,7 +18,7 @@ const wchar_t* RichLogPeer::WindowClass() const {
 
 DWORD RichLogPeer::Style() const {
     return WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL |
-           ES_AUTOHSCROLL | ES_NOHIDESEL | WS_TABSTOP;
+           ES_AUTOHSCROLL | ES_NOHIDESEL;
 }
 
 void RichLogPeer::AfterCreate() {

@@ -84,10 +84,10 @@ const wchar_t* WindowPeer::WindowClass() const {
 }
 
 void WindowPeer::Create(HWND formWindow) {
-    hwnd_ =
-        CreateWindowExW(0, WindowClass(), quorvex::win32::Utf8ToWide(control_.Caption()).c_str(),
-                        WS_CHILD | WS_CLIPSIBLINGS | Style(), 0, 0, 0, 0, formWindow, nullptr,
-                        GetModuleHandleW(nullptr), nullptr);
+    hwnd_ = CreateWindowExW(
+        0, WindowClass(), quorvex::win32::Utf8ToWide(control_.Caption()).c_str(),
+        WS_CHILD | WS_CLIPSIBLINGS | Style() | (control_.TakesFocus() ? WS_TABSTOP : 0), 0, 0, 0, 0,
+        formWindow, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     control_.AttachPeer(this);
     ApplyFont();

@@ -35,6 +35,7 @@ class WindowPeer : public ControlPeer {
 
   protected:
     virtual const wchar_t* WindowClass() const;
+    // The class styles; Create adds WS_TABSTOP where the control takes the focus.
     virtual DWORD Style() const { return 0; }
     virtual void AfterCreate() {}
     virtual void ContentChanged() { InvalidateRect(hwnd_, nullptr, TRUE); }

@@ -1,6 +1,7 @@
 #pragma once
 // Findings, the result list page, the progress window and a main window for
 // the review tests, against the fake system.
+#include "fakes/FamilyCodes.h"
 #include "fakes/ScanPageControls.h"
 #include "unit/engine/removal/RemovalFixture.h"
 #include "window/controls/PageControl.h"

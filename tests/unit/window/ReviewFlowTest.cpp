@@ -1,3 +1,4 @@
+#include "fakes/FamilyCodes.h"
 #include "unit/window/ReviewFixture.h"
 
 #include "fakes/LogText.h"

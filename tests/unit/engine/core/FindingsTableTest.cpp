@@ -1,4 +1,5 @@
 #include "engine/core/ScanLog.h"
+#include "fakes/FamilyCodes.h"
 #include "fakes/RecordingReporter.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "engine/core/Utf16.h"
+#include "fakes/FamilyCodes.h"
 #include "unit/engine/removal/BackupFixture.h"
 
 namespace quorvex {

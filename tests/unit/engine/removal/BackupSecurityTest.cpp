@@ -4,6 +4,7 @@
 #include "engine/core/Text.h"
 #include "engine/removal/BackupTrust.h"
 #include "engine/removal/Restore.h"
+#include "fakes/FamilyCodes.h"
 #include "unit/engine/removal/BackupFixture.h"
 
 namespace quorvex {

@@ -2,6 +2,7 @@
 // not removed: the backup stays bounded whatever the registry holds, and
 // nothing of such a tree is written to the drive.
 #include "engine/core/RegistryLimits.h"
+#include "fakes/FamilyCodes.h"
 #include "unit/engine/removal/BackupFixture.h"
 
 namespace quorvex {

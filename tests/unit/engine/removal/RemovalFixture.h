@@ -6,6 +6,7 @@
 #include "engine/removal/FindingRows.h"
 #include "engine/removal/Removal.h"
 #include "fakes/FakeSystem.h"
+#include "fakes/FamilyCodes.h"
 #include "fakes/RecordingReporter.h"
 
 #include <gtest/gtest.h>

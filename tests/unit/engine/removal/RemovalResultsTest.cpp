@@ -4,6 +4,7 @@
 #include "engine/core/RegistryRoots.h"
 #include "engine/core/SecurityDescriptor.h"
 #include "engine/core/Text.h"
+#include "fakes/FamilyCodes.h"
 #include "unit/engine/removal/BackupFixture.h"
 
 #include <cerrno>

@@ -1,5 +1,6 @@
 // The removal of each kind of finding, what stands beside it, and the one
 // message that names what resisted.
+#include "fakes/FamilyCodes.h"
 #include "unit/engine/removal/RemovalFixture.h"
 
 namespace quorvex {

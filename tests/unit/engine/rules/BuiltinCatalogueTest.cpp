@@ -2,6 +2,7 @@
 // rules became data, kind by kind and rule by rule, in the order applied.
 #include "engine/rules/BuiltinCatalogue.h"
 #include "engine/core/Finding.h"
+#include "fakes/FamilyCodes.h"
 
 #include <gtest/gtest.h>
 

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 AttrArchive,
                                 {"Cydoor file:C:\\A\\Cd_Load.exe"}},
                       EntryCase{
-                          "long and short name answer to two rows: once each, table order",
+                          "long and short name answer to two rows: once each, catalogue order",
                           "anadscb.ocx",
                           "ANADSC.OCX",
                           AttrArchive,
@@ -95,7 +95,7 @@ TEST(KnownFiles, EveryRowIsFoundWithItsFamilyAndLabel) {
         "amcis.dll",         "tadimage.dll",      "htmdeng.exe",     "msipcsv.exe",
         "ipcclient.dll",     "anadscb.ocx",       "anadsc.ocx",      "advert203.ocx",
         "advertx.ocx",       "tfde.dll"};
-    // Listed last row first, so that only the table can put them in order.
+    // Listed last row first, so that only the catalogue can put them in order.
     for (int i = 29; i >= 0; --i)
         f.sys.Files.AddFile(std::string("C:\\A\\") + names[i]);
     WalkBootDrive(f.ctx);

@@ -1,5 +1,6 @@
 #include "engine/scan/ScanMemory.h"
 #include "fakes/FakeSystem.h"
+#include "fakes/FamilyCodes.h"
 #include "fakes/RecordingReporter.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The registry stage as a whole: its opening, its progress steps, the empty
 // line before the shared-DLL warnings and its closing count.
 #include "engine/core/ScanLog.h"
+#include "fakes/FamilyCodes.h"
 #include "unit/engine/scan/ScanRegistryFixture.h"
 
 #include <gtest/gtest.h>
