@@ -32,6 +32,10 @@ struct BackupEntry {
     std::string Permissions = {};
     // For a folder, what each file and folder below it had (ItemPermissions).
     PermissionsWithin Within = {};
+    // The finding's family as the log prints it and the id of the rule that
+    // found it; empty in backups made before they were recorded.
+    std::string Family = {};
+    std::string Rule = {};
 };
 
 constexpr std::string_view ManifestName = "manifest.txt";

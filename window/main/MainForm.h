@@ -22,6 +22,7 @@
 #include "window/main/ReviewFlow.h"
 #include "window/main/Settings.h"
 #include "window/main/WindowReporter.h"
+#include "window/review/BackupItemsPage.h"
 #include "window/review/BackupsPage.h"
 #include "window/review/LegendForm.h"
 #include "window/review/ProgressForm.h"

@@ -1,7 +1,6 @@
 #pragma once
 // The backups page: every backup a removal made, newest first, with what it
 // holds on a page of its own. Pressing the buttons is left to the window.
-#include "engine/removal/Backup.h"
 #include "engine/removal/Restore.h"
 #include "window/controls/Button.h"
 #include "window/controls/Label.h"
@@ -35,20 +34,6 @@ class BackupsPage {
 
   private:
     std::vector<BackupSummary> backups_; // in the order of the rows
-};
-
-// What one backup holds: each item, where it came from and how it was saved.
-class BackupItemsPage {
-  public:
-    explicit BackupItemsPage(ui::TabSheet& page);
-
-    void Fill(const BackupSummary& backup, const std::vector<BackupEntry>& entries);
-
-    ui::TabSheet& BackupItemsSheet;
-    ui::ShadowLabel BackupItemsHeading{&BackupItemsSheet, "BackupItemsHeading"};
-    ui::ListView BackupItemList{&BackupItemsSheet, "BackupItemList"};
-    ui::Label BackupFolderText{&BackupItemsSheet, "BackupFolderText"};
-    ui::SpeedButton BackupItemsCloseButton{&BackupItemsSheet, "BackupItemsCloseButton"};
 };
 
 } // namespace quorvex
