@@ -156,7 +156,7 @@ TEST_F(ResultListWindow, AHeaderClickResortsTheWindowWithItsCheckMarks) {
     SendMessageW(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&type));
     ClickAt(header, {(type.left + type.right) / 2, (type.top + type.bottom) / 2});
 
-    EXPECT_TRUE(page.SortDescending);
+    EXPECT_TRUE(page.Order.Descending);
     EXPECT_EQ(CellText(list, 0, 0), "R");
     EXPECT_EQ(CellText(list, 2, 2), "C:\\advert.dll");
     EXPECT_FALSE(CheckedInWindow(list, 2));

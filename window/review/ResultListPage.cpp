@@ -34,10 +34,7 @@ void LayOut(ResultListPage& p) {
 ResultListPage::ResultListPage(ui::TabSheet& page, const ProgramState& state)
     : ResultListSheet(page), state_(state) {
     LayOut(*this);
-    FindingList.OnCompare = [this](const ui::ListItem& a, const ui::ListItem& b) {
-        return CompareRows(a, b);
-    };
-    FindingList.OnColumnClick = [this](int column) { OnColumnClicked(column); };
+    Order.Attach(FindingList);
 }
 
 void ResultListPage::FillResultList() {
@@ -64,29 +61,11 @@ void ResultListPage::AddResultItem(std::uint8_t kind, int tableIndex, std::strin
     FindingList.AddItem(std::move(row));
 }
 
-int ResultListPage::CompareRows(const ui::ListItem& a, const ui::ListItem& b) const {
-    auto text = [this](const ui::ListItem& row) -> std::string_view {
-        if (SortColumn == 0)
-            return row.Caption;
-        const auto sub = static_cast<std::size_t>(SortColumn - 1);
-        return sub < row.SubItems.size() ? std::string_view(row.SubItems[sub]) : "";
-    };
-    const int order = CompareTextAscii(text(a), text(b));
-    return SortDescending ? -order : order;
-}
-
 std::vector<RemovalRow> ResultListPage::RemovalRows() const {
     std::vector<RemovalRow> rows;
     for (const ui::ListItem& row : FindingList.Items())
         rows.push_back({row.Data, row.ImageIndex, row.Checked});
     return rows;
-}
-
-void ResultListPage::OnColumnClicked(int column) {
-    if (column == SortColumn)
-        SortDescending = !SortDescending;
-    SortColumn = column;
-    FindingList.Sort();
 }
 
 } // namespace quorvex

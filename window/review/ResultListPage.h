@@ -9,6 +9,7 @@
 #include "window/controls/PageControl.h"
 #include "window/controls/Shade.h"
 #include "window/controls/SpeedButton.h"
+#include "window/review/ColumnSort.h"
 
 #include <cstdint>
 #include <string_view>
@@ -26,14 +27,11 @@ class ResultListPage {
     void FillResultList();
     void AddResultItem(std::uint8_t kind, int tableIndex, std::string_view content,
                        std::string_view family);
-    int CompareRows(const ui::ListItem& a, const ui::ListItem& b) const;
     // The rows as they are shown, each with its check mark.
     std::vector<RemovalRow> RemovalRows() const;
-    void OnColumnClicked(int column);
 
     // Lives as long as the page, so a rebuilt list keeps the user's order.
-    int SortColumn = 0;
-    bool SortDescending = false;
+    ColumnSort Order;
 
     ui::TabSheet& ResultListSheet;
     ui::Image ResultsWarningImage{&ResultListSheet, "ResultsWarningImage"};

@@ -25,7 +25,7 @@ TEST_F(ReviewRemoval, RowsGoInDisplayOrder) {
         Add(FamilyCydoor, KindRegistry, "HKEY_CURRENT_USER", "Software\\Cydoor");
         Add(FamilyCydoor, KindFile, "", "C:\\WINDOWS\\Cache\\cd_htm.dll");
         Add(FamilyCydoor, KindFolder, "", "C:\\WINDOWS\\Cache");
-        page.SortDescending = typeDescending;
+        page.Order.Descending = typeDescending;
         page.FillResultList();
 
         RemoveSelected();

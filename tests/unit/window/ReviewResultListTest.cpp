@@ -98,12 +98,12 @@ TEST(CompareTextAscii, FoldsOnlyAsciiLettersAndComparesBytes) {
 
 TEST_F(ResultList, DescendingOrderNegatesTheComparison) {
     ui::ListItem a{"F", {"Aureate", "x"}}, b{"R", {"aureate", "y"}};
-    EXPECT_LT(page.CompareRows(a, b), 0);
-    page.SortColumn = 1;
-    EXPECT_EQ(page.CompareRows(a, b), 0);
-    page.SortColumn = 2;
-    page.SortDescending = true;
-    EXPECT_EQ(page.CompareRows(a, b), 1);
+    EXPECT_LT(page.Order.Compare(a, b), 0);
+    page.Order.Column = 1;
+    EXPECT_EQ(page.Order.Compare(a, b), 0);
+    page.Order.Column = 2;
+    page.Order.Descending = true;
+    EXPECT_EQ(page.Order.Compare(a, b), 1);
 }
 
 struct ResultListOrder : ResultList {
