@@ -12,6 +12,9 @@ struct ListColumn {
     int Width = 50;
     int MinWidth = 0; // 0: no limit
     int MaxWidth = 0; // 0: no limit
+    // Grows to its longest text, never below Width: the list then scrolls
+    // sideways rather than cut a text short.
+    bool FitsText = false;
 };
 
 // One row of a report-style list: a check mark, a small image, a hidden

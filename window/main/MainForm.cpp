@@ -197,6 +197,18 @@ void MainForm::OnPutBackClicked() {
     }
 }
 
+// Only the checked items go back: with none checked there is nothing to ask.
+void MainForm::OnPutBackItemsClicked() {
+    const std::vector<std::string> checked = BackupItems.CheckedItems();
+    if (checked.empty()) {
+        Desktop.ShowInformation("No item is checked: check those to put back.");
+        return;
+    }
+    PutBackContext ctx = MakePutBackContext();
+    if (PutBack(ctx, BackupItems.Shown(), checked))
+        ShowBackups();
+}
+
 void MainForm::OnOpenFolderClicked() {
     if (auto backup = Backups.Selected())
         Desktop.ShellOpen(backup->Folder);

@@ -234,6 +234,7 @@ void MainForm::ConnectBackupsPages() {
     Backups.PutBackButton.OnClick = [this] { OnPutBackClicked(); };
     Backups.OpenFolderButton.OnClick = [this] { OnOpenFolderClicked(); };
     Backups.BackupsCloseButton.OnClick = [this] { OnBackupsCloseClicked(); };
+    BackupItems.PutBackItemsButton.OnClick = [this] { OnPutBackItemsClicked(); };
     BackupItems.BackupItemsCloseButton.OnClick = [this] { OnBackupItemsCloseClicked(); };
 }
 

@@ -8,8 +8,13 @@ namespace quorvex {
 
 namespace {
 
-std::string Question(const BackupSummary& backup) {
-    return "Put back the " + std::to_string(backup.Items) +
+// "the 4 items" of the backup, or "2 of the 4 items" when only some go.
+std::string Question(const BackupSummary& backup, const std::vector<std::string>& only) {
+    const auto chosen = static_cast<int>(only.size());
+    const std::string some = !only.empty() && chosen != backup.Items
+                                 ? std::to_string(chosen) + " of the "
+                                 : std::string("the ");
+    return "Put back " + some + std::to_string(backup.Items) +
            (backup.Items == 1 ? " item" : " items") + " of the backup made " + backup.Name +
            "?\r\nEach goes back to where it came from. What is there again is left as it is "
            "and named.";
@@ -56,14 +61,15 @@ BackupSummary SummaryOf(SystemServices& system, const std::string& folder) {
     return {folder, ExtractFileName(folder), 0};
 }
 
-bool PutBack(PutBackContext& ctx, const BackupSummary& backup) {
-    if (!ctx.Desktop.AskYesNo(Question(backup)))
+bool PutBack(PutBackContext& ctx, const BackupSummary& backup,
+             const std::vector<std::string>& only) {
+    if (!ctx.Desktop.AskYesNo(Question(backup, only)))
         return false;
     RestoreResult result;
     bool closeAsked = false;
     {
         ProgressShown progress(ctx.Progress, closeAsked);
-        result = RestoreBackup(ctx.System, ctx.System, backup.Folder);
+        result = RestoreBackup(ctx.System, ctx.System, backup.Folder, only);
         // Keys pressed meanwhile reach the progress window, not the result.
         ctx.Desktop.ProcessMessages();
     }

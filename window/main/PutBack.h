@@ -11,6 +11,7 @@
 #include "window/review/PutBackResultForm.h"
 
 #include <string>
+#include <vector>
 
 namespace quorvex {
 
@@ -26,7 +27,9 @@ struct PutBackContext {
 // cannot be read is named by its folder alone.
 BackupSummary SummaryOf(SystemServices& system, const std::string& folder);
 
-// False when the user did not confirm: then nothing ran.
-bool PutBack(PutBackContext& ctx, const BackupSummary& backup);
+// Every item of the backup, or only those named (as BackupItemName names
+// them). False when the user did not confirm: then nothing ran.
+bool PutBack(PutBackContext& ctx, const BackupSummary& backup,
+             const std::vector<std::string>& only = {});
 
 } // namespace quorvex

@@ -137,10 +137,21 @@ void ListViewPeer::Refill() {
             ShowCheckMark(index, item.Checked);
     }
     MatchSelection();
+    FitColumnsToText();
     SendMessageW(h, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(h, nullptr, TRUE);
     shownRows_ = list_.RowsGeneration();
     shownOrder_ = list_.OrderGeneration();
+}
+
+void ListViewPeer::FitColumnsToText() {
+    for (std::size_t i = 0; i < list_.Columns.size(); ++i)
+        if (list_.Columns[i].FitsText) {
+            SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, i, MAKELPARAM(LVSCW_AUTOSIZE, 0));
+            if (SendMessageW(Handle(), LVM_GETCOLUMNWIDTH, i, 0) < list_.Columns[i].Width)
+                SendMessageW(Handle(), LVM_SETCOLUMNWIDTH, i,
+                             MAKELPARAM(list_.Columns[i].Width, 0));
+        }
 }
 
 int CALLBACK ListViewPeer::ByModelOrder(LPARAM a, LPARAM b, LPARAM self) {

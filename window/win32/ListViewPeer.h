@@ -29,6 +29,7 @@ class ListViewPeer : public WindowPeer {
     void AddColumns();
     void KeepWidthInLimits(int column);
     void Refill();
+    void FitColumnsToText();
     void FollowModelOrder();
     void MatchCheckMarks();
     void MatchSelection();

@@ -2,65 +2,10 @@
 // the final page's link or from the backups page, through the very restore
 // of the command line.
 #include "engine/core/SecurityDescriptor.h"
-#include "unit/engine/removal/BackupFixture.h"
-#include "window/main/MainForm.h"
+#include "unit/window/WindowUndo.h"
 
 namespace quorvex {
 namespace {
-
-constexpr const char* Tsad = "C:\\Temp\\tsad.dll";
-constexpr const char* CometFile = "C:\\Temp\\Comet\\cursor.ani";
-constexpr const char* RunKey = "Software\\microsoft\\windows\\currentversion\\run";
-
-struct WindowUndo : BackupFixture {
-    std::unique_ptr<MainForm> form;
-
-    WindowUndo() {
-        sys.AddProcess("C:\\WINDOWS\\EXPLORER.EXE");
-        sys.Files.AddFile(Tsad, AttrReadOnly | AttrHidden).Content = std::string("MZ\0tsad", 7);
-        sys.Files.AddFile(CometFile).Content = "ANI";
-        sys.RegistryData.SetString(RegRoot::LocalMachine, "Software\\Comet", "Path", "C:\\Comet");
-        sys.RegistryData.SetString(RegRoot::LocalMachine, RunKey, "TimeSink Ad Client", "ts.exe");
-        sys.RegistryData.SetString(RegRoot::LocalMachine, RunKey, "Keep", "keep.exe");
-        form = std::make_unique<MainForm>(state, sys, sys);
-        state.PlayAlarmSound = false;
-    }
-
-    // Scan, review, remove: what a user does in the window.
-    void RemoveFromTheWindow() {
-        form->ScanButton.Click();
-        form->ScanContinueButton.Click();
-        form->ResultList.ResultsContinueButton.Click();
-        ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageFinal);
-        ASSERT_EQ(sys.Files.Find(Tsad), nullptr);
-    }
-    // The next run of the program, on the settings page's "Backups...".
-    void OpenBackupsInANewRun() {
-        form.reset();
-        form = std::make_unique<MainForm>(state, sys, sys);
-        form->ConfigurationButton.Click();
-        form->BackupsButton.Click();
-        ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
-    }
-    // The result window, shown: its totals, then its rows.
-    Lines Result() {
-        EXPECT_TRUE(form->PutBackResult.Visible());
-        Lines result{form->PutBackResult.ResultTotals.Caption()};
-        for (const std::string& row : Rows(form->PutBackResult.ResultItemList))
-            result.push_back(row);
-        return result;
-    }
-    std::vector<std::string> Rows(const ui::ListView& list) {
-        std::vector<std::string> rows;
-        for (const ui::ListItem& row : list.Items()) {
-            std::string text = row.Caption;
-            for (const std::string& sub : row.SubItems)
-                text += " | " + sub;
-            rows.push_back(text);
-        }
-        return rows;
-    }
-};
 
 TEST_F(WindowUndo, TheFinalPagesLinkPutsBackWhatTheRemovalTookAfterAsking) {
     const Lines files = DriveC();
@@ -136,10 +81,11 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageBackupItems);
     EXPECT_EQ(form->BackupItems.BackupItemsHeading.Caption(), "Backup of 2026-12-13 19.30.05:");
     EXPECT_EQ(Rows(form->BackupItems.BackupItemList),
-              (Lines{"folder | C:\\Temp\\Comet | moved", "file | C:\\Temp\\tsad.dll | moved",
-                     "key | HKEY_LOCAL_MACHINE\\Software\\Comet | exported",
-                     "value | HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
-                         ", value \"TimeSink Ad Client\" | exported"}));
+              (Lines{"folder |  | C:\\Temp\\Comet | moved", "file |  | C:\\Temp\\tsad.dll | moved",
+                     "key |  | HKEY_LOCAL_MACHINE\\Software\\Comet | exported",
+                     "value |  | HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
+                         ", value \"TimeSink Ad Client\" | exported"}))
+        << "a backup that does not name the families shows none";
     form->BackupItems.BackupItemsCloseButton.Click();
     EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
 
@@ -245,8 +191,8 @@ TEST_F(WindowUndo, WithoutABackupThePageSaysSo) {
 }
 
 // Keys alone: Enter on the row opens it, Tab leaves the items list for its
-// "Close ", Escape comes back, and after the put back's boxes the focus is
-// where it was, so Enter asks again.
+// "Put back..." and "Close ", Escape comes back, and after the put back's
+// boxes the focus is where it was, so Enter asks again.
 TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
     RemoveFromTheWindow();
     OpenBackupsInANewRun();
@@ -261,7 +207,9 @@ TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
     ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackupItems);
     EXPECT_TRUE(form->BackupItems.BackupItemList.Focused());
     press(ui::Key::Tab);
-    EXPECT_TRUE(form->BackupItems.BackupItemsCloseButton.Focused()) << "Tab left the list";
+    EXPECT_TRUE(form->BackupItems.PutBackItemsButton.Focused()) << "Tab left the list";
+    press(ui::Key::Tab);
+    EXPECT_TRUE(form->BackupItems.BackupItemsCloseButton.Focused());
     press(ui::Key::Escape);
     ASSERT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
     press(ui::Key::Tab);
