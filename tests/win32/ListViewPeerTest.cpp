@@ -1,10 +1,12 @@
 // The result list as a real list view under Wine: rows, check boxes, the
-// kind pictures, column clicks and the width limits of the "Type" column.
+// kind pictures, column clicks and the width limits of the "Type" column;
+// and the items page of a backup, whose paths are never cut.
 #include "engine/core/ScanLog.h"
 #include "fakes/FakeDesktop.h"
 #include "fakes/FamilyCodes.h"
 #include "fakes/ScanPageControls.h"
 #include "platform/win32/WideText.h"
+#include "window/review/BackupItemsPage.h"
 #include "window/review/ResultListPage.h"
 #include "window/win32/NativeForm.h"
 
@@ -184,6 +186,44 @@ TEST_F(ResultListWindow, TheTypeColumnKeepsItsWidthLimitsAndTheListHasItsPicture
     const auto extended = SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
     EXPECT_TRUE(extended & LVS_EX_CHECKBOXES);
     EXPECT_TRUE(extended & LVS_EX_FULLROWSELECT);
+}
+
+// The path column grows to the longest path and the list scrolls sideways;
+// short paths leave it as it was laid out.
+TEST(BackupItemsWindow, APathIsShownWholeAndTheListScrollsSideways) {
+    ui::Form form{"MainForm"};
+    ui::PageControl pages{&form, "WizardPages"};
+    ui::TabSheet& sheet = pages.AddPage("BackupItemsSheet");
+    BackupItemsPage page{sheet};
+    form.SetBounds(0, 0, 462, 250);
+    pages.SetBounds(0, 0, 462, 250);
+    sheet.SetBounds(0, 0, 462, 250);
+    ui::win32::NativeForm window(form);
+    form.Show();
+    PumpMessages();
+    HWND list = FindWindowExW(window.Handle(), nullptr, WC_LISTVIEWW, nullptr);
+    ASSERT_NE(list, nullptr);
+    auto fill = [&](const std::string& origin) {
+        BackupEntry entry;
+        entry.Kind = "file";
+        entry.How = "moved";
+        entry.Origin = origin;
+        page.Fill({"C:\\Backup", "2026-12-01 10.00.00", 1}, {entry});
+        PumpMessages();
+    };
+    const std::string longPath = "C:\\Documents and Settings\\All Users\\Application Data\\"
+                                 "Cydoor Technologies\\Cache\\Desktop\\cd_load.exe";
+    fill(longPath);
+    const auto width = SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0);
+    const std::wstring text = win32::Utf8ToWide(longPath);
+    EXPECT_GT(width,
+              SendMessageW(list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(text.c_str())));
+    EXPECT_TRUE(GetWindowLongPtrW(list, GWL_STYLE) & WS_HSCROLL) << "the list scrolls sideways";
+    EXPECT_EQ(CellText(list, 0, 2), longPath);
+    EXPECT_TRUE(CheckedInWindow(list, 0));
+
+    fill("C:\\a.dll");
+    EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0), 226);
 }
 
 } // namespace

@@ -486,7 +486,9 @@ TEST(Wizard, TheKeysAloneRemoveAndPutBack) {
     ASSERT_EQ(p.Page(), PageBackupItems) << "Enter on the row, as a double-click";
     EXPECT_EQ(p.form.BackupItems.BackupItemList.Count(), 3);
     PressKey(VK_TAB);
-    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Close ")) << "Tab left the list";
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Put back...")) << "Tab left the list";
+    PressKey(VK_TAB);
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Close "));
     PressKey(VK_ESCAPE);
     ASSERT_EQ(p.Page(), PageBackups);
     TabTo(w, L"Put back...");
@@ -504,6 +506,59 @@ TEST(Wizard, TheKeysAloneRemoveAndPutBack) {
     PressKey(VK_ESCAPE);
     EXPECT_EQ(p.Page(), PageStart);
     EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Scan my system"));
+}
+
+// Keys alone on a backup's items: Space clears the check box of the row
+// with the focus, and "Put back..." puts back the others only.
+TEST(Wizard, SpaceLeavesAnItemInTheBackupAndTheRestGoBack) {
+    Traces traces("C:\\QuorvexSome");
+    {
+        Program first;
+        RemoveFromTheWindow(first);
+    }
+    ASSERT_TRUE(traces.Gone());
+    Program p;
+    HWND w = p.window.Handle();
+    TabTo(w, L"Configuration");
+    PressKey(VK_RETURN);
+    TabTo(w, L"Backups...");
+    PressKey(VK_RETURN);
+    ASSERT_EQ(p.Page(), PageBackups);
+    PressKey(VK_RETURN);
+    ASSERT_EQ(p.Page(), PageBackupItems);
+    const ui::ListView& items = p.form.BackupItems.BackupItemList;
+    ASSERT_EQ(items.Count(), 3);
+    HWND list = GetFocus();
+    ASSERT_EQ(list, FindWindowExW(w, nullptr, WC_LISTVIEWW, L"Items of the backup"));
+    PressKey(VK_SPACE);
+    const auto state = SendMessageW(list, LVM_GETITEMSTATE, 0, LVIS_STATEIMAGEMASK);
+    EXPECT_EQ(state & LVIS_STATEIMAGEMASK, INDEXTOSTATEIMAGEMASK(1)) << "the first row, cleared";
+    ASSERT_FALSE(items.Item(0).Checked);
+    const std::string left = items.Item(0).SubItems.at(1);
+    for (int row = 1; row < items.Count(); ++row)
+        EXPECT_TRUE(items.Item(row).Checked) << row;
+
+    PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), VisibleChildWithText(w, L"Put back..."));
+    const PutBackShown shown = PutBackWith({IDYES}, [&] { PressKey(VK_RETURN); });
+
+    ASSERT_EQ(shown.Boxes.size(), 1u);
+    EXPECT_EQ(shown.Boxes[0].rfind(L"Put back 2 of the 3 items of the backup made ", 0), 0u)
+        << shown.Boxes[0];
+    ASSERT_EQ(shown.Result.size(), 3u);
+    const std::wstring twoBack = L": 2 of 2 items put back, 0 already in place, 0 skipped.";
+    EXPECT_EQ(shown.Result[0].find(twoBack), shown.Result[0].size() - twoBack.size())
+        << shown.Result[0];
+    for (std::size_t row = 1; row < shown.Result.size(); ++row)
+        EXPECT_EQ(shown.Result[row].find(win32::Utf8ToWide(left)), std::wstring::npos)
+            << shown.Result[row];
+    const bool tsadLeft = left == traces.Tsad;
+    EXPECT_EQ(winetree::Exists(traces.Tsad), !tsadLeft) << left;
+    EXPECT_EQ(winetree::Exists(traces.Cursor), left != traces.Folder + "\\Comet") << left;
+    EXPECT_EQ(rawregistry::KeyExists(HKEY_LOCAL_MACHINE, L"Software\\Comet", KEY_WOW64_32KEY),
+              left.find("Software\\Comet") == std::string::npos)
+        << left;
+    EXPECT_EQ(GetFocus(), VisibleChildWithText(w, L"Put back...")) << "given back after the boxes";
 }
 
 } // namespace

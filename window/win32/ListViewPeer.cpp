@@ -169,9 +169,8 @@ void ListViewPeer::FollowModelOrder() {
     shownOrder_ = list_.OrderGeneration();
 }
 
+// In a list with check boxes too, so that Space has a row to tick.
 void ListViewPeer::MatchSelection() {
-    if (list_.CheckBoxes)
-        return;
     Applying applying(applying_);
     const int selected = list_.ItemIndex();
     const int shown = static_cast<int>(
