@@ -30,9 +30,9 @@ struct ListItem {
 
 // A report-style list, with check boxes or with one selected row (a list
 // with check boxes may have a selected row too: the one Space ticks). Rows
-// are kept in display order; a sort reorders them through the compare callback.
-// Changes made between BeginUpdate and EndUpdate reach the window once, at
-// the closing EndUpdate.
+// are kept in display order; a sort reorders them through the compare
+// callback. Changes made between BeginUpdate and EndUpdate reach the window
+// once, at the closing EndUpdate.
 class ListView : public Control {
   public:
     using Control::Control;
