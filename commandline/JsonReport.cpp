@@ -3,6 +3,7 @@
 #include "commandline/Version.h"
 #include "engine/core/Text.h"
 #include "engine/core/Utf16.h"
+#include "engine/rules/BuiltinCatalogue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,7 @@ Json FindingJson(const Finding& entry, const FindingOutcome* outcome,
                  const FindingProfile* profile) {
     Json finding{
         {"family", entry.Family},
+        {"rule", entry.Rule},
         {"kind", KindName(entry.Kind)},
         // The scan records some roots in mixed case; one spelling for scripts.
         {"rootKey", AsciiUpper(entry.RootKey)},
@@ -61,6 +63,13 @@ Json FindingJson(const Finding& entry, const FindingOutcome* outcome,
             finding["reason"] = SurvivalReasonText(outcome->Reason, outcome->Code);
     }
     return finding;
+}
+
+// What the scan looked for.
+Json CatalogueJson(const Catalogue& catalogue) {
+    return {{"name", catalogue.Name},
+            {"version", catalogue.Version},
+            {"rules", catalogue.Rules.size()}};
 }
 
 } // namespace
@@ -99,6 +108,7 @@ std::string FindingsJson(const ProgramState& state, const RunFacts& run,
         {"finished", Iso8601(run.Finished)},
         {"exitCode", run.ExitCode},
         {"clean", run.Clean},
+        {"catalogue", CatalogueJson(BuiltinCatalogue())},
     };
     if (installation)
         document["installation"] = {{"windowsVersion", installation->WindowsVersion},

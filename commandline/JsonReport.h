@@ -31,7 +31,8 @@ struct ScannedInstallation {
     std::map<int, FindingProfile> Profiles; // by finding number
 };
 
-// UTF-8, indented, ending in a line break. A name's unpaired surrogate
+// UTF-8, indented, ending in a line break; it names the built-in catalogue
+// of rules and each finding's rule. A name's unpaired surrogate
 // shows as "\uD800"; other text that is not valid UTF-8 shows U+FFFD where
 // the bad bytes were.
 std::string FindingsJson(const ProgramState& state, const RunFacts& run,

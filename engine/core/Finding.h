@@ -21,6 +21,7 @@ struct Finding {
     std::string RootKey;
     std::string ItemPath;
     std::string ValueName;
+    std::string Rule = {}; // the id of the catalogue rule that found it
 };
 
 // Entry 0 is never written; findings occupy entries 1 to FindingCount.

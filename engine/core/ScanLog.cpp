@@ -3,8 +3,8 @@
 namespace quorvex {
 
 bool AddFinding(ProgramState& state, RunReporter& report, std::string_view familyName,
-                std::uint8_t kind, std::string_view rootKey, std::string_view itemPath,
-                std::string_view valueName) {
+                std::string_view ruleId, std::uint8_t kind, std::string_view rootKey,
+                std::string_view itemPath, std::string_view valueName) {
     if (state.FindingCount >= MaxFindings) {
         if (!state.FindingsTableFull) {
             state.FindingsTableFull = true;
@@ -20,6 +20,7 @@ bool AddFinding(ProgramState& state, RunReporter& report, std::string_view famil
     entry.Family = familyName;
     entry.ItemPath = itemPath;
     entry.ValueName = valueName;
+    entry.Rule = ruleId;
     return true;
 }
 

@@ -11,7 +11,7 @@ namespace quorvex {
 // recorded: the caller still logs its line, and the log says once per scan
 // that the table is full. Returns whether the finding was recorded.
 bool AddFinding(ProgramState& state, RunReporter& report, std::string_view familyName,
-                std::uint8_t kind, std::string_view rootKey, std::string_view itemPath,
-                std::string_view valueName);
+                std::string_view ruleId, std::uint8_t kind, std::string_view rootKey,
+                std::string_view itemPath, std::string_view valueName);
 
 } // namespace quorvex

@@ -6,6 +6,7 @@
 #include "engine/core/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <tuple>
 
@@ -14,9 +15,23 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
-// Older backups end the columns with "value": their lines have one field less.
-constexpr std::string_view ColumnsLine = "kind\tsaved\tstored as\torigin\tvalue";
-constexpr std::string_view PermissionsColumn = "\tpermissions";
+// The manifest's columns in the order they came. Older backups end them
+// earlier, and their lines with them: at "value" (before items kept their
+// permissions) or at "permissions" (before the family and the rule).
+constexpr std::array<std::string_view, 8> Columns{"kind",  "saved",       "stored as", "origin",
+                                                  "value", "permissions", "family",    "rule"};
+constexpr std::size_t OldestColumns = 5;
+
+// The header naming the first count columns.
+std::string ColumnsLine(std::size_t count) {
+    std::string line(Columns[0]);
+    for (std::size_t i = 1; i < count; ++i) {
+        line += '\t';
+        line += Columns[i];
+    }
+    line += "\r\n";
+    return line;
+}
 
 // Points registry at the root a finding names and gives that root's name;
 // nullopt for a name of no root, which is then not exported.
@@ -218,7 +233,8 @@ std::string Backup::StoredPath(const std::string& path) {
     return path.substr(0, path.size() - ExtractFileName(path).size()) + entry.Name;
 }
 
-ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
+ChangeResult Backup::MoveIn(std::string_view kind, const Finding& finding) {
+    const std::string& path = finding.ItemPath;
     if (ChangeResult opened = Open(); !opened)
         return opened;
     const std::string origin = StoredPath(path);
@@ -229,8 +245,16 @@ ChangeResult Backup::MoveIn(std::string_view kind, const std::string& path) {
         kind == "folder" && !permissions.empty() ? PermissionsBelow(path) : PermissionsWithin();
     if (ChangeResult made = CreateItemFolder(itemFolder); !made)
         return made;
-    if (ChangeResult added = Add(
-            {std::string(kind), "moved", stored, origin, {}, {}, permissions, std::move(within)});
+    if (ChangeResult added = Add({std::string(kind),
+                                  "moved",
+                                  stored,
+                                  origin,
+                                  {},
+                                  {},
+                                  permissions,
+                                  std::move(within),
+                                  finding.Family,
+                                  finding.Rule});
         !added)
         return added;
     ChangeResult moved = system_.MovePath(path, folder_ + "\\" + stored);
@@ -269,15 +293,17 @@ void Backup::MakePrivate(std::string_view kind, const std::string& stored) {
         PermitWithin(*held.Folder, true, [&descriptor](const std::string&) { return descriptor; });
 }
 
-ChangeResult Backup::CopyIn(const std::string& path) {
-    return CopyIn("file", path);
+ChangeResult Backup::CopyIn(const Finding& finding) {
+    return CopyIn("file", finding.ItemPath, finding);
 }
 
+// A registry file is no finding's item.
 ChangeResult Backup::KeepRegistryFile(const std::string& path) {
-    return CopyIn("hive", path);
+    return CopyIn("hive", path, Finding());
 }
 
-ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
+ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path,
+                            const Finding& finding) {
     if (ChangeResult opened = Open(); !opened)
         return opened;
     const std::string origin = StoredPath(path);
@@ -290,12 +316,21 @@ ChangeResult Backup::CopyIn(std::string_view kind, const std::string& path) {
         return Stop(copied);
     if (!copied)
         return copied;
-    return Add({std::string(kind), "copied", stored, origin, {}, {}, PermissionsOf(path)});
+    return Add({std::string(kind),
+                "copied",
+                stored,
+                origin,
+                {},
+                {},
+                PermissionsOf(path),
+                {},
+                finding.Family,
+                finding.Rule});
 }
 
-ChangeResult Backup::ExportKey(Registry& registry, std::string_view rootName,
-                               const std::string& path) {
-    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+ChangeResult Backup::ExportKey(Registry& registry, const Finding& finding) {
+    const std::string& path = finding.ItemPath;
+    const std::optional<std::string_view> root = SelectRoot(registry, finding.RootKey);
     if (!root)
         return ChangeResult::Failed(SurvivalReason::NotSaved);
     Exported tree = ExportTree(registry, *root, path);
@@ -310,19 +345,22 @@ ChangeResult Backup::ExportKey(Registry& registry, std::string_view rootName,
                 std::string(RegistryFileName),
                 std::string(*root) + "\\" + path,
                 {},
-                std::move(tree.Keys)});
+                std::move(tree.Keys),
+                {},
+                {},
+                finding.Family,
+                finding.Rule});
 }
 
-ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
-                                 const std::string& path, const std::string& valueName) {
-    const std::optional<std::string_view> root = SelectRoot(registry, rootName);
+ChangeResult Backup::ExportValue(Registry& registry, const Finding& finding) {
+    const std::optional<std::string_view> root = SelectRoot(registry, finding.RootKey);
     if (!root)
         return ChangeResult::Failed(SurvivalReason::NotSaved);
-    const std::string keyPath = StoredKeyPath(registry, path);
+    const std::string keyPath = StoredKeyPath(registry, finding.ItemPath);
     std::optional<RegValue> value;
-    std::string name = valueName;
+    std::string name = finding.ValueName;
     if (registry.OpenKey(keyPath, false)) {
-        name = StoredName(registry.GetValueNames(), valueName);
+        name = StoredName(registry.GetValueNames(), finding.ValueName);
         value = registry.ReadValue(name);
     }
     registry.CloseKey();
@@ -334,9 +372,16 @@ ChangeResult Backup::ExportValue(Registry& registry, std::string_view rootName,
     };
     if (!savable(name) || !savable(keyPath))
         return ChangeResult::Failed(SurvivalReason::NameNotSavable);
-    BackupEntry entry{
-        "value", "exported", std::string(RegistryFileName), std::string(*root) + "\\" + keyPath,
-        name,    {}};
+    BackupEntry entry{"value",
+                      "exported",
+                      std::string(RegistryFileName),
+                      std::string(*root) + "\\" + keyPath,
+                      name,
+                      {},
+                      {},
+                      {},
+                      finding.Family,
+                      finding.Rule};
     RegFileKey key{entry.Origin, {}};
     key.Values.push_back({name, std::move(*value)});
     entry.Registry.push_back(std::move(key));
@@ -420,7 +465,7 @@ std::string FormatManifest(const std::string& restoreCommand,
     std::string text(Utf8Bom);
     text += "Quorvex backup: what one removal took away, and where it is kept.\r\n";
     text += "To put it all back: " + restoreCommand + "\r\n\r\n";
-    text += std::string(ColumnsLine) + std::string(PermissionsColumn) + "\r\n";
+    text += ColumnsLine(Columns.size());
     for (const BackupEntry& e : entries)
         text += ManifestLine(e);
     return text;
@@ -428,7 +473,8 @@ std::string FormatManifest(const std::string& restoreCommand,
 
 std::string ManifestLine(const BackupEntry& e) {
     return e.Kind + "\t" + e.How + "\t" + e.Stored + "\t" + e.Origin + "\t" + e.ValueName + "\t" +
-           FormatItemPermissions(e.Permissions, e.Within) + "\r\n";
+           FormatItemPermissions(e.Permissions, e.Within) + "\t" + e.Family + "\t" + e.Rule +
+           "\r\n";
 }
 
 std::string TornRecordNote(const std::optional<std::string>& manifest,
@@ -448,40 +494,41 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
     text = WholeManifestLines(text);
     if (text.starts_with(Utf8Bom))
         text.remove_prefix(Utf8Bom.size());
-    const std::string withPermissionsLine =
-        std::string(ColumnsLine) + std::string(PermissionsColumn) + "\r\n";
-    std::size_t columns = text.find(withPermissionsLine);
-    if (columns == std::string_view::npos)
-        columns = text.find(std::string(ColumnsLine) + "\r\n");
-    if (columns == std::string_view::npos)
+    // The newest header first: each older one is the start of it.
+    std::size_t columns = Columns.size();
+    std::size_t header = std::string_view::npos;
+    for (; columns >= OldestColumns; --columns)
+        if ((header = text.find(ColumnsLine(columns))) != std::string_view::npos)
+            break;
+    if (header == std::string_view::npos)
         return std::nullopt;
-    text.remove_prefix(columns + ColumnsLine.size());
-    const bool withPermissions = text.starts_with(PermissionsColumn);
-    if (withPermissions)
-        text.remove_prefix(PermissionsColumn.size());
-    if (!text.starts_with("\r\n"))
-        return std::nullopt;
-    text.remove_prefix(2);
+    text.remove_prefix(header + ColumnsLine(columns).size());
     std::vector<BackupEntry> entries;
     while (!text.empty()) {
         std::size_t end = text.find("\r\n");
         auto fields = SplitTabs(text.substr(0, end));
         text.remove_prefix(end + 2);
-        // A line without permissions (an older backup's, or one written by
-        // hand) gives back none.
-        std::optional<std::pair<std::string, PermissionsWithin>> permissions =
-            std::pair<std::string, PermissionsWithin>();
-        if (fields.size() < 5 || fields.size() > (withPermissions ? 6u : 5u) ||
-            (fields.size() == 6 && !(permissions = ParseItemPermissions(fields[5]))))
+        if (fields.size() < OldestColumns || fields.size() > columns)
             return std::nullopt;
-        entries.push_back({std::string(fields[0]),
-                           std::string(fields[1]),
-                           std::string(fields[2]),
-                           std::string(fields[3]),
-                           std::string(fields[4]),
+        // A line that ends early (an older backup's, or one written by hand)
+        // gives back no permissions, family or rule.
+        const auto field = [&fields](std::size_t i) {
+            return i < fields.size() ? std::string(fields[i]) : std::string();
+        };
+        std::optional<std::pair<std::string, PermissionsWithin>> permissions =
+            ParseItemPermissions(field(5));
+        if (!permissions)
+            return std::nullopt;
+        entries.push_back({field(0),
+                           field(1),
+                           field(2),
+                           field(3),
+                           field(4),
                            {},
                            std::move(permissions->first),
-                           std::move(permissions->second)});
+                           std::move(permissions->second),
+                           field(6),
+                           field(7)});
     }
     return entries;
 }

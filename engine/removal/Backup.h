@@ -2,10 +2,12 @@
 // The backup of one removal: a folder under the machine's application data
 // ("Quorvex\Backup\<yyyy-mm-dd hh.mm.ss>") into which files and folders are
 // moved, "registry.reg" with every key and value removed, and "manifest.txt"
-// listing each item, where it came from and how it was saved. Both files are
-// made whole with the backup; each item's record is appended and flushed to
-// both before the item it names goes.
+// listing each item, where it came from, how it was saved, and the family
+// and the rule of the finding it was. Both files are made whole with the
+// backup; each item's record is appended and flushed to both before the
+// item it names goes.
 #include "engine/core/BackupLocation.h"
+#include "engine/core/Finding.h"
 #include "engine/core/SystemServices.h"
 #include "engine/removal/ItemPermissions.h"
 #include "engine/removal/RegFile.h"
@@ -52,17 +54,19 @@ class Backup {
     const std::string& Folder() const { return folder_; }
     bool Empty() const { return entries_.empty(); }
 
-    // Moves a file or folder into the backup; nothing changes on failure.
-    ChangeResult MoveIn(std::string_view kind, const std::string& path);
-    // Copies a file that is in use into the backup.
-    ChangeResult CopyIn(const std::string& path);
+    // Each item is a finding's, listed with the finding's family and rule.
+    // Moves the file or folder it names into the backup; nothing changes on
+    // failure.
+    ChangeResult MoveIn(std::string_view kind, const Finding& finding);
+    // Copies the file it names, which is in use, into the backup.
+    ChangeResult CopyIn(const Finding& finding);
     // Copies a registry file, as it is, before the removal's changes replace it.
     ChangeResult KeepRegistryFile(const std::string& path);
-    // Writes a key with everything below it, or one value, into registry.reg;
-    // else why not (a name the files cannot carry, limits, the backup stopped).
-    ChangeResult ExportKey(Registry& registry, std::string_view rootName, const std::string& path);
-    ChangeResult ExportValue(Registry& registry, std::string_view rootName, const std::string& path,
-                             const std::string& valueName);
+    // Writes the key it names with everything below it, or the value it
+    // names, into registry.reg; else why not (a name the files cannot carry,
+    // limits, the backup stopped).
+    ChangeResult ExportKey(Registry& registry, const Finding& finding);
+    ChangeResult ExportValue(Registry& registry, const Finding& finding);
     // Takes back the last item when it could not be removed after all.
     void DropLast();
     // The same for a key that could not be deleted, unless the attempt took
@@ -78,7 +82,8 @@ class Backup {
     const std::optional<ChangeResult>& Stopped() const { return stopped_; }
 
   private:
-    ChangeResult CopyIn(std::string_view kind, const std::string& path);
+    // Listed as the finding's item (an empty finding: no finding's).
+    ChangeResult CopyIn(std::string_view kind, const std::string& path, const Finding& finding);
     std::string StoredPath(const std::string& path);
     std::string PermissionsOf(const std::string& path);
     PermissionsWithin PermissionsBelow(const std::string& path);

@@ -36,7 +36,7 @@ class RowRemover {
             RemoveRegistryEntry(index, finding);
             break;
         case KindFolder:
-            RemoveFolder(index, finding.ItemPath);
+            RemoveFolder(index, finding);
             break;
         case KindProcess:
             // The memory stage ended the process already; what is left is its
@@ -130,7 +130,7 @@ class RowRemover {
         }
         if (LeftForStoppedBackup(index))
             return;
-        ChangeResult moved = backup_.MoveIn("file", path);
+        ChangeResult moved = backup_.MoveIn("file", finding);
         if (moved.Reason() == SurvivalReason::LinkNotRemovable) {
             RemoveLink(index, ctx_.Files.DeleteFile(path));
             return;
@@ -146,7 +146,7 @@ class RowRemover {
         }
         // A file in use can often still be read: it is saved now and goes
         // when Windows starts again.
-        if (ChangeResult copied = backup_.CopyIn(path); !copied) {
+        if (ChangeResult copied = backup_.CopyIn(finding); !copied) {
             // A full disk stops the backup: that, not the restart, is what to mend.
             if (copied.Reason() == SurvivalReason::DiskFull)
                 Record(index, RemovalFate::Survived, false, copied);
@@ -199,10 +199,8 @@ class RowRemover {
             Record(index, RemovalFate::Survived, false, whole);
             return;
         }
-        if (ChangeResult saved =
-                isValue ? backup_.ExportValue(registry, finding.RootKey, finding.ItemPath,
-                                              finding.ValueName)
-                        : backup_.ExportKey(registry, finding.RootKey, finding.ItemPath);
+        if (ChangeResult saved = isValue ? backup_.ExportValue(registry, finding)
+                                         : backup_.ExportKey(registry, finding);
             !saved) {
             Record(index, RemovalFate::Survived, false, saved);
             return;
@@ -226,7 +224,8 @@ class RowRemover {
         Record(index, RemovalFate::Survived, kept, deleted);
     }
 
-    void RemoveFolder(int index, const std::string& path) {
+    void RemoveFolder(int index, const Finding& finding) {
+        const std::string& path = finding.ItemPath;
         if (!ctx_.Files.DirectoryExists(path)) {
             Record(index, RemovalFate::Removed, false, SurvivalReason::None);
             return;
@@ -234,7 +233,7 @@ class RowRemover {
         if (LeftForStoppedBackup(index))
             return;
         ctx_.Report.RemovalStep();
-        ChangeResult moved = backup_.MoveIn("folder", path);
+        ChangeResult moved = backup_.MoveIn("folder", finding);
         if (moved.Reason() == SurvivalReason::LinkNotRemovable)
             RemoveLink(index, ctx_.Files.RemoveDirectory(path));
         else

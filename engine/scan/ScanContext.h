@@ -19,11 +19,11 @@ struct ScanContext {
     const ScanRules& Rules = BuiltinScanRules(); // what the stages look for
 
     void LogLine(std::uint8_t style, std::string_view text) { Report.LogLine(style, text); }
-    // Records what the rule found, in the rule's family.
+    // Records what the rule found, in the rule's family and with its id.
     bool AddFinding(const Rule& rule, std::uint8_t kind, std::string_view rootKey,
                     std::string_view itemPath, std::string_view valueName) {
-        return quorvex::AddFinding(State, Report, Rules.FamilyName(rule), kind, rootKey, itemPath,
-                                   valueName);
+        return quorvex::AddFinding(State, Report, Rules.FamilyName(rule), rule.Id, kind, rootKey,
+                                   itemPath, valueName);
     }
 };
 

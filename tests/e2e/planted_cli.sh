@@ -15,7 +15,8 @@
 # 3. The holder ends and the prefix restarts: the held file is gone, and a
 #    --scan finds nothing but the class registered with advertx.ocx, which the
 #    scan names in the log but never records (exit 0).
-# 4. --list-backups names the one backup; --restore puts every planted trace
+# 4. --list-backups names the one backup, whose manifest lists each item
+#    with its finding's family and rule; --restore puts every planted trace
 #    back (keys with their typed values, files with their bytes and
 #    attributes, compared with a snapshot taken after planting); a second
 #    --restore skips every key and value, as they exist (exit 3), and has
@@ -70,6 +71,15 @@ step "--list-backups and --restore"
 run_quorvex list 0 --list-backups >/dev/null
 grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}\.[0-9]{2}\.[0-9]{2}  59 items  C:\\ProgramData\\Quorvex\\Backup\\' \
     "$WORK/list.out" || fail "unexpected backup list: $(cat "$WORK/list.out")"
+# Each item names the family and the rule of its finding; the built-in
+# rules' ids name their family second.
+manifests=("$DRIVE_C"/ProgramData/Quorvex/Backup/*/manifest.txt)
+tr -d '\r' <"${manifests[0]}" | awk -F'\t' '
+    NR == 4 && $0 != "kind\tsaved\tstored as\torigin\tvalue\tpermissions\tfamily\trule" { bad = 1 }
+    NR > 4 { items++; split($8, id, ".") }
+    NR > 4 && !(NF == 8 && $8 ~ /^[a-z]\.[a-z]+\.[A-Za-z0-9._-]+$/ && id[2] == tolower($7)) { bad = 1 }
+    END { exit bad || items != 59 }' ||
+    fail "the backup does not list each item with its family and rule: $(cat -A "${manifests[0]}" | head -c 3000)"
 run_quorvex restore 0 --restore >/dev/null
 # The list, the restore and its names count the same 59 items.
 grep -q ': 59 of 59 items put back, 0 already in place, 0 skipped\.' "$WORK/restore.out" &&

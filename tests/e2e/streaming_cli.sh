@@ -10,7 +10,8 @@
 #    stays empty (no status line); with standard error on a console (a
 #    pseudo-terminal) the status line shows there, never in the log. The JSON written beside it follows
 #    docs/findings.schema.json, counts what the log counts, names only what
-#    the log names, and lists exactly the planted findings.
+#    the log names, and lists exactly the planted findings, each with the
+#    rule that found it, and the built-in catalogue.
 # 2. A class registered under a name with a quote and an accented letter,
 #    and known files in folders named outside the ANSI code page: their
 #    names come back unchanged through the JSON; the log streams in the
@@ -70,7 +71,8 @@ step "the JSON of the scan"
 if ! diff -u "$E2E_DIR/expected/planted-findings.txt" "$WORK/scan.findings" >&2; then
     fail "the JSON's findings differ from expected/planted-findings.txt (- expected, + written)"
 fi
-jq -e '.exitCode == 1 and .clean == false and (.machine | length > 0)' "$DRIVE_C/scan.json" \
+jq -e '.exitCode == 1 and .clean == false and (.machine | length > 0)
+       and .catalogue.name == "Quorvex built-in" and .catalogue.rules > 0' "$DRIVE_C/scan.json" \
     >/dev/null || fail "the JSON's run facts are wrong: $(jq -c 'del(.findings)' "$DRIVE_C/scan.json")"
 
 step "names with a quote, an accent and characters outside the ANSI code page"

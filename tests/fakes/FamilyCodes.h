@@ -33,11 +33,11 @@ inline std::string FamilyName(std::uint8_t family) {
     }
 }
 
-// AddFinding with the family by its code.
+// AddFinding with the family by its code, found by no rule.
 inline bool AddFinding(ProgramState& state, RunReporter& report, std::uint8_t family,
                        std::uint8_t kind, std::string_view rootKey, std::string_view itemPath,
                        std::string_view valueName) {
-    return AddFinding(state, report, FamilyName(family), kind, rootKey, itemPath, valueName);
+    return AddFinding(state, report, FamilyName(family), "", kind, rootKey, itemPath, valueName);
 }
 
 } // namespace quorvex

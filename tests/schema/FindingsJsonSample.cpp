@@ -11,19 +11,25 @@ using namespace quorvex;
 int main() {
     ProgramState state;
     const Finding findings[] = {
-        {KindProcess, "Aureate", "", "htmdeng.exe", ""},
-        {KindRegistry, "Aureate", "HKEY_Classes_root", "Stub.CIEstub", ""},
+        {KindProcess, "Aureate", "", "htmdeng.exe", "", "p.aureate.htmdeng"},
+        {KindRegistry, "Aureate", "HKEY_Classes_root", "Stub.CIEstub", "", "r.aureate.ciestub"},
         {KindRegistry, "TimeSink", "HKEY_LOCAL_MACHINE",
-         "Software\\microsoft\\windows\\currentversion\\run", "TimeSink Ad Client"},
-        {KindRegistry, "Cydoor", "HKEY_USERS", ".default\\software\\Cydoor", ""},
-        {KindRegistry, "TimeSink", "HKEY_CURRENT_USER", "Software\\TimeSink, Inc.", ""},
+         "Software\\microsoft\\windows\\currentversion\\run", "TimeSink Ad Client",
+         "r.timesink.run"},
+        {KindRegistry, "Cydoor", "HKEY_USERS", ".default\\software\\Cydoor", "",
+         "r.cydoor.default-user"},
+        {KindRegistry, "TimeSink", "HKEY_CURRENT_USER", "Software\\TimeSink, Inc.", "",
+         "r.timesink.user"},
         {KindRegistry, "Aureate", "HKEY_LOCAL_MACHINE",
-         "software\\classes\\Clsid\\Quote\"Caf\xC3\xA9", ""},
-        {KindFolder, "Cydoor", "", "C:\\ADCACHE", ""},
-        {KindFile, "TimeSink", "", "C:\\Program Files\\Snow \xE2\x98\x83\\tsad.dll", ""},
-        {KindFile, "CometCursor", "", "C:\\Program Files\\Mixed\\CMET3260.DLL", ""},
-        {KindFile, "Aureate", "", "C:\\windows\\system32\\amcis.dll", ""},
-        {KindRegistry, "Cydoor", "HKEY_USERS", "S-1-5-21-1-2-3-1003\\Software\\Cydoor", ""},
+         "software\\classes\\Clsid\\Quote\"Caf\xC3\xA9", "", "s.aureate.amcis-dll"},
+        {KindFolder, "Cydoor", "", "C:\\ADCACHE", "", "c.cydoor.adcache"},
+        {KindFile, "TimeSink", "", "C:\\Program Files\\Snow \xE2\x98\x83\\tsad.dll", "",
+         "f.timesink.tsad-dll"},
+        {KindFile, "CometCursor", "", "C:\\Program Files\\Mixed\\CMET3260.DLL", "",
+         "f.cometcursor.cmet3260-dll"},
+        {KindFile, "Aureate", "", "C:\\windows\\system32\\amcis.dll", "", "f.aureate.amcis-dll"},
+        {KindRegistry, "TimeSink", "HKEY_USERS", "S-1-5-21-1-2-3-1003\\Software\\TimeSink, Inc.",
+         "", "r.timesink.user"},
     };
     for (const Finding& finding : findings)
         state.Findings[static_cast<std::size_t>(++state.FindingCount)] = finding;

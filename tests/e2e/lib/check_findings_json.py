@@ -6,7 +6,8 @@
 The document must follow the schema (Debian's python3-jsonschema); it must
 hold as many findings as the log's verdict counts, and each finding must be
 named in the log section of its stage. Prints the findings one a line,
-"family|kind|rootKey|path|valueName", for comparing with an expected list.
+"family|rule|kind|rootKey|path|valueName", for comparing with an expected
+list.
 """
 import json
 import re
@@ -74,7 +75,7 @@ def main():
     for problem in problems:
         print("FAIL:", problem, file=sys.stderr)
     for finding in findings:
-        print("|".join(finding[k] for k in ("family", "kind", "rootKey", "path", "valueName")))
+        print("|".join(finding[k] for k in ("family", "rule", "kind", "rootKey", "path", "valueName")))
     sys.exit(1 if problems else 0)
 
 

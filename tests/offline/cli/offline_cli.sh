@@ -7,7 +7,7 @@
 # 1. --version: one line with the build's version.
 # 2. --scan --json FILE: the JSON follows docs/findings.schema.json, holds
 #    one object per finding the log counts, each named in the log; it names
-#    the installation (its Windows and the folder it is mounted on) and, for
+#    the catalogue, the installation (its Windows and the folder it is mounted on) and, for
 #    each key in a profile's hive, that profile; --json - puts only the JSON
 #    on standard output; --clean --json tells each finding's outcome.
 # 3. Standard error on a terminal (a pseudo-terminal) shows the status line,
@@ -51,7 +51,8 @@ for kind in xp windows10; do
     "$CHECK_JSON" "$SCHEMA" "$here/scan.json" "$here/scan.out" >/dev/null ||
         fail "the JSON does not match its schema or the log"
     jq -e --arg windows "${WINDOWS[$kind]}" --arg root "$(realpath "$drive")" \
-        '.installation == {windowsVersion: $windows, root: $root} and .exitCode == 1 and .clean == false' \
+        '.installation == {windowsVersion: $windows, root: $root} and .exitCode == 1 and .clean == false
+         and .catalogue.name == "Quorvex built-in" and .catalogue.rules > 0' \
         "$here/scan.json" >/dev/null ||
         fail "the JSON's run facts are wrong: $(jq -c 'del(.findings)' "$here/scan.json")"
     # A key in a profile's hive is named HKEY_USERS\<SID>\... or <SID>_Classes\...;

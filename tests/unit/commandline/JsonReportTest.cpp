@@ -1,7 +1,10 @@
 #include "commandline/JsonReport.h"
+#include "engine/rules/BuiltinCatalogue.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <sstream>
 
 namespace quorvex {
 namespace {
@@ -13,20 +16,28 @@ struct JsonReportTest : ::testing::Test {
     RunFacts run{"WORKSTATION-7", {2026, 1, 2, 3, 4, 5}, {2026, 12, 13, 23, 59, 59}, 1, false};
 
     void Add(std::uint8_t kind, std::string family, std::string root, std::string path,
-             std::string value = "") {
+             std::string value = "", std::string rule = "") {
         state.Findings[static_cast<std::size_t>(++state.FindingCount)] = {
-            kind, std::move(family), std::move(root), std::move(path), std::move(value)};
+            kind,
+            std::move(family),
+            std::move(root),
+            std::move(path),
+            std::move(value),
+            std::move(rule),
+        };
     }
     Json Document() { return Json::parse(FindingsJson(state, run)); }
 };
 
 TEST_F(JsonReportTest, TellsTheRunAndEachFindingInTableOrder) {
-    Add(KindProcess, "Aureate", "", "htmdeng.exe");
-    Add(KindRegistry, "Aureate", "HKEY_Classes_root", "Stub.CIEstub");
+    Add(KindProcess, "Aureate", "", "htmdeng.exe", "", "p.aureate.htmdeng");
+    Add(KindRegistry, "Aureate", "HKEY_Classes_root", "Stub.CIEstub", "", "r.aureate.ciestub");
     Add(KindRegistry, "TimeSink", "HKEY_LOCAL_MACHINE",
-        "Software\\microsoft\\windows\\currentversion\\run", "TimeSink Ad Client");
-    Add(KindFolder, "Cydoor", "", "C:\\ADCACHE");
-    Add(KindFile, "CometCursor", "", "C:\\Program Files\\Mixed\\CMET3260.DLL");
+        "Software\\microsoft\\windows\\currentversion\\run", "TimeSink Ad Client",
+        "r.timesink.run");
+    Add(KindFolder, "Cydoor", "", "C:\\ADCACHE", "", "c.cydoor.adcache");
+    Add(KindFile, "CometCursor", "", "C:\\Program Files\\Mixed\\CMET3260.DLL", "",
+        "f.cometcursor.cmet3260-dll");
     const std::string text = FindingsJson(state, run);
     ASSERT_EQ(text.back(), '\n');
     const Json doc = Json::parse(text);
@@ -40,16 +51,33 @@ TEST_F(JsonReportTest, TellsTheRunAndEachFindingInTableOrder) {
     EXPECT_EQ(doc["clean"], false);
     EXPECT_FALSE(doc.contains("backupFolder"));
     const Json expected = Json::parse(R"([
-        {"family": "Aureate", "kind": "process", "rootKey": "", "path": "htmdeng.exe", "valueName": ""},
-        {"family": "Aureate", "kind": "registry", "rootKey": "HKEY_CLASSES_ROOT",
-         "path": "Stub.CIEstub", "valueName": ""},
-        {"family": "TimeSink", "kind": "registry", "rootKey": "HKEY_LOCAL_MACHINE",
-         "path": "Software\\microsoft\\windows\\currentversion\\run", "valueName": "TimeSink Ad Client"},
-        {"family": "Cydoor", "kind": "folder", "rootKey": "", "path": "C:\\ADCACHE", "valueName": ""},
-        {"family": "CometCursor", "kind": "file", "rootKey": "",
-         "path": "C:\\Program Files\\Mixed\\CMET3260.DLL", "valueName": ""}
+        {"family": "Aureate", "rule": "p.aureate.htmdeng", "kind": "process", "rootKey": "",
+         "path": "htmdeng.exe", "valueName": ""},
+        {"family": "Aureate", "rule": "r.aureate.ciestub", "kind": "registry",
+         "rootKey": "HKEY_CLASSES_ROOT", "path": "Stub.CIEstub", "valueName": ""},
+        {"family": "TimeSink", "rule": "r.timesink.run", "kind": "registry",
+         "rootKey": "HKEY_LOCAL_MACHINE", "path": "Software\\microsoft\\windows\\currentversion\\run",
+         "valueName": "TimeSink Ad Client"},
+        {"family": "Cydoor", "rule": "c.cydoor.adcache", "kind": "folder", "rootKey": "",
+         "path": "C:\\ADCACHE", "valueName": ""},
+        {"family": "CometCursor", "rule": "f.cometcursor.cmet3260-dll", "kind": "file",
+         "rootKey": "", "path": "C:\\Program Files\\Mixed\\CMET3260.DLL", "valueName": ""}
     ])");
     EXPECT_EQ(doc["findings"], expected);
+}
+
+// The catalogue is named as its header names it, with every rule line of
+// the built-in file counted.
+TEST_F(JsonReportTest, NamesTheBuiltInCatalogueWithItsRuleCount) {
+    std::size_t ruleLines = 0;
+    std::istringstream lines{std::string(BuiltinRulesText)};
+    for (std::string line, word; std::getline(lines, line);)
+        if (std::istringstream(line) >> word && word[0] != '#' && word != "catalogue" &&
+            word != "family")
+            ++ruleLines;
+    ASSERT_GT(ruleLines, 100u);
+    EXPECT_EQ(Document()["catalogue"],
+              Json({{"name", "Quorvex built-in"}, {"version", "1"}, {"rules", ruleLines}}));
 }
 
 TEST_F(JsonReportTest, NoFindingsIsAnEmptyList) {

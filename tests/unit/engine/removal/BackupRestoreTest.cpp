@@ -146,6 +146,53 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     EXPECT_EQ(RegistryTree(), keys);
 }
 
+// The manifest an earlier version wrote for the Planted removal, before the
+// family and the rule of each item were listed: the columns end at
+// "permissions". Each file had the fakes' descriptor, and so did all the
+// folder held.
+std::string ManifestWithoutFamilyAndRule() {
+    const std::string had =
+        "01000480140000000000000000000000240000000102000000000005200000002002000002004c0003000000"
+        "00101400ff011f0001010000000000051200000000101800ff011f0001020000000000052000000020020000"
+        "00101800a900120001020000000000052000000021020000";
+    return "\xEF\xBB\xBFQuorvex backup: what one removal took away, and where it is kept.\r\n"
+           "To put it all back: quorvex.exe --restore "
+           "\"C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05\"\r\n"
+           "\r\n"
+           "kind\tsaved\tstored as\torigin\tvalue\tpermissions\r\n"
+           "folder\tmoved\titems\\1\\Cache\tC:\\Program Files\\Cydoor\\Cache\t\t" +
+           had + ";" + had + ",456d707479,537562,5375625c6164312e676966,6164322e676966\r\n" +
+           "file\tmoved\titems\\2\\tsad.dll\tC:\\WINDOWS\\SYSTEM\\tsad.dll\t\t" + had + "\r\n" +
+           "file\tmoved\titems\\3\\tsad.dll\t" + HomeDll + "\t\t" + had + "\r\n" +
+           "file\tmoved\titems\\4\\advert.dll\tC:\\WINDOWS\\SYSTEM\\advert.dll\t\t" + had + "\r\n" +
+           "key\texported\tregistry.reg\tHKEY_LOCAL_MACHINE\\Software\\TimeSink\t\t\r\n"
+           "value\texported\tregistry.reg\tHKEY_CURRENT_USER\\Software\\Run\tCydoor\t\r\n";
+}
+
+// A backup made before items named their finding's family and rule lists,
+// reads and restores as it did; its items name no family and no rule.
+TEST_F(Planted, ABackupFromBeforeFamiliesAndRulesWereListedRestoresAsItDid) {
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    RemoveAll();
+    const std::string folder = FirstBackup;
+    const Lines written = ManifestLines(folder);
+    sys.Files.Find(folder + "\\manifest.txt")->Content = ManifestWithoutFamilyAndRule();
+
+    EXPECT_EQ(ManifestLines(folder), written);
+    for (const BackupEntry& entry : Manifest(folder)) {
+        EXPECT_EQ(entry.Family, "") << entry.Origin;
+        EXPECT_EQ(entry.Rule, "") << entry.Origin;
+        EXPECT_EQ(entry.Permissions.empty(), entry.Kind == "key" || entry.Kind == "value")
+            << entry.Origin;
+    }
+    EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
+    EXPECT_NE(out.find("2026-12-13 19.30.05  6 items  "), std::string::npos) << out;
+    EXPECT_EQ(Run({"--restore"}), ExitNothingFound) << err;
+    EXPECT_EQ(DriveC(), files);
+    EXPECT_EQ(RegistryTree(), keys);
+}
+
 // What came back meanwhile is never overwritten: it is named, the rest put
 // back, and the command line says so with exit code 3.
 TEST_F(Planted, RestoreSkipsWhatExistsAgainAndNamesIt) {

@@ -736,8 +736,8 @@ TEST(ManifestPermissions, WhatAFolderHoldsIsReadBackAsWritten) {
                        "\x01\x02",
                        {{"a.dat", "\x03"}, {"sub", "\x04"}, {"sub\\b.dat", "\x03"}}};
     const std::string line = ManifestLine(folder);
-    EXPECT_EQ(line.substr(line.rfind('\t') + 1),
-              "0102;03,612e646174,7375625c622e646174;04,737562\r\n");
+    EXPECT_EQ(line, "folder\tmoved\titems\\1\\Cache\tC:\\Cache\t\t"
+                    "0102;03,612e646174,7375625c622e646174;04,737562\t\t\r\n");
     auto read = ParseManifest(FormatManifest("x", {folder}));
     ASSERT_TRUE(read);
     EXPECT_EQ(read->at(0).Permissions, folder.Permissions);

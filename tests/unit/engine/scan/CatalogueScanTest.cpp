@@ -1,6 +1,6 @@
 // A family the engine was never built for, given as a catalogue: each stage
 // finds its traces, logs them with the catalogue's texts and records them
-// in the catalogue's family.
+// in the catalogue's family, each with the id of the rule that found it.
 #include "engine/rules/Catalogue.h"
 #include "engine/scan/BootDrive.h"
 #include "engine/scan/ScanMemory.h"
@@ -58,8 +58,8 @@ struct CatalogueScan : ::testing::Test {
         std::vector<std::string> out;
         for (int i = 1; i <= state.FindingCount; ++i) {
             const Finding& f = state.Findings[static_cast<std::size_t>(i)];
-            out.push_back(f.Family + "|" + std::to_string(f.Kind) + "|" + f.RootKey + "|" +
-                          f.ItemPath + "|" + f.ValueName);
+            out.push_back(f.Family + "|" + f.Rule + "|" + std::to_string(f.Kind) + "|" + f.RootKey +
+                          "|" + f.ItemPath + "|" + f.ValueName);
         }
         return out;
     }
@@ -70,8 +70,8 @@ TEST_F(CatalogueScan, TheMemoryStageEndsAndRecordsTheFamilysProcess) {
     sys.AddProcess("C:\\WINDOWS\\tsadbot.exe"); // a built-in rule, not in this catalogue
     ScanMemory(ctx);
     EXPECT_EQ(Hits(), std::vector<std::string>{"C:\\Program Files\\Clicky\\ClickyAgent.exe"});
-    EXPECT_EQ(Findings(),
-              std::vector<std::string>{"Clicky|2||C:\\Program Files\\Clicky\\ClickyAgent.exe|"});
+    EXPECT_EQ(Findings(), std::vector<std::string>{
+                              "Clicky|c.agent|2||C:\\Program Files\\Clicky\\ClickyAgent.exe|"});
 }
 
 TEST_F(CatalogueScan, TheRegistryStageAppliesEachKindOfTheCatalogue) {
@@ -94,16 +94,17 @@ TEST_F(CatalogueScan, TheRegistryStageAppliesEachKindOfTheCatalogue) {
                           "Clicky:{C11C} refers clickyhook.dll",
                           "Warning : clickyhook.dll is registered",
                       }));
-    EXPECT_EQ(Findings(),
-              (std::vector<std::string>{
-                  "Clicky|1|HKEY_LOCAL_MACHINE|Software\\Clicky Media|",
-                  "Clicky|1|HKEY_CURRENT_USER|Software\\Microsoft\\Windows\\CurrentVersion\\Run|"
-                  "Clicky Agent",
-                  "Clicky|1|HKEY_CLASSES_ROOT|Clicky\\CLSID|",
-                  "Clicky|1|HKEY_LOCAL_MACHINE|software\\classes\\Clsid\\{C11C}|",
-                  "Clicky|1|HKEY_LOCAL_MACHINE|Software\\Microsoft\\windows\\currentversion\\"
-                  "shareddlls|C:\\WINDOWS\\SYSTEM\\clickyhook.dll",
-              }));
+    EXPECT_EQ(
+        Findings(),
+        (std::vector<std::string>{
+            "Clicky|c.vendor|1|HKEY_LOCAL_MACHINE|Software\\Clicky Media|",
+            "Clicky|c.run|1|HKEY_CURRENT_USER|Software\\Microsoft\\Windows\\CurrentVersion\\Run|"
+            "Clicky Agent",
+            "Clicky|c.start|1|HKEY_CLASSES_ROOT|Clicky\\CLSID|",
+            "Clicky|c.module|1|HKEY_LOCAL_MACHINE|software\\classes\\Clsid\\{C11C}|",
+            "Clicky|c.counter|1|HKEY_LOCAL_MACHINE|Software\\Microsoft\\windows\\currentversion\\"
+            "shareddlls|C:\\WINDOWS\\SYSTEM\\clickyhook.dll",
+        }));
 }
 
 TEST_F(CatalogueScan, TheBootDriveStageFindsTheFamilysFilesAndFolders) {
@@ -117,9 +118,11 @@ TEST_F(CatalogueScan, TheBootDriveStageFindsTheFamilysFilesAndFolders) {
                           "Clicky cache folder detected:C:\\Documents and Settings\\Ann\\ClickyAds",
                           "Clicky file:C:\\Program Files\\Clicky\\CLICKYHOOK.DLL",
                       }));
-    EXPECT_EQ(Findings().size(), 3u);
-    for (const std::string& finding : Findings())
-        EXPECT_EQ(finding.substr(0, 7), "Clicky|") << finding;
+    EXPECT_EQ(Findings(), (std::vector<std::string>{
+                              "Clicky|c.winfolder|3||C:\\WINDOWS\\clickycache|",
+                              "Clicky|c.cache|3||C:\\Documents and Settings\\Ann\\ClickyAds|",
+                              "Clicky|c.file|0||C:\\Program Files\\Clicky\\CLICKYHOOK.DLL|",
+                          }));
 }
 
 } // namespace
