@@ -81,11 +81,12 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageBackupItems);
     EXPECT_EQ(form->BackupItems.BackupItemsHeading.Caption(), "Backup of 2026-12-13 19.30.05:");
     EXPECT_EQ(Rows(form->BackupItems.BackupItemList),
-              (Lines{"folder |  | C:\\Temp\\Comet | moved", "file |  | C:\\Temp\\tsad.dll | moved",
-                     "key |  | HKEY_LOCAL_MACHINE\\Software\\Comet | exported",
-                     "value |  | HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
+              (Lines{"folder | CometCursor | C:\\Temp\\Comet | moved",
+                     "file | TimeSink | C:\\Temp\\tsad.dll | moved",
+                     "key | CometCursor | HKEY_LOCAL_MACHINE\\Software\\Comet | exported",
+                     "value | TimeSink | HKEY_LOCAL_MACHINE\\" + std::string(RunKey) +
                          ", value \"TimeSink Ad Client\" | exported"}))
-        << "a backup that does not name the families shows none";
+        << "each item names the family of the finding it was";
     form->BackupItems.BackupItemsCloseButton.Click();
     EXPECT_EQ(form->WizardPages.ActivePageIndex(), PageBackups);
 
