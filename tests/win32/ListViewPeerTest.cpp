@@ -223,7 +223,7 @@ TEST(BackupItemsWindow, APathIsShownWholeAndTheListScrollsSideways) {
     EXPECT_TRUE(CheckedInWindow(list, 0));
 
     fill("C:\\a.dll");
-    EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0), 226);
+    EXPECT_EQ(SendMessageW(list, LVM_GETCOLUMNWIDTH, 2, 0), 222);
 }
 
 } // namespace

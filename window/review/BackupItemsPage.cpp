@@ -24,9 +24,9 @@ BackupItemsPage::BackupItemsPage(ui::TabSheet& page) : BackupItemsSheet(page) {
     BackupItemList.KindPictures = false;
     // A whole path is never cut: its column grows to the longest and the
     // list scrolls sideways.
-    BackupItemList.Columns = {{"Kind", 62},
-                              {"Family", 70},
-                              {.Caption = "Came from", .Width = 226, .FitsText = true},
+    BackupItemList.Columns = {{"Kind", 56},
+                              {"Family", 80},
+                              {.Caption = "Came from", .Width = 222, .FitsText = true},
                               {"Saved", 55}};
     BackupItemList.SetCaption("Items of the backup"); // its name for a screen reader
     Order.Attach(BackupItemList);
