@@ -60,7 +60,12 @@ class OfflineSystemServices : public SystemServices {
     ChangeResult DeleteAtRestart(std::string_view) override {
         return ChangeResult::Failed(SurvivalReason::Other);
     }
-    ChangeResult CancelDeleteAtRestart(std::string_view) override { return ChangeResult::Done(); }
+    // So none is made, and none is taken back: the installation's SYSTEM
+    // hive, where a running Windows lists its own, is not opened.
+    ChangeResult CancelDeleteAtRestart(std::string_view, bool& tookOut) override {
+        tookOut = false;
+        return ChangeResult::Done();
+    }
     HeldFolderResult HoldFolder(std::string_view path) override;
     std::string CommonAppDataDirectory() override { return installation_.CommonAppData; }
     std::string ExecutablePath() override;

@@ -33,7 +33,8 @@ ChangeResult Win32SystemServices::DeleteAtRestart(std::string_view path) {
     return win32::LastFailure();
 }
 
-ChangeResult Win32SystemServices::CancelDeleteAtRestart(std::string_view path) {
+ChangeResult Win32SystemServices::CancelDeleteAtRestart(std::string_view path, bool& tookOut) {
+    tookOut = false;
     win32::Win32Registry registry(RegAccess::ReadWrite);
     registry.SetRoot(RegRoot::LocalMachine);
     if (ChangeResult opened = registry.OpenKey(SessionManager, false); !opened)
@@ -48,10 +49,12 @@ ChangeResult Win32SystemServices::CancelDeleteAtRestart(std::string_view path) {
         return ChangeResult::Failed(SurvivalReason::Other);
     if (*kept == list)
         return ChangeResult::Done();
-    if (kept->empty())
-        return registry.DeleteValue(PendingRenamesValue);
-    return registry.WriteValue(PendingRenamesValue,
-                               RegValue{RegMultiSz, {kept->begin(), kept->end()}});
+    const ChangeResult written =
+        kept->empty() ? registry.DeleteValue(PendingRenamesValue)
+                      : registry.WriteValue(PendingRenamesValue,
+                                            RegValue{RegMultiSz, {kept->begin(), kept->end()}});
+    tookOut = static_cast<bool>(written);
+    return written;
 }
 
 } // namespace quorvex

@@ -190,18 +190,24 @@ TEST_F(BackupServices, ARestartDeletionTakenBackLeavesEveryOtherEntry) {
         ASSERT_EQ(EmptiedPendingList::Read(), Listed({NtName(a), L"", NtName(c), NtName(d),
                                                       NtName(b), L"", NtName(a), L"", L""}));
 
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(AsciiUpper(a))) << "letter case aside";
+        bool tookOut = false;
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(AsciiUpper(a), tookOut)) << "letter case aside";
+        EXPECT_TRUE(tookOut);
         const std::wstring rest = Listed({NtName(c), NtName(d), NtName(b), L"", L""});
         EXPECT_EQ(EmptiedPendingList::Read(), rest)
             << "every deletion of a.dll goes, the rename of c.dll and the deletion of b.dll stay";
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(c)) << "a rename is no deletion";
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(a)) << "nothing left to take back";
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(c, tookOut)) << "a rename is no deletion";
+        EXPECT_FALSE(tookOut) << "a rename is no deletion";
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(a, tookOut)) << "nothing left to take back";
+        EXPECT_FALSE(tookOut) << "nothing left to take back";
         EXPECT_EQ(EmptiedPendingList::Read(), rest);
     }
     {
         const EmptiedPendingList emptied;
         ASSERT_TRUE(services_.DeleteAtRestart(b));
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(b));
+        bool tookOut = false;
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(b, tookOut));
+        EXPECT_TRUE(tookOut);
         EXPECT_EQ(EmptiedPendingList::Read(), std::nullopt) << "with no entry left the value goes";
     }
 }
