@@ -477,14 +477,16 @@ std::pair<std::string, std::string> SplitRestoreLine(const std::string& line) {
 }
 
 std::string RestoredText(const std::string& folder, const RestoreResult& result) {
-    return "Restored from " + folder + ": " + std::to_string(result.Restored()) + " of " +
-           std::to_string(result.Items) + (result.Items == 1 ? " item" : " items") + " put back, " +
-           std::to_string(result.InPlace.size()) + " already in place, " +
-           std::to_string(result.Skipped.size()) + " skipped." +
-           (result.NoLongerDeletedAtRestart.empty()
-                ? std::string()
-                : " " + std::to_string(result.NoLongerDeletedAtRestart.size()) +
-                      " will no longer be deleted at restart.");
+    std::string text = "Restored from " + folder + ": " + std::to_string(result.Restored()) +
+                       " of " + std::to_string(result.Items) +
+                       (result.Items == 1 ? " item" : " items") + " put back, " +
+                       std::to_string(result.InPlace.size()) + " already in place, " +
+                       std::to_string(result.Skipped.size()) + " skipped.";
+    if (const std::size_t kept = result.NoLongerDeletedAtRestart.size(); kept > 0)
+        text.append(" ")
+            .append(std::to_string(kept))
+            .append(" will no longer be deleted at restart.");
+    return text;
 }
 
 namespace {
