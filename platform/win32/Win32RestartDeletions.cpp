@@ -12,7 +12,6 @@ namespace quorvex {
 namespace {
 
 constexpr std::string_view SessionManager = "SYSTEM\\CurrentControlSet\\Control\\Session Manager";
-constexpr std::string_view PendingRenamesValue = "PendingFileRenameOperations";
 
 // The name the list gives a file: "\??\C:\folder\file". Measured (Wine 8):
 // MoveFileEx lists "\\?\C:\..." so, as Windows does (BackupServicesTest).
