@@ -2,7 +2,6 @@
 
 #include "engine/core/PendingRenames.h"
 #include "engine/core/RegistryTypeCodes.h"
-
 #include "platform/offline/EntrySecurity.h"
 #include "platform/offline/ErrnoReason.h"
 #include "platform/offline/MountedHeldFolder.h"
@@ -56,7 +55,7 @@ ChangeResult OfflineSystemServices::CancelDeleteAtRestart(std::string_view path,
     // name at run time.
     const std::optional<std::uint32_t> current = system->Dword({"Select"}, "Current");
     if (!current)
-        return ChangeResult::Failed(SurvivalReason::DamagedHive);
+        return ChangeResult::Failed(SurvivalReason::Other); // no Windows starts so
     char controlSet[24];
     std::snprintf(controlSet, sizeof controlSet, "ControlSet%03u", *current);
     const hive_node_h session =
