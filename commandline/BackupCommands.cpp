@@ -124,6 +124,8 @@ int RestoreTo(std::string folder, const std::vector<std::string>& only, SystemSe
         console.Err("Put back " + item + "\r\n");
     for (const std::string& item : result.InPlace)
         console.Err("Already in place " + item + "\r\n");
+    for (const std::string& item : result.NoLongerDeletedAtRestart)
+        console.Err("No longer deleted at restart " + item + "\r\n");
     for (const std::string& skipped : result.Skipped)
         console.Err("Skipped " + skipped + "\r\n");
     for (const std::string& left : result.LeftWithin)

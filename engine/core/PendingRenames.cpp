@@ -29,14 +29,18 @@ std::optional<std::string> WithoutDeletionOf(std::string_view list, std::string_
         strings.pop_back();
     }
     std::u16string kept;
+    bool tookOut = false;
     for (std::size_t i = 0; i < strings.size(); i += 2) {
         const bool deletesSource =
             strings[i + 1].empty() && SameTextUnicode(Utf16ToUtf8(strings[i]), source);
+        tookOut = tookOut || deletesSource;
         if (deletesSource)
             continue;
         kept.append(strings[i]).push_back(u'\0');
         kept.append(strings[i + 1]).push_back(u'\0');
     }
+    if (!tookOut)
+        return std::string(list); // as its writer wrote it
     if (kept.empty())
         return std::string();
     kept.push_back(u'\0');

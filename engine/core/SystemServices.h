@@ -332,7 +332,8 @@ class FileServices : public FileLookup {
     // Asks Windows to delete the file at its next start.
     virtual ChangeResult DeleteAtRestart(std::string_view path) = 0;
     // Takes that deletion of the file back; done when none was asked for.
-    virtual ChangeResult CancelDeleteAtRestart(std::string_view path) = 0;
+    // tookOut says whether one was asked for and is now taken back.
+    virtual ChangeResult CancelDeleteAtRestart(std::string_view path, bool& tookOut) = 0;
     // The folder and every folder above it, held (HeldFolder).
     virtual HeldFolderResult HoldFolder(std::string_view path) = 0;
     // While the object returned lives, the folders a change holds on its way

@@ -187,9 +187,18 @@ void RestoreItem(FileServices& files, KeptFolders& kept, const BackupEntry& entr
     const bool folderThere = files.DirectoryExists(origin);
     const bool inPlace = files.FileExists(origin) || folderThere;
     // A file that was in use was copied and is to go when Windows restarts:
-    // put back, or still in place, it stays.
-    if (entry.How == "copied" && (inPlace || inBackup))
-        files.CancelDeleteAtRestart(origin);
+    // put back, or still in place, it stays. Where that deletion cannot be
+    // taken back, the copy stays in the backup.
+    if (entry.How == "copied" && (inPlace || inBackup)) {
+        bool tookOut = false;
+        if (ChangeResult kept = files.CancelDeleteAtRestart(origin, tookOut); !kept) {
+            result.Skipped.push_back(origin + ": its deletion at restart cannot be taken back (" +
+                                     kept.Text() + ")");
+            return;
+        }
+        if (tookOut)
+            result.NoLongerDeletedAtRestart.push_back(origin);
+    }
     // A removal cut short may have listed an item it never moved, a file in
     // use is still in its place until the restart, and what was put back
     // before is no longer in the backup: nothing to do.
@@ -468,10 +477,16 @@ std::pair<std::string, std::string> SplitRestoreLine(const std::string& line) {
 }
 
 std::string RestoredText(const std::string& folder, const RestoreResult& result) {
-    return "Restored from " + folder + ": " + std::to_string(result.Restored()) + " of " +
-           std::to_string(result.Items) + (result.Items == 1 ? " item" : " items") + " put back, " +
-           std::to_string(result.InPlace.size()) + " already in place, " +
-           std::to_string(result.Skipped.size()) + " skipped.";
+    std::string text = "Restored from " + folder + ": " + std::to_string(result.Restored()) +
+                       " of " + std::to_string(result.Items) +
+                       (result.Items == 1 ? " item" : " items") + " put back, " +
+                       std::to_string(result.InPlace.size()) + " already in place, " +
+                       std::to_string(result.Skipped.size()) + " skipped.";
+    if (const std::size_t kept = result.NoLongerDeletedAtRestart.size(); kept > 0)
+        text.append(" ")
+            .append(std::to_string(kept))
+            .append(" will no longer be deleted at restart.");
+    return text;
 }
 
 namespace {

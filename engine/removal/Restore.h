@@ -29,6 +29,9 @@ struct RestoreResult {
     std::vector<std::string> LeftWithin;
     // Names asked for that the backup does not hold: nothing was changed.
     std::vector<std::string> Unknown;
+    // Files in use at the removal, whose deletion at the next start of
+    // Windows this put back took back: they stay where they are.
+    std::vector<std::string> NoLongerDeletedAtRestart;
     int Restored() const { return static_cast<int>(PutBack.size()); }
 };
 
@@ -39,7 +42,8 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
 // What to tell when the folder holds no backup that can be read.
 std::string UnreadableBackupText(const std::string& folder);
 // What came of it: "Restored from X: 3 of 4 items put back, 1 already in
-// place, 0 skipped.", in the command line's and the window's words alike.
+// place, 0 skipped.", in the command line's and the window's words alike;
+// then, where any, " 1 will no longer be deleted at restart.".
 std::string RestoredText(const std::string& folder, const RestoreResult& result);
 // A line of Skipped or LeftWithin as its item and its reason.
 std::pair<std::string, std::string> SplitRestoreLine(const std::string& line);

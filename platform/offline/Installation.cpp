@@ -242,6 +242,9 @@ OpenedInstallation OpenInstallation(const std::string& mountPoint, HiveAccess ac
 
     if (!opener.OpenHive(drive, installation->WindowsDir + "\\System32\\config\\DEFAULT",
                          installation->Default) ||
+        (access == HiveAccess::ReadWrite &&
+         !opener.OpenHive(drive, installation->WindowsDir + "\\System32\\config\\SYSTEM",
+                          installation->System, true)) ||
         !OpenProfiles(*installation, opener, result.Warnings))
         return result;
     result.Found = std::move(installation);

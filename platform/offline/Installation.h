@@ -38,7 +38,10 @@ struct Installation {
     bool SharedClasses = false;
     std::unique_ptr<Hive> Software; // HKEY_LOCAL_MACHINE\Software
     std::unique_ptr<Hive> Default;  // HKEY_USERS\.DEFAULT
-    std::vector<Profile> Profiles;  // the users' profiles, in the profile list's order
+    // HKEY_LOCAL_MACHINE\SYSTEM, where Windows lists what to delete at its
+    // next start: opened for changes only, nullptr where the drive has none.
+    std::unique_ptr<Hive> System;
+    std::vector<Profile> Profiles; // the users' profiles, in the profile list's order
 };
 
 struct OpenedInstallation {

@@ -1,5 +1,7 @@
 #include "platform/offline/OfflineSystemServices.h"
 
+#include "engine/core/PendingRenames.h"
+#include "engine/core/RegistryTypeCodes.h"
 #include "platform/offline/EntrySecurity.h"
 #include "platform/offline/ErrnoReason.h"
 #include "platform/offline/MountedHeldFolder.h"
@@ -7,6 +9,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -41,6 +44,46 @@ ChangeResult OfflineSystemServices::CommitRegistryChanges(
     const std::function<ChangeResult(const std::string& file)>& keepOriginal) {
     const std::vector<UnsavedHive> unsaved = CommitChangedHives(installation_, keepOriginal);
     return unsaved.empty() ? ChangeResult::Done() : unsaved.front().Why;
+}
+
+ChangeResult OfflineSystemServices::CancelDeleteAtRestart(std::string_view path, bool& tookOut) {
+    tookOut = false;
+    Hive* system = installation_.System.get();
+    if (!system)
+        return ChangeResult::Done(); // no list without the hive
+    // The control set Windows starts with; CurrentControlSet is only its
+    // name at run time.
+    const std::optional<std::uint32_t> current = system->Dword({"Select"}, "Current");
+    if (!current)
+        return ChangeResult::Failed(SurvivalReason::Other); // no Windows starts so
+    char controlSet[24];
+    std::snprintf(controlSet, sizeof controlSet, "ControlSet%03u", *current);
+    const hive_node_h session =
+        system->Find(system->Root(), {controlSet, "Control", "Session Manager"});
+    const hive_value_h value = session ? system->Value(session, PendingRenamesValue) : 0;
+    if (!value)
+        return ChangeResult::Done(); // nothing waits for a start
+    const std::optional<HiveValueData> pending = system->Data(value);
+    // As the running Windows names it: a full local path after "\??\".
+    const std::optional<std::string> kept =
+        pending && pending->Type == RegMultiSz
+            ? WithoutDeletionOf(pending->Bytes, "\\??\\" + std::string(path))
+            : std::nullopt;
+    // A list in a form not known here is not rewritten.
+    if (!kept)
+        return ChangeResult::Failed(SurvivalReason::Other);
+    if (*kept == pending->Bytes)
+        return ChangeResult::Done();
+    ChangeResult changed =
+        kept->empty() ? system->DeleteValue(session, PendingRenamesValue)
+                      : system->SetValue(session, PendingRenamesValue, RegMultiSz,
+                                         std::vector<std::uint8_t>(kept->begin(), kept->end()));
+    if (changed)
+        changed = system->Save();
+    if (!changed)
+        system->DropChanges();
+    tookOut = static_cast<bool>(changed);
+    return changed;
 }
 
 std::string OfflineSystemServices::NoProcessesReason() {

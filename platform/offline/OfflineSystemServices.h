@@ -60,7 +60,9 @@ class OfflineSystemServices : public SystemServices {
     ChangeResult DeleteAtRestart(std::string_view) override {
         return ChangeResult::Failed(SurvivalReason::Other);
     }
-    ChangeResult CancelDeleteAtRestart(std::string_view) override { return ChangeResult::Done(); }
+    // One the running Windows was asked for, from the list in its SYSTEM
+    // hive, which is saved at once.
+    ChangeResult CancelDeleteAtRestart(std::string_view path, bool& tookOut) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
     std::string CommonAppDataDirectory() override { return installation_.CommonAppData; }
     std::string ExecutablePath() override;

@@ -58,7 +58,7 @@ class Win32SystemServices : public SystemServices {
     ChangeResult MovePath(std::string_view from, std::string_view to) override;
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     ChangeResult DeleteAtRestart(std::string_view path) override;
-    ChangeResult CancelDeleteAtRestart(std::string_view path) override;
+    ChangeResult CancelDeleteAtRestart(std::string_view path, bool& tookOut) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
     std::unique_ptr<SharedFolderHolds> ShareHeldFolders() override;
     std::string CommonAppDataDirectory() override;

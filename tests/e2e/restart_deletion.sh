@@ -22,32 +22,12 @@
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_init "$@"
 
-BACKUP_ROOT=$DRIVE_C/ProgramData/Quorvex/Backup
 OUTSIDE=$WINEPREFIX/outside
 OPEN_A='C:\SharedA\tsad.dll'
 OPEN_B='C:\SharedB\vcpdll.dll'
 PRIVATE='C:\Private\tsadbot.exe'
 HELD=("$OPEN_A" "$OPEN_B" "$PRIVATE")
 REASON='in use, in a folder other users can change: close the program that holds it and run Quorvex again'
-
-# host PATH: where C:\... lies on the host.
-host() {
-    local path=${1#C:\\}
-    echo "$DRIVE_C/${path//\\//}"
-}
-
-# stored_copy ORIGIN: the host path of the backup's copy of ORIGIN; empty
-# when the backup keeps none.
-stored_copy() {
-    local manifest folder
-    for manifest in "$BACKUP_ROOT"/*/manifest.txt; do
-        [[ -f $manifest ]] || continue
-        folder=$(dirname "$manifest")
-        # Through the environment: awk -v would take "\t" in a path for a tab.
-        tr -d '\r' <"$manifest" | ORIGIN=$1 FOLDER=$folder awk -F'\t' \
-            '$4 == ENVIRON["ORIGIN"] { gsub(/\\/, "/", $3); print ENVIRON["FOLDER"] "/" $3 }'
-    done
-}
 
 step "three known files held open, two in folders everyone may change"
 mkdir -p "$DRIVE_C/SharedA" "$DRIVE_C/SharedB" "$DRIVE_C/Private" "$OUTSIDE"

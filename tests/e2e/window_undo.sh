@@ -9,8 +9,9 @@
 # held open; on the final page "To put them back, click here" asks first
 # (the backup's date and number of items), then puts every trace back, byte
 # for byte with its attributes, keys and values with their types; the
-# result window counts what went back and lists the items; Escape closes
-# it. The link is gone then; "Close Quorvex".
+# result window counts what went back and lists the items, the held file
+# as no longer deleted at restart; Escape closes it. The link is gone then;
+# "Close Quorvex".
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
 e2e_window_init "$@"
@@ -43,8 +44,8 @@ drive result 'C:\window-restored.txt'
 tr -d '\r' <"$DRIVE_C/window-restored.txt" >"$WORK/restored.txt"
 # amcis.dll was in use: copied, and left to go at the next start. Still in
 # its place, it is already in place, and its deletion is taken back.
-grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ of [0-9]+ items? put back, [0-9]+ already in place, [0-9]+ skipped\.$' "$WORK/restored.txt" &&
-    grep -qi 'amcis\.dll | already in place | $' "$WORK/restored.txt" &&
+grep -qE '^Restored from .*\\Quorvex\\Backup\\.*: [0-9]+ of [0-9]+ items? put back, [0-9]+ already in place, [0-9]+ skipped\. 1 will no longer be deleted at restart\.$' "$WORK/restored.txt" &&
+    grep -qi 'amcis\.dll | already in place | no longer deleted at restart$' "$WORK/restored.txt" &&
     ! grep -i 'amcis\.dll' "$WORK/restored.txt" | grep -qv '| already in place |' ||
     fail "unexpected message: $(cat "$WORK/restored.txt")"
 if "$WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' \

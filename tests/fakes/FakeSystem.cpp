@@ -266,9 +266,13 @@ ChangeResult FakeSystem::DeleteAtRestart(std::string_view path) {
     return ChangeResult::Done();
 }
 
-ChangeResult FakeSystem::CancelDeleteAtRestart(std::string_view path) {
-    std::erase_if(DeletesAtRestart,
-                  [&](const std::string& pending) { return SameTextAscii(pending, path); });
+ChangeResult FakeSystem::CancelDeleteAtRestart(std::string_view path, bool& tookOut) {
+    tookOut = false;
+    if (RestartDeletesRefused)
+        return ChangeResult::Failed(SurvivalReason::AccessDenied);
+    tookOut = std::erase_if(DeletesAtRestart, [&](const std::string& pending) {
+                  return SameTextAscii(pending, path);
+              }) > 0;
     return ChangeResult::Done();
 }
 

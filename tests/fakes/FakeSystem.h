@@ -56,7 +56,8 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     int FileWrites = 0;
     int FailWritesFrom = 0;
     int FailWritesTo = 0; // the last write that fails (0: every one after FailWritesFrom)
-    // Files Windows is asked to delete at its next start; the answer it gives.
+    // Files Windows is asked to delete at its next start; whether it refuses to
+    // add one or take one back.
     std::vector<std::string> DeletesAtRestart;
     bool RestartDeletesRefused = false;
     std::string CommonAppData = "C:\\ProgramData";
@@ -130,7 +131,7 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     }
     ChangeResult CopyFileVerified(std::string_view from, std::string_view to) override;
     ChangeResult DeleteAtRestart(std::string_view path) override;
-    ChangeResult CancelDeleteAtRestart(std::string_view path) override;
+    ChangeResult CancelDeleteAtRestart(std::string_view path, bool& tookOut) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
     // How a node's security reads: its own descriptor, else the default one.
     SecurityReading SecurityOf(const FakeNode& node) const;

@@ -8,9 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sddl.h>
+
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvex {
 namespace {
@@ -190,20 +193,78 @@ TEST_F(BackupServices, ARestartDeletionTakenBackLeavesEveryOtherEntry) {
         ASSERT_EQ(EmptiedPendingList::Read(), Listed({NtName(a), L"", NtName(c), NtName(d),
                                                       NtName(b), L"", NtName(a), L"", L""}));
 
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(AsciiUpper(a))) << "letter case aside";
+        bool tookOut = false;
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(AsciiUpper(a), tookOut)) << "letter case aside";
+        EXPECT_TRUE(tookOut);
         const std::wstring rest = Listed({NtName(c), NtName(d), NtName(b), L"", L""});
         EXPECT_EQ(EmptiedPendingList::Read(), rest)
             << "every deletion of a.dll goes, the rename of c.dll and the deletion of b.dll stay";
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(c)) << "a rename is no deletion";
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(a)) << "nothing left to take back";
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(c, tookOut)) << "a rename is no deletion";
+        EXPECT_FALSE(tookOut) << "a rename is no deletion";
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(a, tookOut)) << "nothing left to take back";
+        EXPECT_FALSE(tookOut) << "nothing left to take back";
         EXPECT_EQ(EmptiedPendingList::Read(), rest);
     }
     {
         const EmptiedPendingList emptied;
         ASSERT_TRUE(services_.DeleteAtRestart(b));
-        EXPECT_TRUE(services_.CancelDeleteAtRestart(b));
+        bool tookOut = false;
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(b, tookOut));
+        EXPECT_TRUE(tookOut);
         EXPECT_EQ(EmptiedPendingList::Read(), std::nullopt) << "with no entry left the value goes";
     }
+}
+
+// The list's key with the right to change its values denied to everyone, as
+// a standard user of XP finds it; its own access list back after.
+class PendingListNotWritable {
+  public:
+    PendingListNotWritable()
+        : key_(OpenKey(HKEY_LOCAL_MACHINE, SessionManager,
+                       READ_CONTROL | WRITE_DAC | KEY_WOW64_64KEY)) {
+        DWORD size = 0;
+        RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, nullptr, &size);
+        saved_.resize(size);
+        RegGetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, saved_.data(), &size);
+        PSECURITY_DESCRIPTOR denied = nullptr;
+        // Denied: set value, create sub-key; the rest allowed.
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(D;;0x6;;;WD)(A;;KA;;;WD)",
+                                                             SDDL_REVISION_1, &denied, nullptr);
+        RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, denied);
+        LocalFree(denied);
+    }
+    ~PendingListNotWritable() {
+        RegSetKeySecurity(key_.Get(), DACL_SECURITY_INFORMATION, saved_.data());
+    }
+    PendingListNotWritable(const PendingListNotWritable&) = delete;
+    PendingListNotWritable& operator=(const PendingListNotWritable&) = delete;
+
+  private:
+    win32::RegKey key_;
+    std::vector<BYTE> saved_;
+};
+
+// Where the list cannot be changed, a file it does not delete has nothing
+// to take back (a put back after the restart goes on); one it deletes is
+// refused with the system's reason, and the list stays.
+TEST_F(BackupServices, ARestartDeletionNotListedNeedsNoRightToChangeTheList) {
+    const std::string a = folder_ / "a.dll";
+    const std::string b = folder_ / "b.dll";
+    for (const std::string& file : {a, b})
+        ASSERT_TRUE(MakeFile(file));
+    const EmptiedPendingList emptied;
+    ASSERT_TRUE(services_.DeleteAtRestart(b));
+    const std::optional<std::wstring> listed = EmptiedPendingList::Read();
+    {
+        const PendingListNotWritable denied;
+        bool tookOut = true;
+        EXPECT_TRUE(services_.CancelDeleteAtRestart(a, tookOut));
+        EXPECT_FALSE(tookOut);
+        const ChangeResult refused = services_.CancelDeleteAtRestart(b, tookOut);
+        EXPECT_EQ(refused.Reason(), SurvivalReason::AccessDenied);
+        EXPECT_FALSE(tookOut);
+    }
+    EXPECT_EQ(EmptiedPendingList::Read(), listed);
 }
 
 TEST_F(BackupServices, NamesEndingInADotOrASpaceAreNotTheNamesWithout) {

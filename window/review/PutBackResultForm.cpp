@@ -3,6 +3,8 @@
 #include "engine/core/Text.h"
 #include "window/review/Layout.h"
 
+#include <algorithm>
+
 namespace quorvex {
 
 PutBackResultForm::PutBackResultForm() : ui::Form("PutBackResult") {
@@ -45,10 +47,18 @@ void PutBackResultForm::Fill(const std::string& folder, const RestoreResult& res
         row.SubItems = {std::move(happened), std::move(why)};
         ResultItemList.AddItem(std::move(row));
     };
+    // A file in use at the removal stays, put back or in place: why it
+    // is worth telling.
+    const auto restartWhy = [&result](const std::string& item) {
+        const auto& kept = result.NoLongerDeletedAtRestart;
+        return std::find(kept.begin(), kept.end(), item) == kept.end()
+                   ? std::string()
+                   : std::string("no longer deleted at restart");
+    };
     for (const std::string& item : result.PutBack)
-        addRow(item, "put back", "");
+        addRow(item, "put back", restartWhy(item));
     for (const std::string& item : result.InPlace)
-        addRow(item, "already in place", "");
+        addRow(item, "already in place", restartWhy(item));
     for (const std::string& line : result.Skipped) {
         const auto [item, reason] = SplitRestoreLine(line);
         addRow(item, "left as it is", reason);

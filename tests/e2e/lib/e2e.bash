@@ -110,7 +110,31 @@ pending_deletes() {
         sed -n 's/.*REG_MULTI_SZ *//p' | sed 's/\\0/\n/g' | sed '/^$/d'
 }
 
+# host PATH: where C:\... lies on the host.
+host() {
+    local path=${1#C:\\}
+    echo "$DRIVE_C/${path//\\//}"
+}
+
+# stored_copy ORIGIN: the host path of each backup's copy of ORIGIN, oldest
+# backup first; empty when no backup keeps one.
+stored_copy() {
+    local manifest folder
+    for manifest in "$DRIVE_C"/ProgramData/Quorvex/Backup/*/manifest.txt; do
+        [[ -f $manifest ]] || continue
+        folder=$(dirname "$manifest")
+        # Through the environment: awk -v would take "\t" in a path for a tab.
+        tr -d '\r' <"$manifest" | ORIGIN=$1 FOLDER=$folder awk -F'\t' \
+            '$4 == ENVIRON["ORIGIN"] { gsub(/\\/, "/", $3); print ENVIRON["FOLDER"] "/" $3 }'
+    done
+}
+
 # restart_prefix: Windows starts again; what was to go at restart goes.
+# Measured (Wine 8.0): wineboot -r carries out PendingFileRenameOperations
+# pair by pair in its order (a deletion, a rename), then deletes the value
+# whole: a deletion that fails (a file held open by a process that still
+# runs, as wineboot -r ends none) or names no file is dropped, not kept for
+# the next restart.
 restart_prefix() {
     "$WINE" wineboot -r >/dev/null 2>&1 || fail "wineboot -r failed"
     "$WINESERVER" -w

@@ -1,6 +1,7 @@
 // The put back's result window lists every item the restore names, each
 // with what happened to it and why: put back, already in place, left as it
-// is, and what was not put back within an item.
+// is, and what was not put back within an item; and a file in use at the
+// removal that will no longer be deleted at restart.
 #include "window/review/PutBackResultForm.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,7 @@ struct Case {
     Lines InPlace;
     Lines Skipped;
     Lines LeftWithin;
+    Lines NoLongerDeletedAtRestart;
     Lines Rows;
 };
 
@@ -26,12 +28,14 @@ TEST(PutBackResult, ListsEveryItemTheRestoreNamesWithWhatHappenedAndWhy) {
          {},
          {},
          {},
+         {},
          {"C:\\Temp\\tsad.dll | put back | ",
           "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | put back | "}},
         {"one there already, one skipped",
          {"C:\\Temp\\Comet"},
          {"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\""},
          {"C:\\Temp\\tsad.dll: exists"},
+         {},
          {},
          {"C:\\Temp\\Comet | put back | ",
           "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | already in place | ",
@@ -43,10 +47,22 @@ TEST(PutBackResult, ListsEveryItemTheRestoreNamesWithWhatHappenedAndWhy) {
          {"HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\": cannot be written (not removed: "
           "error 5)"},
          {"C:\\Temp\\Comet\\a.ani: exists"},
+         {},
          {"C:\\Temp\\Comet | put back | ",
           "HKEY_LOCAL_MACHINE\\Software\\Run, value \"Ad\" | left as it is | cannot be written "
           "(not removed: error 5)",
           "C:\\Temp\\Comet\\a.ani | not put back | exists"}},
+        // Files in use at the removal: one still there, one gone before the
+        // restart, both kept from it; and one put back after the restart.
+        {"files in use at the removal",
+         {"C:\\Temp\\advert.dll", "C:\\Temp\\amcis.dll"},
+         {"C:\\Temp\\tsad.dll"},
+         {},
+         {},
+         {"C:\\Temp\\tsad.dll", "C:\\Temp\\advert.dll"},
+         {"C:\\Temp\\advert.dll | put back | no longer deleted at restart",
+          "C:\\Temp\\amcis.dll | put back | ",
+          "C:\\Temp\\tsad.dll | already in place | no longer deleted at restart"}},
     };
     for (const Case& c : cases) {
         PutBackResultForm form;
@@ -56,6 +72,7 @@ TEST(PutBackResult, ListsEveryItemTheRestoreNamesWithWhatHappenedAndWhy) {
         result.InPlace = c.InPlace;
         result.Skipped = c.Skipped;
         result.LeftWithin = c.LeftWithin;
+        result.NoLongerDeletedAtRestart = c.NoLongerDeletedAtRestart;
         form.Fill("C:\\ProgramData\\Quorvex\\Backup\\2026-12-13 19.30.05", result);
         Lines rows;
         for (const ui::ListItem& row : form.ResultItemList.Items())

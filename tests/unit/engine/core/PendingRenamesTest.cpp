@@ -42,6 +42,8 @@ TEST(PendingRenames, OnlyTheDeletionsOfTheFileGo) {
          List({"\\??\\C:\\b.dll", Tsad, "\\??\\C:\\c.dll", ""})},
         {"another file's deletion stays", List({"\\??\\C:\\Shared\\tsad.dl", ""}),
          List({"\\??\\C:\\Shared\\tsad.dl", ""})},
+        {"a list deleting none of it stays byte for byte, its end missing",
+         List({"\\??\\C:\\b.dll", ""}, false), List({"\\??\\C:\\b.dll", ""}, false)},
         {"an empty value", "", ""},
     };
     for (const Case& c : cases)

@@ -616,19 +616,74 @@ TEST_F(BackupSecurity, AFolderSwappedAfterItsCheckIsNeverRead) {
 // restore before that start takes the deletion back, and one after it puts
 // the copy back; either way the file stays.
 TEST_F(BackupSecurity, APutBackFileInUseIsNoLongerDeletedAtRestart) {
-    for (bool restarted : {false, true}) {
-        SCOPED_TRACE(restarted ? "after the restart" : "before the restart");
+    const std::string named = "No longer deleted at restart " + std::string(Tsad) + "\r\n";
+    struct Case {
+        const char* When;
+        bool Restarted;
+        bool CancelRefused;
+        int Exit;
+        std::string Totals;       // after "Restored from BACKUP: "
+        std::string Named;        // the line on standard error that names it; empty: none
+        Lines Pending;            // still to be deleted at restart
+        std::string CopyInBackup; // empty: moved out of the backup
+    } cases[] = {
+        {"before the restart",
+         false,
+         false,
+         ExitNothingFound,
+         "4 of 5 items put back, 1 already in place, 0 skipped. 1 will no longer be deleted at "
+         "restart.",
+         named,
+         {},
+         "MZ tsad"},
+        {"after the restart",
+         true,
+         false,
+         ExitNothingFound,
+         "5 of 5 items put back, 0 already in place, 0 skipped.",
+         "",
+         {},
+         ""},
+        {"before the restart, the deletion not taken back",
+         false,
+         true,
+         ExitRestartNeeded,
+         "4 of 5 items put back, 0 already in place, 1 skipped.",
+         "Skipped " + std::string(Tsad) +
+             ": its deletion at restart cannot be taken back (access denied)\r\n",
+         {Tsad},
+         "MZ tsad"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.When);
+        sys.RestartDeletesRefused = false;
         sys.Files.Find(Tsad)->Locked = true;
         RemoveAll();
         ASSERT_EQ(sys.DeletesAtRestart, std::vector<std::string>{Tsad});
-        if (restarted) {
+        const std::string backup = state.LastRemoval.BackupFolder;
+        if (c.Restarted) {
             sys.Files.Find(Tsad)->Locked = false;
             ASSERT_TRUE(sys.Files.DeleteFile(Tsad));
+            sys.DeletesAtRestart.clear();
         }
-        EXPECT_EQ(Run({"--restore", state.LastRemoval.BackupFolder}), ExitNothingFound) << err;
-        EXPECT_EQ(err.find("Skipped"), std::string::npos) << err;
-        EXPECT_TRUE(sys.DeletesAtRestart.empty());
+        sys.RestartDeletesRefused = c.CancelRefused;
+
+        EXPECT_EQ(Run({"--restore", backup}), c.Exit) << err;
+
+        EXPECT_EQ(out, "Restored from " + backup + ": " + c.Totals + "\r\n");
+        if (c.Named.empty())
+            EXPECT_EQ(err.find("deleted at restart"), std::string::npos) << err;
+        else
+            EXPECT_NE(err.find(c.Named), std::string::npos) << err;
+        EXPECT_EQ(sys.DeletesAtRestart, c.Pending);
         EXPECT_EQ(sys.Files.Find(Tsad)->Content, "MZ tsad");
+        const std::vector<BackupEntry> entries = Manifest(backup);
+        const auto entry = std::find_if(entries.begin(), entries.end(),
+                                        [](const BackupEntry& e) { return e.Origin == Tsad; });
+        ASSERT_NE(entry, entries.end());
+        const fakes::FakeNode* copy = sys.Files.Find(backup + "\\" + entry->Stored);
+        EXPECT_EQ(copy ? copy->Content : "", c.CopyInBackup);
+        sys.DeletesAtRestart.clear();
     }
 }
 
