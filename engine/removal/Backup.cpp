@@ -205,7 +205,7 @@ ChangeResult Backup::CreateItemFolder(const std::string& itemFolder) {
 }
 
 std::string Backup::NextItemFolder() {
-    return "items\\" + std::to_string(++items_);
+    return std::string(ItemsFolderName) + "\\" + std::to_string(++items_);
 }
 
 // The path with its last name as the file system stores it: the scan spells
@@ -444,7 +444,7 @@ std::string TornRecordNote(const std::optional<std::string>& manifest,
     return note;
 }
 
-std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
+std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text, int* badLine) {
     text = WholeManifestLines(text);
     if (text.starts_with(Utf8Bom))
         text.remove_prefix(Utf8Bom.size());
@@ -453,8 +453,13 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
     std::size_t columns = text.find(withPermissionsLine);
     if (columns == std::string_view::npos)
         columns = text.find(std::string(ColumnsLine) + "\r\n");
-    if (columns == std::string_view::npos)
+    if (columns == std::string_view::npos) {
+        if (badLine)
+            *badLine = 0;
         return std::nullopt;
+    }
+    // Lines are counted from 1, the columns' line among them.
+    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + columns, '\n'));
     text.remove_prefix(columns + ColumnsLine.size());
     const bool withPermissions = text.starts_with(PermissionsColumn);
     if (withPermissions)
@@ -464,6 +469,7 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
     text.remove_prefix(2);
     std::vector<BackupEntry> entries;
     while (!text.empty()) {
+        ++line;
         std::size_t end = text.find("\r\n");
         auto fields = SplitTabs(text.substr(0, end));
         text.remove_prefix(end + 2);
@@ -472,8 +478,11 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
         std::optional<std::pair<std::string, PermissionsWithin>> permissions =
             std::pair<std::string, PermissionsWithin>();
         if (fields.size() < 5 || fields.size() > (withPermissions ? 6u : 5u) ||
-            (fields.size() == 6 && !(permissions = ParseItemPermissions(fields[5]))))
+            (fields.size() == 6 && !(permissions = ParseItemPermissions(fields[5])))) {
+            if (badLine)
+                *badLine = line;
             return std::nullopt;
+        }
         entries.push_back({std::string(fields[0]),
                            std::string(fields[1]),
                            std::string(fields[2]),
@@ -484,6 +493,13 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
                            std::move(permissions->second)});
     }
     return entries;
+}
+
+bool HoldsABackup(HeldFolder& folder) {
+    for (std::string_view name : {ManifestName, RegistryFileName, ItemsFolderName})
+        if (folder.Look(name).Status != SecurityReading::State::Missing)
+            return true;
+    return false;
 }
 
 bool IsBackupItem(const BackupEntry& entry) {

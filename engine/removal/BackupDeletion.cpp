@@ -124,8 +124,8 @@ BackupDeletion DeleteBackup(FileServices& files, const std::string& folder) {
             Refused(folder, "it " + problem + ", so it may hold what no removal saved");
         return result;
     }
-    if (held.Folder->Look(ManifestName).Status == SecurityReading::State::Missing) {
-        result.Refusal = Refused(folder, "it holds no manifest.txt, so it is no backup");
+    if (!HoldsABackup(*held.Folder)) {
+        result.Refusal = Refused(folder, "it holds nothing a removal saves, so it is no backup");
         return result;
     }
     // The manifest goes last: a backup deleted in part is still listed, and

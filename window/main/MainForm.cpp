@@ -178,7 +178,7 @@ void MainForm::OnBackupsClicked() {
 }
 
 void MainForm::ShowBackups() {
-    Backups.Fill(ListBackups(System));
+    Backups.Fill(ListBackups(System, System));
 }
 
 void MainForm::OnShowItemsClicked() {

@@ -50,7 +50,7 @@ class ProgressShown {
 } // namespace
 
 BackupSummary SummaryOf(SystemServices& system, const std::string& folder) {
-    for (BackupSummary& backup : ListBackups(system))
+    for (BackupSummary& backup : ListBackups(system, system))
         if (backup.Folder == folder)
             return backup;
     return {folder, ExtractFileName(folder), 0};
@@ -63,14 +63,14 @@ bool PutBack(PutBackContext& ctx, const BackupSummary& backup) {
     bool closeAsked = false;
     {
         ProgressShown progress(ctx.Progress, closeAsked);
-        result = RestoreBackup(ctx.System, ctx.System, backup.Folder);
+        result = RestoreBackup(ctx.System, ctx.System, ctx.System, backup.Folder);
         // Keys pressed meanwhile reach the progress window, not the result.
         ctx.Desktop.ProcessMessages();
     }
     if (!result.Refusal.empty())
         ctx.Desktop.ShowErrorMessage(result.Refusal);
     else if (!result.Readable)
-        ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder));
+        ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder, result.Problem));
     else {
         ctx.Result.Fill(backup.Folder, result);
         ctx.Result.ShowModal();

@@ -225,7 +225,7 @@ TEST_F(WindowUndo, ABackupOpenToEveryoneIsRefusedWithTheExplanation) {
     form->Backups.PutBackButton.Click();
 
     ASSERT_EQ(sys.ErrorMessages.size(), 1u);
-    EXPECT_EQ(sys.ErrorMessages[0], RestoreBackup(sys, sys, FirstBackup).Refusal);
+    EXPECT_EQ(sys.ErrorMessages[0], RestoreBackup(sys, sys, sys, FirstBackup).Refusal);
     EXPECT_EQ(sys.ErrorMessages[0].substr(0, sys.ErrorMessages[0].find("\r\n")),
               std::string("The backup ") + FirstBackup +
                   " is not restored: the folder lets Everyone (S-1-1-0) change it. Nothing was "

@@ -632,8 +632,8 @@ TEST_F(BackupSecurity, APutBackFileInUseIsNoLongerDeletedAtRestart) {
     }
 }
 
-// A manifest larger than any removal writes is named and never read whole:
-// the list passes it over, a restore refuses it.
+// A manifest larger than any removal writes is never read whole: the list
+// names it with that reason, a restore refuses it.
 TEST_F(BackupSecurity, AManifestLargerThanAnyRemovalWritesIsNotRead) {
     RemoveAll();
     const std::string backup = FirstBackup;
@@ -641,9 +641,10 @@ TEST_F(BackupSecurity, AManifestLargerThanAnyRemovalWritesIsNotRead) {
     manifest->Content += std::string(17u << 20, '#');
 
     EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
-    EXPECT_EQ(err,
-              "Passed over " + backup +
-                  ": its manifest.txt is larger than any removal writes, so it was not read.\r\n");
+    EXPECT_EQ(out.substr(0, out.find("\r\n")),
+              "2026-12-13 19.30.05  cannot be read: its manifest.txt is larger than any removal "
+              "writes  " +
+                  backup);
     EXPECT_EQ(Run({"--restore", backup}), ExitFailure);
     EXPECT_EQ(err,
               "The backup " + backup +
@@ -830,7 +831,8 @@ TEST_F(BackupSecurity, ANewestBackupThatCannotBeReadIsNamedAndNothingRestored) {
 
     EXPECT_EQ(Run({"--restore"}), ExitFailure);
 
-    EXPECT_EQ(err, "No backup can be read in " + newest +
+    EXPECT_EQ(err, UnreadableBackupText(newest, "its manifest.txt cannot be read: no line names "
+                                                "its columns") +
                        "\r\nIt is the newest backup, so nothing was restored. To put back an "
                        "older one, name its folder (--list-backups lists them).\r\n");
     EXPECT_EQ(out, "");
