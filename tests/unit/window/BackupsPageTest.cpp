@@ -2,6 +2,7 @@
 // the final page's link or from the backups page, through the very restore
 // of the command line.
 #include "engine/core/SecurityDescriptor.h"
+#include "engine/removal/BackupState.h"
 #include "unit/engine/removal/BackupFixture.h"
 #include "window/main/MainForm.h"
 
@@ -49,6 +50,17 @@ struct WindowUndo : BackupFixture {
         for (const std::string& row : Rows(form->PutBackResult.ResultItemList))
             result.push_back(row);
         return result;
+    }
+    // What the files below a folder hold, counted on the fake drive itself.
+    std::uint64_t BytesUnder(const std::string& folder) {
+        std::uint64_t bytes = 0;
+        std::function<void(const fakes::FakeNode&)> add = [&](const fakes::FakeNode& node) {
+            bytes += node.IsDirectory() ? 0 : node.Content.size();
+            for (const auto& child : node.Children)
+                add(*child);
+        };
+        add(*sys.Files.Find(folder));
+        return bytes;
     }
     std::vector<std::string> Rows(const ui::ListView& list) {
         std::vector<std::string> rows;
@@ -126,9 +138,13 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     OpenBackupsInANewRun();
 
     const std::string root = "C:\\ProgramData\\Quorvex\\Backup\\";
+    const std::uint64_t newer = BytesUnder(root + "2026-12-13 19.31.05");
+    const std::uint64_t older = BytesUnder(root + "2026-12-13 19.30.05");
     EXPECT_EQ(Rows(form->Backups.BackupList),
-              (Lines{"2026-12-13 19.31.05 | 1 | " + root + "2026-12-13 19.31.05",
-                     "2026-12-13 19.30.05 | 4 | " + root + "2026-12-13 19.30.05"}));
+              (Lines{"2026-12-13 19.31.05 | 1 | " + SizeText(newer) + " | not put back",
+                     "2026-12-13 19.30.05 | 4 | " + SizeText(older) + " | not put back"}));
+    EXPECT_EQ(form->Backups.BackupsTotal.Caption(),
+              "2 backups, " + SizeText(newer + older) + " in all.");
     EXPECT_EQ(form->Backups.BackupsHint.Caption(), "Double-click a backup to see what it holds.");
 
     form->Backups.BackupList.SetItemIndex(1);
@@ -291,6 +307,88 @@ TEST_F(WindowUndo, ACloseAskedForDuringThePutBackWaitsForTheResult) {
     EXPECT_EQ(Result()[0], std::string("Restored from ") + FirstBackup +
                                ": 4 of 4 items put back, 0 already in place, 0 skipped.");
     EXPECT_FALSE(form->Visible()) << "the close, taken after the result";
+}
+
+// Each backup's row says its size, as what its folder holds on the drive,
+// and its state: never put back, put back (when), or put back but only
+// partly in place now, as found on the drive and in the registry.
+TEST_F(WindowUndo, EachBackupShowsItsSizeAndWhetherItWasPutBack) {
+    RemoveFromTheWindow();
+    const std::string made = "2026-12-13 19.30.05";
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        std::string State;
+    } steps[] = {
+        {"just made", [] {}, "not put back"},
+        {"a record others could write is none",
+         [&] {
+             SecurityDescriptor open = PrivateFolderDescriptor();
+             open.Dacl.push_back({AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)});
+             fakes::FakeNode& record = sys.Files.AddFile(std::string(FirstBackup) + "\\" +
+                                                         std::string(PutBackRecordName));
+             record.Content = "2026-12-13 19.40.00";
+             record.Descriptor = FormatSecurityDescriptor(open);
+         },
+         "not put back"},
+        {"put back",
+         [&] {
+             ASSERT_TRUE(sys.Files.DeleteFile(std::string(FirstBackup) + "\\" +
+                                              std::string(PutBackRecordName)));
+             sys.Now.Minute = 45;
+             form->Backups.PutBackButton.Click();
+             form->PutBackResult.ResultCloseButton.Click();
+         },
+         "put back on 2026-12-13 19.45.05"},
+        {"a folder and a value taken again",
+         [&] {
+             ASSERT_TRUE(sys.Files.DeleteTree("C:\\Temp\\Comet"));
+             auto registry = sys.CreateRegistry(RegAccess::ReadWrite);
+             registry->SetRoot(RegRoot::LocalMachine);
+             ASSERT_TRUE(registry->OpenKey(RunKey, false));
+             ASSERT_TRUE(registry->DeleteValue("TimeSink Ad Client"));
+             registry->CloseKey();
+         },
+         "partly: 2 of 4 in place"},
+    };
+    OpenBackupsInANewRun();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        OpenBackupsInANewRun();
+        const std::uint64_t bytes = BytesUnder(FirstBackup);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_EQ(Rows(form->Backups.BackupList),
+                  Lines{made + " | 4 | " + SizeText(bytes) + " | " + step.State});
+        EXPECT_EQ(form->Backups.BackupsTotal.Caption(),
+                  "1 backup, " + SizeText(bytes) + " in all.");
+    }
+}
+
+// A backup whose manifest is gone stays listed with the reason, and its put
+// back is refused with it, naming what to do; nothing changes.
+TEST_F(WindowUndo, ABackupWithoutItsManifestIsListedWithItsReasonAndNotPutBack) {
+    RemoveFromTheWindow();
+    ASSERT_TRUE(sys.Files.DeleteFile(std::string(FirstBackup) + "\\manifest.txt"));
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    OpenBackupsInANewRun();
+
+    EXPECT_EQ(Rows(form->Backups.BackupList),
+              Lines{"2026-12-13 19.30.05 | - | " + SizeText(BytesUnder(FirstBackup)) +
+                    " | cannot be read: its manifest.txt is missing"});
+    EXPECT_NE(form->Backups.BackupsHint.Caption().find("put it back by hand, or delete it"),
+              std::string::npos);
+    form->Backups.PutBackButton.Click();
+
+    EXPECT_EQ(sys.ErrorMessages,
+              Lines{UnreadableBackupText(FirstBackup, "its manifest.txt is missing")});
+    EXPECT_EQ(sys.ErrorMessages[0].substr(0, sys.ErrorMessages[0].find("\r\n")),
+              std::string("The backup ") + FirstBackup +
+                  " cannot be read: its manifest.txt is missing. Nothing was changed.");
+    EXPECT_FALSE(form->PutBackResult.Visible());
+    EXPECT_EQ(DriveC(), files);
+    EXPECT_EQ(RegistryTree(), keys);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/core/Utf16.h"
+#include "engine/removal/BackupState.h"
 #include "fakes/FamilyCodes.h"
 #include "unit/engine/removal/BackupFixture.h"
 
@@ -550,6 +551,17 @@ TEST(BackupRecords, ARecordCutShortAtTheEndIsLeftOutWithANote) {
             TornRecordNote(manifest, bytes).starts_with("registry.reg ends in a record cut short");
         EXPECT_EQ(noted, !whole && cut != regFile.size() - lastKey) << cut;
     }
+}
+
+TEST(BackupSizes, AreShownAsWindowsShowsThemWithThreeFiguresCutNotRounded) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0 bytes"},         {1, "1 byte"},
+        {1023, "1023 bytes"},   {1024, "1.00 KB"},
+        {1535, "1.49 KB"},      {10 * 1024 + 1023, "10.9 KB"},
+        {999 * 1024, "999 KB"}, {1000 * 1024, "0.97 MB"},
+        {5u << 20, "5.00 MB"},  {1536u << 20, "1.50 GB"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(SizeText(bytes), text) << bytes;
 }
 
 // A backup whose manifest or registry file is damaged or gone stays listed
