@@ -2,6 +2,7 @@
 
 #include "engine/scan/ScanSequence.h"
 #include "window/controls/ScaleToScreen.h"
+#include "window/main/DeleteBackupAsked.h"
 #include "window/main/Links.h"
 #include "window/main/Report.h"
 
@@ -195,6 +196,11 @@ void MainForm::OnPutBackClicked() {
         if (PutBack(ctx, *backup))
             ShowBackups();
     }
+}
+
+void MainForm::OnDeleteBackupClicked() {
+    if (auto backup = Backups.Selected(); backup && DeleteBackupAsked(System, Desktop, *backup))
+        ShowBackups();
 }
 
 void MainForm::OnOpenFolderClicked() {

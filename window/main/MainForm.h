@@ -60,6 +60,7 @@ class MainForm : public ui::Form {
     void OnBackupsClicked();
     void OnShowItemsClicked();
     void OnPutBackClicked();
+    void OnDeleteBackupClicked();
     void OnOpenFolderClicked();
     void OnBackupsCloseClicked();
     void OnBackupItemsCloseClicked();

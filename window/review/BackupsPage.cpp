@@ -29,6 +29,7 @@ BackupsPage::BackupsPage(ui::TabSheet& page) : BackupsSheet(page) {
     Place(ShowItemsButton, 12, 214, 80, 22, "Show items");
     Place(PutBackButton, 96, 214, 80, 22, "Put back...");
     Place(OpenFolderButton, 180, 214, 80, 22, "Open folder");
+    Place(DeleteBackupButton, 264, 214, 80, 22, "Delete...");
     CloseButton(BackupsCloseButton);
 }
 
@@ -65,7 +66,8 @@ void BackupsPage::Fill(std::vector<BackupSummary> backups) {
                                  "be read still holds what it saved: put it back by hand, or "
                                  "delete it."
                                : "Double-click a backup to see what it holds.");
-    for (ui::Button* button : {&ShowItemsButton, &PutBackButton, &OpenFolderButton})
+    for (ui::Button* button :
+         {&ShowItemsButton, &PutBackButton, &OpenFolderButton, &DeleteBackupButton})
         button->SetVisible(!backups_.empty());
 }
 

@@ -33,6 +33,7 @@ class BackupsPage {
     ui::Button ShowItemsButton{&BackupsSheet, "ShowItemsButton"};
     ui::Button PutBackButton{&BackupsSheet, "PutBackButton"};
     ui::Button OpenFolderButton{&BackupsSheet, "OpenFolderButton"};
+    ui::Button DeleteBackupButton{&BackupsSheet, "DeleteBackupButton"};
     ui::SpeedButton BackupsCloseButton{&BackupsSheet, "BackupsCloseButton"};
 
   private:

@@ -262,7 +262,7 @@ TEST_F(WindowUndo, WithoutABackupThePageSaysSo) {
 
 // Keys alone: Enter on the row opens it, Tab leaves the items list for its
 // "Close ", Escape comes back, and after the put back's boxes the focus is
-// where it was, so Enter asks again.
+// where it was, so Enter asks again; "Delete..." comes before "Close ".
 TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
     RemoveFromTheWindow();
     OpenBackupsInANewRun();
@@ -289,6 +289,14 @@ TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
     EXPECT_EQ(form->FocusTarget(), &form->Backups.PutBackButton) << "given back after the box";
     press(ui::Key::Space);
     EXPECT_EQ(sys.Questions.size(), 2u);
+    press(ui::Key::Tab);
+    press(ui::Key::Tab);
+    ASSERT_TRUE(form->Backups.DeleteBackupButton.Focused()) << "after \"Open folder\"";
+    press(ui::Key::Enter);
+    ASSERT_EQ(sys.Questions.size(), 3u);
+    EXPECT_TRUE(sys.Questions[2].starts_with("Delete the backup made 2026-12-13 19.30.05 ("));
+    press(ui::Key::Tab);
+    EXPECT_TRUE(form->Backups.BackupsCloseButton.Focused());
 }
 
 // Alt+F4 while the put back runs reaches the progress window: the result is
@@ -389,6 +397,51 @@ TEST_F(WindowUndo, ABackupWithoutItsManifestIsListedWithItsReasonAndNotPutBack) 
     EXPECT_FALSE(form->PutBackResult.Visible());
     EXPECT_EQ(DriveC(), files);
     EXPECT_EQ(RegistryTree(), keys);
+}
+
+// Deleting from the page asks, naming the backup's date and size and that
+// it can no longer be put back; done by the command line's deletion, the
+// list follows.
+TEST_F(WindowUndo, ABackupIsDeletedFromThePageAfterAskingAndTheListFollows) {
+    RemoveFromTheWindow();
+    OpenBackupsInANewRun();
+    const std::string question = "Delete the backup made 2026-12-13 19.30.05 (" +
+                                 SizeText(BytesUnder(FirstBackup)) +
+                                 ")?\r\nA deleted backup can no longer be put back.";
+    sys.YesAnswer = false;
+    form->Backups.DeleteBackupButton.Click();
+    EXPECT_EQ(sys.Questions, Lines{question});
+    EXPECT_NE(sys.Files.Find(FirstBackup), nullptr) << "no: nothing deleted";
+
+    sys.YesAnswer = true;
+    form->Backups.DeleteBackupButton.Click();
+    EXPECT_EQ(sys.Questions, (Lines{question, question}));
+    EXPECT_EQ(sys.Files.Find(FirstBackup), nullptr);
+    EXPECT_TRUE(sys.ErrorMessages.empty());
+    EXPECT_EQ(form->Backups.BackupList.Count(), 0);
+    EXPECT_EQ(form->Backups.BackupsHint.Caption(), "There is no backup yet.");
+    EXPECT_FALSE(form->Backups.DeleteBackupButton.Visible());
+}
+
+// A backup another user could change is not deleted: it may hold what no
+// removal saved. The error box says why; it stays listed.
+TEST_F(WindowUndo, ABackupOpenToEveryoneIsNotDeletedFromThePage) {
+    RemoveFromTheWindow();
+    SecurityDescriptor open = PrivateFolderDescriptor();
+    open.Dacl.push_back({AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)});
+    sys.Files.Find(FirstBackup)->Descriptor = FormatSecurityDescriptor(open);
+    const Lines backup = FileTree(FirstBackup);
+    OpenBackupsInANewRun();
+
+    form->Backups.DeleteBackupButton.Click();
+
+    ASSERT_EQ(sys.ErrorMessages.size(), 1u);
+    EXPECT_EQ(sys.ErrorMessages[0], std::string("The backup ") + FirstBackup +
+                                        " is not deleted: it lets Everyone (S-1-1-0) change it, "
+                                        "so it may hold what no removal saved. Nothing was "
+                                        "deleted.");
+    EXPECT_EQ(FileTree(FirstBackup), backup);
+    EXPECT_EQ(form->Backups.BackupList.Count(), 1);
 }
 
 } // namespace
