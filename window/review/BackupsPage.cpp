@@ -20,7 +20,7 @@ BackupsPage::BackupsPage(ui::TabSheet& page) : BackupsSheet(page) {
     Place(BackupList, 12, 28, 438, 138);
     BackupList.CheckBoxes = false;
     BackupList.KindPictures = false;
-    BackupList.Columns = {{"Made", 110}, {"Items", 38}, {"Size", 60}, {"State", 225}};
+    BackupList.Columns = {{"Made", 110}, {"Items", 45}, {"Size", 60}, {"State", 218}};
     BackupList.SetCaption("Backups"); // its name for a screen reader
     Place(BackupsTotal, 12, 170, 438, 13);
     Place(BackupsHint, 12, 185, 438, 26);
