@@ -57,6 +57,11 @@ BackupSummary SummaryOf(SystemServices& system, const std::string& folder) {
 }
 
 bool PutBack(PutBackContext& ctx, const BackupSummary& backup) {
+    // Nothing to ask about a backup the list could not read.
+    if (!backup.Problem.empty()) {
+        ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder, backup.Problem));
+        return false;
+    }
     if (!ctx.Desktop.AskYesNo(Question(backup)))
         return false;
     RestoreResult result;

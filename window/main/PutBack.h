@@ -26,7 +26,8 @@ struct PutBackContext {
 // cannot be read is named by its folder alone.
 BackupSummary SummaryOf(SystemServices& system, const std::string& folder);
 
-// False when the user did not confirm: then nothing ran.
+// False when the user did not confirm, or the backup cannot be read (said in
+// an error box): then nothing ran.
 bool PutBack(PutBackContext& ctx, const BackupSummary& backup);
 
 } // namespace quorvex

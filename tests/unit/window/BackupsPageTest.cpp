@@ -389,6 +389,7 @@ TEST_F(WindowUndo, ABackupWithoutItsManifestIsListedWithItsReasonAndNotPutBack) 
               std::string::npos);
     form->Backups.PutBackButton.Click();
 
+    EXPECT_TRUE(sys.Questions.empty()) << "nothing to ask about";
     EXPECT_EQ(sys.ErrorMessages,
               Lines{UnreadableBackupText(FirstBackup, "its manifest.txt is missing")});
     EXPECT_EQ(sys.ErrorMessages[0].substr(0, sys.ErrorMessages[0].find("\r\n")),
