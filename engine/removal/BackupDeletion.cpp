@@ -128,10 +128,10 @@ BackupDeletion DeleteBackup(FileServices& files, const std::string& folder) {
         result.Refusal = Refused(folder, "it holds nothing a removal saves, so it is no backup");
         return result;
     }
-    // The manifest goes last: a backup deleted in part is still listed, and
-    // can be deleted again once what stayed is dealt with.
+    // The manifest, where there is one, goes last: a backup deleted in part
+    // is still listed, and can be deleted again once what stayed is dealt with.
     bool emptied = DeleteWithin(*held.Folder, folder, result.Left, ManifestName);
-    if (emptied) {
+    if (emptied && held.Folder->Look(ManifestName).Status != SecurityReading::State::Missing) {
         if (ChangeResult deleted = held.Folder->Delete(ManifestName); !deleted) {
             result.Left.push_back(folder + "\\" + std::string(ManifestName) + ": " +
                                   deleted.Text());

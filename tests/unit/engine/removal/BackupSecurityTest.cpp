@@ -480,8 +480,23 @@ TEST_F(BackupSecurity, ABackupIsDeletedOnlyWhereNobodyElseCanChangeIt) {
     EXPECT_EQ(sys.Files.Find(Tsad), nullptr);
 }
 
-// Only a folder of the backup root that holds a manifest is deleted: not
-// the root, not a folder beside it, not one below another backup.
+// A backup whose manifest is gone still holds what it saved: it is deleted
+// whole, and gone from the list.
+TEST_F(BackupSecurity, ABackupWithoutItsManifestIsDeletedWhole) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    ASSERT_TRUE(sys.Files.DeleteFile(backup + "\\manifest.txt"));
+    ASSERT_EQ(BackupFolders(sys), Lines{backup});
+
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitNothingFound) << err;
+    EXPECT_EQ(out, "Deleted " + backup + "\r\n");
+    EXPECT_EQ(sys.Files.Find(backup), nullptr);
+    EXPECT_TRUE(BackupFolders(sys).empty());
+}
+
+// Only a folder of the backup root that holds what a removal saves is
+// deleted: not the root, not a folder beside it, not one below another
+// backup.
 TEST_F(BackupSecurity, OnlyABackupInTheRootIsDeleted) {
     RemoveAll();
     const std::string backup = FirstBackup;
