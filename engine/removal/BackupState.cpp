@@ -58,16 +58,17 @@ std::string SizeText(std::uint64_t bytes) {
         ++unit;
     }
     const std::uint64_t whole = scaled / 100, hundredths = scaled % 100;
-    char text[32];
-    if (whole >= 100)
-        std::snprintf(text, sizeof text, "%llu %s", static_cast<unsigned long long>(whole),
-                      units[unit]);
-    else if (whole >= 10)
-        std::snprintf(text, sizeof text, "%llu.%llu %s", static_cast<unsigned long long>(whole),
-                      static_cast<unsigned long long>(hundredths / 10), units[unit]);
-    else
-        std::snprintf(text, sizeof text, "%llu.%02llu %s", static_cast<unsigned long long>(whole),
-                      static_cast<unsigned long long>(hundredths), units[unit]);
+    // Three figures: "1.50", "12.3", "140".
+    std::string text = std::to_string(whole);
+    if (whole < 100) {
+        const std::uint64_t shown = whole < 10 ? hundredths : hundredths / 10;
+        text += '.';
+        if (whole < 10 && shown < 10)
+            text += '0';
+        text += std::to_string(shown);
+    }
+    text += ' ';
+    text += units[unit];
     return text;
 }
 
