@@ -11,14 +11,17 @@
 namespace quorvex {
 
 int ListBackupsTo(SystemServices& system, Console& console) {
-    std::vector<std::string> passedOver;
-    std::vector<BackupSummary> backups = ListBackups(system, &passedOver);
-    for (const std::string& folder : passedOver)
-        console.Err("Passed over " + folder + ".\r\n");
+    std::vector<BackupSummary> backups = ListBackups(system, system);
     if (backups.empty())
         console.Out("No backups in " + BackupRoot(system) + "\r\n");
-    // Each item below its backup, as --only takes it.
+    // Each item below its backup, as --only takes it; what to do below one
+    // that cannot be read.
     for (const BackupSummary& backup : backups) {
+        if (!backup.Problem.empty()) {
+            console.Out(backup.Name + "  " + BackupStateText(backup) + "  " + backup.Folder +
+                        "\r\n    " + std::string(UnreadableBackupRemedy()) + "\r\n");
+            continue;
+        }
         console.Out(backup.Name + "  " + std::to_string(backup.Items) +
                     (backup.Items == 1 ? " item  " : " items  ") + backup.Folder + "\r\n");
         for (const std::string& item : backup.ItemNames)
@@ -95,7 +98,7 @@ int RestoreTo(std::string folder, const std::vector<std::string>& only, SystemSe
         folder = folders.back();
     } else if (folder = AskedFolder(folder, BackupChange::Restore, system, console); folder.empty())
         return ExitFailure;
-    RestoreResult result = RestoreBackup(system, system, folder, only);
+    RestoreResult result = RestoreBackup(system, system, system, folder, only);
     if (!result.Refusal.empty()) {
         console.Err(result.Refusal + "\r\n");
         return ExitFailure;
@@ -103,7 +106,7 @@ int RestoreTo(std::string folder, const std::vector<std::string>& only, SystemSe
     if (!result.Note.empty())
         console.Out(result.Note + "\r\n");
     if (!result.Readable) {
-        console.Err(UnreadableBackupText(folder) + "\r\n");
+        console.Err(UnreadableBackupText(folder, result.Problem) + "\r\n");
         // An older backup is never taken in its place unasked.
         if (newest)
             console.Err("It is the newest backup, so nothing was restored. To put back an older "

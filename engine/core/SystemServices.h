@@ -131,7 +131,8 @@ struct SecurityReading {
     State Status = State::Missing;
     bool ReparsePoint = false; // a link, junction or other reparse point
     bool Directory = false;
-    std::string Descriptor; // self-relative bytes, when Known
+    std::string Descriptor;  // self-relative bytes, when Known
+    std::uint64_t Bytes = 0; // a file's length, where HeldFolder::Look read it
 };
 
 // Which file or folder this is, whatever name reached it (a short name, a

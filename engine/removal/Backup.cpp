@@ -220,7 +220,7 @@ ChangeResult Backup::CreateItemFolder(const std::string& itemFolder) {
 }
 
 std::string Backup::NextItemFolder() {
-    return "items\\" + std::to_string(++items_);
+    return std::string(ItemsFolderName) + "\\" + std::to_string(++items_);
 }
 
 // The path with its last name as the file system stores it: the scan spells
@@ -490,7 +490,7 @@ std::string TornRecordNote(const std::optional<std::string>& manifest,
     return note;
 }
 
-std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
+std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text, int* badLine) {
     text = WholeManifestLines(text);
     if (text.starts_with(Utf8Bom))
         text.remove_prefix(Utf8Bom.size());
@@ -500,25 +500,32 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
     for (; columns >= OldestColumns; --columns)
         if ((header = text.find(ColumnsLine(columns))) != std::string_view::npos)
             break;
-    if (header == std::string_view::npos)
+    if (header == std::string_view::npos) {
+        if (badLine)
+            *badLine = 0;
         return std::nullopt;
+    }
+    // Lines are counted from 1, the columns' line among them.
+    int line = 1 + static_cast<int>(std::count(text.begin(), text.begin() + header, '\n'));
     text.remove_prefix(header + ColumnsLine(columns).size());
     std::vector<BackupEntry> entries;
     while (!text.empty()) {
+        ++line;
         std::size_t end = text.find("\r\n");
         auto fields = SplitTabs(text.substr(0, end));
         text.remove_prefix(end + 2);
-        if (fields.size() < OldestColumns || fields.size() > columns)
-            return std::nullopt;
         // A line that ends early (an older backup's, or one written by hand)
         // gives back no permissions, family or rule.
         const auto field = [&fields](std::size_t i) {
             return i < fields.size() ? std::string(fields[i]) : std::string();
         };
-        std::optional<std::pair<std::string, PermissionsWithin>> permissions =
-            ParseItemPermissions(field(5));
-        if (!permissions)
+        std::optional<std::pair<std::string, PermissionsWithin>> permissions;
+        if (fields.size() < OldestColumns || fields.size() > columns ||
+            !(permissions = ParseItemPermissions(field(5)))) {
+            if (badLine)
+                *badLine = line;
             return std::nullopt;
+        }
         entries.push_back({field(0),
                            field(1),
                            field(2),
@@ -531,6 +538,13 @@ std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text) {
                            field(7)});
     }
     return entries;
+}
+
+bool HoldsABackup(HeldFolder& folder) {
+    for (std::string_view name : {ManifestName, RegistryFileName, ItemsFolderName})
+        if (folder.Look(name).Status != SecurityReading::State::Missing)
+            return true;
+    return false;
 }
 
 bool IsBackupItem(const BackupEntry& entry) {

@@ -42,6 +42,7 @@ struct BackupEntry {
 
 constexpr std::string_view ManifestName = "manifest.txt";
 constexpr std::string_view RegistryFileName = "registry.reg";
+constexpr std::string_view ItemsFolderName = "items";
 
 class Backup {
   public:
@@ -105,6 +106,10 @@ class Backup {
     std::optional<ChangeResult> stopped_;
 };
 
+// Whether the folder holds any of what a removal writes into a backup (its
+// manifest, its registry file, its items): one holding none is no backup.
+bool HoldsABackup(HeldFolder& folder);
+
 // What the backups list, the question before a restore, its result and the
 // command line all count: a file, a folder, a key with everything below it,
 // a value. The registry files kept beside them are no items of their own.
@@ -117,11 +122,14 @@ std::string BackupItemName(const BackupEntry& entry);
 std::string ValueItemName(std::string_view keyPath, std::string_view valueName);
 
 // The manifest's text and back. Its last line, cut short by a removal
-// stopped while appending it, is left out.
+// stopped while appending it, is left out. Where it cannot be read, badLine
+// (when given) is the first line that is not as a removal writes it, 0 when
+// no line names the columns.
 std::string FormatManifest(const std::string& restoreCommand,
                            const std::vector<BackupEntry>& entries);
 std::string ManifestLine(const BackupEntry& entry);
-std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text);
+std::optional<std::vector<BackupEntry>> ParseManifest(std::string_view text,
+                                                      int* badLine = nullptr);
 // What a restore tells when either file ends in a record cut short; empty
 // when both end whole.
 std::string TornRecordNote(const std::optional<std::string>& manifest,

@@ -124,14 +124,14 @@ BackupDeletion DeleteBackup(FileServices& files, const std::string& folder) {
             Refused(folder, "it " + problem + ", so it may hold what no removal saved");
         return result;
     }
-    if (held.Folder->Look(ManifestName).Status == SecurityReading::State::Missing) {
-        result.Refusal = Refused(folder, "it holds no manifest.txt, so it is no backup");
+    if (!HoldsABackup(*held.Folder)) {
+        result.Refusal = Refused(folder, "it holds nothing a removal saves, so it is no backup");
         return result;
     }
-    // The manifest goes last: a backup deleted in part is still listed, and
-    // can be deleted again once what stayed is dealt with.
+    // The manifest, where there is one, goes last: a backup deleted in part
+    // is still listed, and can be deleted again once what stayed is dealt with.
     bool emptied = DeleteWithin(*held.Folder, folder, result.Left, ManifestName);
-    if (emptied) {
+    if (emptied && held.Folder->Look(ManifestName).Status != SecurityReading::State::Missing) {
         if (ChangeResult deleted = held.Folder->Delete(ManifestName); !deleted) {
             result.Left.push_back(folder + "\\" + std::string(ManifestName) + ": " +
                                   deleted.Text());

@@ -5,6 +5,7 @@
 #include "engine/core/Text.h"
 #include "engine/core/UnicodeCase.h"
 #include "engine/removal/Backup.h"
+#include "engine/removal/BackupState.h"
 #include "engine/removal/BackupTrust.h"
 #include "engine/removal/ItemPermissions.h"
 #include "engine/removal/RegFile.h"
@@ -270,17 +271,20 @@ struct KeyPlace {
     std::string Path;
 };
 
-KeyPlace PlaceOf(const RegFileKey& key) {
-    std::size_t slash = key.Path.find('\\');
-    std::string rootName = key.Path.substr(0, slash);
-    std::string path = slash == std::string::npos ? std::string() : key.Path.substr(slash + 1);
+// A key named with its root: "HKEY_LOCAL_MACHINE\Software\Comet".
+KeyPlace PlaceOf(const std::string& key) {
+    std::size_t slash = key.find('\\');
+    std::string rootName = key.substr(0, slash);
+    std::string path = slash == std::string::npos ? std::string() : key.substr(slash + 1);
     return {ParseRootKeyName(rootName), path};
 }
 
-bool ValueThere(Registry& registry, const WrittenValue& value) {
-    KeyPlace place = PlaceOf(value.Key);
+bool ValueThere(Registry& registry, const std::string& key, const std::string& name) {
+    KeyPlace place = PlaceOf(key);
+    if (!place.Root)
+        return false;
     registry.SetRoot(*place.Root);
-    bool there = registry.OpenKey(place.Path, false) && registry.ValueExists(value.Name);
+    bool there = registry.OpenKey(place.Path, false) && registry.ValueExists(name);
     registry.CloseKey();
     return there;
 }
@@ -314,7 +318,7 @@ void RestoreKey(Registry& registry, const RegFileKey& key, const ManifestCoverag
         for (const auto& [value, item] : values)
             NoteProblem(items[item], ValueItemName(key.Path, value->Name), reason);
     };
-    KeyPlace place = PlaceOf(key);
+    KeyPlace place = PlaceOf(key.Path);
     if (!place.Root) {
         failAll("unknown root key");
         return;
@@ -380,9 +384,44 @@ std::vector<RegistryItem> AskedItems(const std::vector<BackupEntry>& entries,
     return items;
 }
 
+// A backup's two files, read; Problem says why they cannot be, in the words
+// of the list and of a refused put back.
+struct ParsedBackup {
+    std::optional<std::vector<BackupEntry>> Entries;
+    std::optional<std::vector<RegFileKey>> Keys;
+    std::string Problem;
+};
+
+ParsedBackup ParseBackupFiles(const HeldFileReading& manifest, const HeldFileReading& regFile) {
+    ParsedBackup parsed;
+    auto problemOf = [](std::string_view name, const HeldFileReading& reading) {
+        const std::string its = "its " + std::string(name);
+        if (reading.Security.Status == SecurityReading::State::Missing)
+            return its + " is missing";
+        if (reading.TooLarge)
+            return its + " is larger than any removal writes";
+        return its + " cannot be read";
+    };
+    int badLine = 0;
+    if (manifest.Bytes)
+        parsed.Entries = ParseManifest(*manifest.Bytes, &badLine);
+    if (!parsed.Entries) {
+        parsed.Problem = problemOf(ManifestName, manifest);
+        if (manifest.Bytes)
+            parsed.Problem += badLine > 0 ? ": line " + std::to_string(badLine)
+                                          : std::string(": no line names its columns");
+        return parsed;
+    }
+    auto regText = regFile.Bytes ? DecodeRegFile(*regFile.Bytes) : std::nullopt;
+    parsed.Keys = regText ? ParseRegFile(*regText) : std::nullopt;
+    if (!parsed.Keys)
+        parsed.Problem = problemOf(RegistryFileName, regFile);
+    return parsed;
+}
+
 } // namespace
 
-RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
+RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files, ClockServices& clock,
                             const std::string& folder, const std::vector<std::string>& only) {
     RestoreResult result;
     // The folders items go back into held once for all of them.
@@ -418,11 +457,15 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
             return result;
         }
     }
-    auto entries = manifest.Bytes ? ParseManifest(*manifest.Bytes) : std::nullopt;
-    auto regText = regFile.Bytes ? DecodeRegFile(*regFile.Bytes) : std::nullopt;
-    auto keys = regText ? ParseRegFile(*regText) : std::nullopt;
-    if (!entries || !keys)
+    ParsedBackup parsed = ParseBackupFiles(manifest, regFile);
+    if (!parsed.Problem.empty()) {
+        // A folder holding nothing a removal writes holds no backup at all.
+        if (HoldsABackup(backup))
+            result.Problem = parsed.Problem;
         return result;
+    }
+    const std::vector<BackupEntry>* entries = &*parsed.Entries;
+    const std::vector<RegFileKey>* keys = &*parsed.Keys;
     result.Readable = true;
     std::vector<RegistryItem> items = AskedItems(*entries, only, result.Unknown);
     if (!result.Unknown.empty())
@@ -452,17 +495,29 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files,
         registries.CommitRegistryChanges([](const std::string&) { return ChangeResult::Done(); });
     if (!committed)
         for (const WrittenValue& value : written)
-            if (!ValueThere(*registry, value)) {
+            if (!ValueThere(*registry, value.Key.Path, value.Name)) {
                 --items[value.Item].Changed;
                 NoteProblem(items[value.Item], ValueItemName(value.Key.Path, value.Name),
                             "cannot be written (" + committed.Text() + ")");
             }
     SortRegistryItems(*entries, items, result);
+    // The backups list tells when it was put back. Replaced whole while the
+    // backup is still held: a kill leaves the old record or the new one.
+    files.ReplaceWholeFile(folder + "\\" + std::string(PutBackRecordName),
+                           PutBackRecord(clock.CurrentLocalTime()));
     return result;
 }
 
-std::string UnreadableBackupText(const std::string& folder) {
-    return "No backup can be read in " + folder;
+std::string_view UnreadableBackupRemedy() {
+    return "What it saved is still in its folder: move each item of its items folder back by "
+           "hand and import its registry.reg (reg import registry.reg), or delete the backup.";
+}
+
+std::string UnreadableBackupText(const std::string& folder, const std::string& problem) {
+    if (problem.empty())
+        return "No backup can be read in " + folder;
+    return "The backup " + folder + " cannot be read: " + problem + ". Nothing was changed.\r\n" +
+           std::string(UnreadableBackupRemedy());
 }
 
 // "C:\x\tsad.dll: exists": a path holds no ": " (its drive's colon is
@@ -491,25 +546,36 @@ std::string RestoredText(const std::string& folder, const RestoreResult& result)
 
 namespace {
 
-// The manifest's bytes, read through the held folder; nullopt when there
-// are none to read, or more than any removal writes (tooLarge).
-std::optional<std::string> ManifestBytes(FileServices& files, const std::string& folder,
-                                         bool& tooLarge) {
-    HeldFolderResult held = files.HoldFolder(folder);
-    if (!held.Folder)
-        return std::nullopt;
-    HeldFileReading manifest = held.Folder->Read(ManifestName, MaxManifestBytes);
-    tooLarge = manifest.TooLarge;
-    return manifest.Bytes;
+// Of the items, those in their places now: a file or folder at its path, a
+// key or value in the registry.
+int ItemsInPlace(RegistryServices& registries, FileLookup& files,
+                 const std::vector<BackupEntry>& entries) {
+    auto registry = registries.CreateRegistry(RegAccess::Read);
+    int inPlace = 0;
+    for (const BackupEntry& entry : entries) {
+        bool there = false;
+        if (entry.Kind == "file" || entry.Kind == "folder")
+            there = files.FileExists(entry.Origin) || files.DirectoryExists(entry.Origin);
+        else if (entry.Kind == "value")
+            there = ValueThere(*registry, entry.Origin, entry.ValueName);
+        else if (const KeyPlace place = PlaceOf(entry.Origin); entry.Kind == "key" && place.Root) {
+            registry->SetRoot(*place.Root);
+            there = registry->KeyExists(place.Path);
+        }
+        inPlace += there;
+    }
+    return inPlace;
 }
 
 } // namespace
 
 std::optional<std::vector<BackupEntry>> ReadManifest(FileServices& files,
                                                      const std::string& folder) {
-    bool tooLarge = false;
-    auto bytes = ManifestBytes(files, folder, tooLarge);
-    return bytes ? ParseManifest(*bytes) : std::nullopt;
+    HeldFolderResult held = files.HoldFolder(folder);
+    if (!held.Folder)
+        return std::nullopt;
+    HeldFileReading manifest = held.Folder->Read(ManifestName, MaxManifestBytes);
+    return manifest.Bytes ? ParseManifest(*manifest.Bytes) : std::nullopt;
 }
 
 std::vector<std::string> BackupFolders(FileServices& files) {
@@ -519,32 +585,53 @@ std::vector<std::string> BackupFolders(FileServices& files) {
     auto find = files.FindFirst(root + "\\*", entry);
     for (bool more = find != nullptr; more; more = find->Next(entry))
         if ((entry.Attributes & AttrDirectory) && !(entry.Attributes & AttrReparsePoint) &&
-            entry.Name != "." && entry.Name != ".." &&
-            files.FileExists(root + "\\" + entry.Name + "\\" + std::string(ManifestName)))
-            folders.push_back(root + "\\" + entry.Name);
+            entry.Name != "." && entry.Name != "..")
+            if (HeldFolderResult held = files.HoldFolder(root + "\\" + entry.Name);
+                held.Folder && HoldsABackup(*held.Folder))
+                folders.push_back(root + "\\" + entry.Name);
     // The names are the dates the backups were made.
     std::sort(folders.begin(), folders.end());
     return folders;
 }
 
-std::vector<BackupSummary> ListBackups(FileServices& files, std::vector<std::string>* passedOver) {
+std::vector<BackupSummary> ListBackups(RegistryServices& registries, FileServices& files) {
     std::vector<BackupSummary> backups;
+    const std::string user = files.RunningUserSid();
     for (const std::string& folder : BackupFolders(files)) {
-        bool tooLarge = false;
-        auto bytes = ManifestBytes(files, folder, tooLarge);
-        if (tooLarge && passedOver)
-            passedOver->push_back(folder + ": its manifest.txt is larger than any removal writes, "
-                                           "so it was not read");
-        if (auto entries = bytes ? ParseManifest(*bytes) : std::nullopt) {
-            BackupSummary& backup =
-                backups.emplace_back(BackupSummary{folder, ExtractFileName(folder), 0, {}});
-            for (const BackupEntry& entry : *entries)
-                if (IsBackupItem(entry))
-                    backup.ItemNames.push_back(BackupItemName(entry));
-            backup.Items = static_cast<int>(backup.ItemNames.size());
+        BackupSummary& backup =
+            backups.emplace_back(BackupSummary{folder, ExtractFileName(folder)});
+        HeldFolderResult held = files.HoldFolder(folder);
+        if (!held.Folder) {
+            backup.Problem = "its folder cannot be opened";
+            continue;
         }
+        backup.Bytes = BytesWithin(*held.Folder);
+        const ParsedBackup parsed =
+            ParseBackupFiles(held.Folder->Read(ManifestName, MaxManifestBytes),
+                             held.Folder->Read(RegistryFileName, MaxRegistryFileBytes));
+        backup.Problem = parsed.Problem;
+        if (!parsed.Entries)
+            continue;
+        for (const BackupEntry& entry : *parsed.Entries)
+            if (IsBackupItem(entry))
+                backup.ItemNames.push_back(BackupItemName(entry));
+        backup.Items = static_cast<int>(backup.ItemNames.size());
+        backup.PutBackOn = PutBackMoment(*held.Folder, user);
+        if (!backup.PutBackOn.empty())
+            backup.InPlace = ItemsInPlace(registries, files, *parsed.Entries);
     }
     return backups;
+}
+
+std::string BackupStateText(const BackupSummary& backup) {
+    if (!backup.Problem.empty())
+        return "cannot be read: " + backup.Problem;
+    if (backup.PutBackOn.empty())
+        return "not put back";
+    if (backup.InPlace >= backup.Items)
+        return "put back on " + backup.PutBackOn;
+    return "partly: " + std::to_string(backup.InPlace) + " of " + std::to_string(backup.Items) +
+           " in place";
 }
 
 } // namespace quorvex

@@ -118,7 +118,10 @@ SecurityReading MountedHeldFolder::Look(std::string_view asked) {
         openat(Innermost(), found->Name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!entry || fstat(entry.Get(), &status) != 0)
         return reading;
-    return EntrySecurity(entry.Get(), status);
+    reading = EntrySecurity(entry.Get(), status);
+    if (S_ISREG(status.st_mode))
+        reading.Bytes = static_cast<std::uint64_t>(status.st_size);
+    return reading;
 }
 
 std::optional<std::vector<std::string>> MountedHeldFolder::Names() {

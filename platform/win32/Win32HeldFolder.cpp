@@ -186,7 +186,11 @@ SecurityReading Win32HeldFolder::Look(std::string_view name) {
     const DWORD attributes = CheckedAttributes(entry.Get(), ChildPath(longPaths_.back(), wide));
     if (attributes == INVALID_FILE_ATTRIBUTES)
         return {SecurityReading::State::Unreadable, false, false, {}};
-    return SecurityOf(entry.Get(), attributes);
+    SecurityReading reading = SecurityOf(entry.Get(), attributes);
+    if (LARGE_INTEGER size{};
+        !(attributes & FILE_ATTRIBUTE_DIRECTORY) && GetFileSizeEx(entry.Get(), &size))
+        reading.Bytes = static_cast<std::uint64_t>(size.QuadPart);
+    return reading;
 }
 
 ChangeResult Win32HeldFolder::OpenToChange(std::wstring_view name, DWORD access, FileHandle& entry,

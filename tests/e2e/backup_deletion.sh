@@ -10,7 +10,9 @@
 # 2. --delete-backup refuses a backup others may change (exit 2), leaves a
 #    host link planted inside a private one and what it leads to untouched
 #    (exit 3), then deletes it whole; it can no longer be put back.
-# 3. --delete-backups-older-than deletes by the dates the names give, and
+# 3. A backup whose manifest is gone is listed with the reason, refused by
+#    --restore with it (exit 2), and deleted by --delete-backup.
+# 4. --delete-backups-older-than deletes by the dates the names give, and
 #    never the newest.
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
@@ -83,6 +85,23 @@ rm "$backup/items/folder-link" "$backup/items/file-link"
 run_quorvex delete 0 --delete-backup "C:\\ProgramData\\Quorvex\\Backup\\$name" >/dev/null
 [[ ! -e $backup ]] || fail "the backup is still there: $(ls -R "$backup")"
 run_quorvex restore-deleted 2 --restore "C:\\ProgramData\\Quorvex\\Backup\\$name" >/dev/null
+
+step "a backup without its manifest is listed with the reason, not put back, and deleted"
+plant_cache
+run_quorvex clean-damaged 1 --clean >/dev/null
+backup=$(newest_backup)
+name=$(basename "$backup")
+rm "$backup/manifest.txt"
+run_quorvex list-damaged 0 --list-backups >/dev/null
+grep -qF "$name  cannot be read: its manifest.txt is missing  C:\\ProgramData\\Quorvex\\Backup\\$name" \
+    <(tr -d '\r' <"$WORK/list-damaged.out") ||
+    fail "the damaged backup was not listed with its reason: $(cat "$WORK/list-damaged.out")"
+run_quorvex restore-damaged 2 --restore "C:\\ProgramData\\Quorvex\\Backup\\$name" >/dev/null
+grep -qF "cannot be read: its manifest.txt is missing. Nothing was changed." "$WORK/restore-damaged.err" ||
+    fail "the refusal did not give the reason: $(cat "$WORK/restore-damaged.err")"
+[[ ! -e $CACHE ]] || fail "something was put back from a backup without its manifest"
+run_quorvex delete-damaged 0 --delete-backup "C:\\ProgramData\\Quorvex\\Backup\\$name" >/dev/null
+[[ ! -e $backup ]] || fail "the damaged backup is still there: $(ls -R "$backup")"
 
 step "backups older than DAYS go, the newest stays"
 # Each backup made now is renamed to the date it is to stand for.

@@ -74,7 +74,12 @@ HeldFolderResult FakeHeldFolder::Hold(std::string_view name) {
 
 SecurityReading FakeHeldFolder::Look(std::string_view name) {
     const FakeNode* entry = nodes_.back()->Find(name);
-    return entry ? security_(*entry) : SecurityReading{};
+    if (!entry)
+        return {};
+    SecurityReading reading = security_(*entry);
+    if (!(entry->Attributes & AttrDirectory))
+        reading.Bytes = entry->Content.size();
+    return reading;
 }
 
 std::optional<std::vector<std::string>> FakeHeldFolder::Names() {

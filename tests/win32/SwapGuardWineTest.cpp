@@ -222,7 +222,7 @@ TEST_F(SwapGuardWine, TheRestoreHoldsTheBackupItChecked) {
         services_.WriteBinaryFile(backup + "\\registry.reg", EncodeRegFile(FormatRegFile({}))));
 
     SwapWhileHeld(backup);
-    RestoreResult restored = RestoreBackup(services_, services_, backup);
+    RestoreResult restored = RestoreBackup(services_, services_, services_, backup);
     EXPECT_EQ(swapResult_, 1u) << "the swap must be refused";
     EXPECT_EQ(restored.Refusal, "");
     EXPECT_EQ(restored.Restored(), 1);

@@ -353,9 +353,28 @@ TEST(Wizard, TheFinalPagesLinkPutsTheRemovalBackAfterAsking) {
     EXPECT_FALSE(IsWindowVisible(link)) << "used once";
 }
 
-// A backup others could change (mode 777 under Wine) is refused with the
-// explanation and nothing changes; private again, it goes back, and what is
-// there again is skipped and named.
+// Tab until the visible control with the text has the focus.
+void TabTo(HWND window, const wchar_t* text) {
+    HWND target = VisibleChildWithText(window, text);
+    ASSERT_NE(target, nullptr);
+    for (int i = 0; i < 30 && GetFocus() != target; ++i)
+        PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), target) << "Tab never reached it";
+}
+
+// The list view of the page in view.
+HWND VisibleList(HWND window) {
+    for (HWND c = FindWindowExW(window, nullptr, WC_LISTVIEWW, nullptr); c;
+         c = FindWindowExW(window, c, WC_LISTVIEWW, nullptr))
+        if (IsWindowVisible(c))
+            return c;
+    return nullptr;
+}
+
+// A backup others could change (mode 777 under Wine) is neither put back
+// nor deleted, with the explanation, and nothing changes; private again, it
+// goes back, what is there again is skipped and named, and the keys delete
+// it after asking.
 TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
     Traces traces("C:\\QuorvexUndoPage");
     std::string backup;
@@ -378,9 +397,10 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
     // The list has the focus; Tab goes round the page's controls in reading
     // order, the banner's link first.
     const HWND order[] = {
-        VisibleChildWithText(w, L"Backups"),     VisibleChildWithText(w, L"Show items"),
-        VisibleChildWithText(w, L"Put back..."), VisibleChildWithText(w, L"Open folder"),
-        VisibleChildWithText(w, L"Close "),      VisibleChildWithText(w, L"tarnwick.example")};
+        VisibleChildWithText(w, L"Backups"),         VisibleChildWithText(w, L"Show items"),
+        VisibleChildWithText(w, L"Put back..."),     VisibleChildWithText(w, L"Open folder"),
+        VisibleChildWithText(w, L"Delete..."),       VisibleChildWithText(w, L"Close "),
+        VisibleChildWithText(w, L"tarnwick.example")};
     EXPECT_EQ(GetFocus(), order[0]);
     for (std::size_t i = 1; i <= std::size(order); ++i) {
         PressKey(VK_TAB);
@@ -409,6 +429,19 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
             << refused[1];
         EXPECT_NE(refused[1].find(L"put it back by hand"), std::wstring::npos) << refused[1];
         EXPECT_FALSE(winetree::Exists(traces.Cursor)) << "nothing changed";
+        const auto notDeleted = AnswerBoxes({IDYES, IDOK}, [&] { Press(w, L"Delete..."); });
+        ASSERT_EQ(notDeleted.size(), 2u);
+        EXPECT_EQ(notDeleted[0].rfind(L"Delete the backup made ", 0), 0u) << notDeleted[0];
+        EXPECT_NE(notDeleted[0].find(L"A deleted backup can no longer be put back."),
+                  std::wstring::npos)
+            << notDeleted[0];
+        EXPECT_EQ(notDeleted[1].rfind(win32::Utf8ToWide("The backup " + backup +
+                                                        " is not deleted: it lets Everyone "
+                                                        "(S-1-1-0) change it"),
+                                      0),
+                  0u)
+            << notDeleted[1];
+        EXPECT_TRUE(winetree::Exists(backup + "\\manifest.txt")) << "nothing deleted";
         ASSERT_TRUE(
             p.system.SetSecurity(backup, FormatSecurityDescriptor(PrivateFolderDescriptor())));
     }
@@ -423,17 +456,20 @@ TEST(Wizard, TheBackupsPagePutsTheSelectedBackupBack) {
     EXPECT_EQ(winetree::FileContent(traces.Cursor), "ANI");
     EXPECT_TRUE(
         rawregistry::ValueExists(HKEY_LOCAL_MACHINE, L"Software\\Comet", L"Path", KEY_WOW64_32KEY));
+    // Every item is in its place again (the file there before it included).
+    const std::wstring state = Cell(VisibleList(w), 0, 3);
+    EXPECT_EQ(state.rfind(L"put back on ", 0), 0u) << state;
+
+    // Deleted with the keys: No keeps it, Yes deletes it and the list follows.
+    const LRESULT rows = SendMessageW(VisibleList(w), LVM_GETITEMCOUNT, 0, 0);
+    TabTo(w, L"Delete...");
+    EXPECT_EQ(AnswerBoxes({IDNO}, [] { PressKey(VK_RETURN); }).size(), 1u);
+    EXPECT_TRUE(winetree::Exists(backup + "\\manifest.txt"));
+    EXPECT_EQ(AnswerBoxes({IDYES}, [] { PressKey(VK_SPACE); }).size(), 1u);
+    EXPECT_FALSE(winetree::Exists(backup));
+    EXPECT_EQ(SendMessageW(VisibleList(w), LVM_GETITEMCOUNT, 0, 0), rows - 1);
     Press(w, L"Close ");
     EXPECT_EQ(p.Page(), PageSettings);
-}
-
-// Tab until the visible control with the text has the focus.
-void TabTo(HWND window, const wchar_t* text) {
-    HWND target = VisibleChildWithText(window, text);
-    ASSERT_NE(target, nullptr);
-    for (int i = 0; i < 30 && GetFocus() != target; ++i)
-        PressKey(VK_TAB);
-    ASSERT_EQ(GetFocus(), target) << "Tab never reached it";
 }
 
 // The whole undo with keys alone, no mouse message sent: scan, review,

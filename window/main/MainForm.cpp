@@ -2,6 +2,7 @@
 
 #include "engine/scan/ScanSequence.h"
 #include "window/controls/ScaleToScreen.h"
+#include "window/main/DeleteBackupAsked.h"
 #include "window/main/Links.h"
 #include "window/main/Report.h"
 
@@ -178,7 +179,7 @@ void MainForm::OnBackupsClicked() {
 }
 
 void MainForm::ShowBackups() {
-    Backups.Fill(ListBackups(System));
+    Backups.Fill(ListBackups(System, System));
 }
 
 void MainForm::OnShowItemsClicked() {
@@ -206,6 +207,11 @@ void MainForm::OnPutBackItemsClicked() {
     }
     PutBackContext ctx = MakePutBackContext();
     if (PutBack(ctx, BackupItems.Shown(), checked))
+        ShowBackups();
+}
+
+void MainForm::OnDeleteBackupClicked() {
+    if (auto backup = Backups.Selected(); backup && DeleteBackupAsked(System, Desktop, *backup))
         ShowBackups();
 }
 

@@ -61,6 +61,7 @@ class MainForm : public ui::Form {
     void OnShowItemsClicked();
     void OnPutBackClicked();
     void OnPutBackItemsClicked();
+    void OnDeleteBackupClicked();
     void OnOpenFolderClicked();
     void OnBackupsCloseClicked();
     void OnBackupItemsCloseClicked();

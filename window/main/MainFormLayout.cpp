@@ -233,6 +233,7 @@ void MainForm::ConnectBackupsPages() {
     Backups.ShowItemsButton.OnClick = [this] { OnShowItemsClicked(); };
     Backups.PutBackButton.OnClick = [this] { OnPutBackClicked(); };
     Backups.OpenFolderButton.OnClick = [this] { OnOpenFolderClicked(); };
+    Backups.DeleteBackupButton.OnClick = [this] { OnDeleteBackupClicked(); };
     Backups.BackupsCloseButton.OnClick = [this] { OnBackupsCloseClicked(); };
     BackupItems.PutBackItemsButton.OnClick = [this] { OnPutBackItemsClicked(); };
     BackupItems.BackupItemsCloseButton.OnClick = [this] { OnBackupItemsCloseClicked(); };

@@ -55,7 +55,7 @@ class ProgressShown {
 } // namespace
 
 BackupSummary SummaryOf(SystemServices& system, const std::string& folder) {
-    for (BackupSummary& backup : ListBackups(system))
+    for (BackupSummary& backup : ListBackups(system, system))
         if (backup.Folder == folder)
             return backup;
     return {folder, ExtractFileName(folder), 0};
@@ -63,20 +63,25 @@ BackupSummary SummaryOf(SystemServices& system, const std::string& folder) {
 
 bool PutBack(PutBackContext& ctx, const BackupSummary& backup,
              const std::vector<std::string>& only) {
+    // Nothing to ask about a backup the list could not read.
+    if (!backup.Problem.empty()) {
+        ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder, backup.Problem));
+        return false;
+    }
     if (!ctx.Desktop.AskYesNo(Question(backup, only)))
         return false;
     RestoreResult result;
     bool closeAsked = false;
     {
         ProgressShown progress(ctx.Progress, closeAsked);
-        result = RestoreBackup(ctx.System, ctx.System, backup.Folder, only);
+        result = RestoreBackup(ctx.System, ctx.System, ctx.System, backup.Folder, only);
         // Keys pressed meanwhile reach the progress window, not the result.
         ctx.Desktop.ProcessMessages();
     }
     if (!result.Refusal.empty())
         ctx.Desktop.ShowErrorMessage(result.Refusal);
     else if (!result.Readable)
-        ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder));
+        ctx.Desktop.ShowErrorMessage(UnreadableBackupText(backup.Folder, result.Problem));
     else {
         ctx.Result.Fill(backup.Folder, result);
         ctx.Result.ShowModal();

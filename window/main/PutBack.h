@@ -28,7 +28,8 @@ struct PutBackContext {
 BackupSummary SummaryOf(SystemServices& system, const std::string& folder);
 
 // Every item of the backup, or only those named (as BackupItemName names
-// them). False when the user did not confirm: then nothing ran.
+// them). False when the user did not confirm, or the backup cannot be read
+// (said in an error box): then nothing ran.
 bool PutBack(PutBackContext& ctx, const BackupSummary& backup,
              const std::vector<std::string>& only = {});
 

@@ -1,6 +1,8 @@
 #pragma once
-// The backups page: every backup a removal made, newest first, with what it
-// holds on a page of its own. Pressing the buttons is left to the window.
+// The backups page: every backup a removal made, newest first, with when it
+// was made, its items, its size and whether it was put back, and what all
+// of them take; what one holds on a page of its own. Pressing the buttons is
+// left to the window.
 #include "engine/removal/Restore.h"
 #include "window/controls/Button.h"
 #include "window/controls/Label.h"
@@ -26,10 +28,12 @@ class BackupsPage {
     ui::TabSheet& BackupsSheet;
     ui::ShadowLabel BackupsHeading{&BackupsSheet, "BackupsHeading"};
     ui::ListView BackupList{&BackupsSheet, "BackupList"};
-    ui::Label BackupsHint{&BackupsSheet, "BackupsHint"}; // none yet, or what a double-click does
+    ui::Label BackupsTotal{&BackupsSheet, "BackupsTotal"}; // how many, and their size in all
+    ui::Label BackupsHint{&BackupsSheet, "BackupsHint"};   // none yet, or what a double-click does
     ui::Button ShowItemsButton{&BackupsSheet, "ShowItemsButton"};
     ui::Button PutBackButton{&BackupsSheet, "PutBackButton"};
     ui::Button OpenFolderButton{&BackupsSheet, "OpenFolderButton"};
+    ui::Button DeleteBackupButton{&BackupsSheet, "DeleteBackupButton"};
     ui::SpeedButton BackupsCloseButton{&BackupsSheet, "BackupsCloseButton"};
 
   private:

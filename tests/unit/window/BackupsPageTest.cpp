@@ -2,6 +2,7 @@
 // the final page's link or from the backups page, through the very restore
 // of the command line.
 #include "engine/core/SecurityDescriptor.h"
+#include "engine/removal/BackupState.h"
 #include "unit/window/WindowUndo.h"
 
 namespace quorvex {
@@ -71,9 +72,13 @@ TEST_F(WindowUndo, TheBackupsPageListsNewestFirstShowsItemsAndPutsBackTheSelecte
     OpenBackupsInANewRun();
 
     const std::string root = "C:\\ProgramData\\Quorvex\\Backup\\";
+    const std::uint64_t newer = BytesUnder(root + "2026-12-13 19.31.05");
+    const std::uint64_t older = BytesUnder(root + "2026-12-13 19.30.05");
     EXPECT_EQ(Rows(form->Backups.BackupList),
-              (Lines{"2026-12-13 19.31.05 | 1 | " + root + "2026-12-13 19.31.05",
-                     "2026-12-13 19.30.05 | 4 | " + root + "2026-12-13 19.30.05"}));
+              (Lines{"2026-12-13 19.31.05 | 1 | " + SizeText(newer) + " | not put back",
+                     "2026-12-13 19.30.05 | 4 | " + SizeText(older) + " | not put back"}));
+    EXPECT_EQ(form->Backups.BackupsTotal.Caption(),
+              "2 backups, " + SizeText(newer + older) + " in all.");
     EXPECT_EQ(form->Backups.BackupsHint.Caption(), "Double-click a backup to see what it holds.");
 
     form->Backups.BackupList.SetItemIndex(1);
@@ -172,7 +177,7 @@ TEST_F(WindowUndo, ABackupOpenToEveryoneIsRefusedWithTheExplanation) {
     form->Backups.PutBackButton.Click();
 
     ASSERT_EQ(sys.ErrorMessages.size(), 1u);
-    EXPECT_EQ(sys.ErrorMessages[0], RestoreBackup(sys, sys, FirstBackup).Refusal);
+    EXPECT_EQ(sys.ErrorMessages[0], RestoreBackup(sys, sys, sys, FirstBackup).Refusal);
     EXPECT_EQ(sys.ErrorMessages[0].substr(0, sys.ErrorMessages[0].find("\r\n")),
               std::string("The backup ") + FirstBackup +
                   " is not restored: the folder lets Everyone (S-1-1-0) change it. Nothing was "
@@ -193,7 +198,8 @@ TEST_F(WindowUndo, WithoutABackupThePageSaysSo) {
 
 // Keys alone: Enter on the row opens it, Tab leaves the items list for its
 // "Put back..." and "Close ", Escape comes back, and after the put back's
-// boxes the focus is where it was, so Enter asks again.
+// boxes the focus is where it was, so Enter asks again; "Delete..." comes
+// before "Close ".
 TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
     RemoveFromTheWindow();
     OpenBackupsInANewRun();
@@ -222,6 +228,14 @@ TEST_F(WindowUndo, TheKeysAloneOpenABackupLeaveItsItemsAndPutItBack) {
     EXPECT_EQ(form->FocusTarget(), &form->Backups.PutBackButton) << "given back after the box";
     press(ui::Key::Space);
     EXPECT_EQ(sys.Questions.size(), 2u);
+    press(ui::Key::Tab);
+    press(ui::Key::Tab);
+    ASSERT_TRUE(form->Backups.DeleteBackupButton.Focused()) << "after \"Open folder\"";
+    press(ui::Key::Enter);
+    ASSERT_EQ(sys.Questions.size(), 3u);
+    EXPECT_TRUE(sys.Questions[2].starts_with("Delete the backup made 2026-12-13 19.30.05 ("));
+    press(ui::Key::Tab);
+    EXPECT_TRUE(form->Backups.BackupsCloseButton.Focused());
 }
 
 // Alt+F4 while the put back runs reaches the progress window: the result is
@@ -240,6 +254,134 @@ TEST_F(WindowUndo, ACloseAskedForDuringThePutBackWaitsForTheResult) {
     EXPECT_EQ(Result()[0], std::string("Restored from ") + FirstBackup +
                                ": 4 of 4 items put back, 0 already in place, 0 skipped.");
     EXPECT_FALSE(form->Visible()) << "the close, taken after the result";
+}
+
+// Each backup's row says its size, as what its folder holds on the drive,
+// and its state: never put back, put back (when), or put back but only
+// partly in place now, as found on the drive and in the registry.
+TEST_F(WindowUndo, EachBackupShowsItsSizeAndWhetherItWasPutBack) {
+    RemoveFromTheWindow();
+    const std::string made = "2026-12-13 19.30.05";
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        std::string State;
+    } steps[] = {
+        {"just made", [] {}, "not put back"},
+        {"a record others could write is none",
+         [&] {
+             SecurityDescriptor open = PrivateFolderDescriptor();
+             open.Dacl.push_back({AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)});
+             fakes::FakeNode& record = sys.Files.AddFile(std::string(FirstBackup) + "\\" +
+                                                         std::string(PutBackRecordName));
+             record.Content = "2026-12-13 19.40.00";
+             record.Descriptor = FormatSecurityDescriptor(open);
+         },
+         "not put back"},
+        {"put back",
+         [&] {
+             ASSERT_TRUE(sys.Files.DeleteFile(std::string(FirstBackup) + "\\" +
+                                              std::string(PutBackRecordName)));
+             sys.Now.Minute = 45;
+             form->Backups.PutBackButton.Click();
+             form->PutBackResult.ResultCloseButton.Click();
+         },
+         "put back on 2026-12-13 19.45.05"},
+        {"a folder and a value taken again",
+         [&] {
+             ASSERT_TRUE(sys.Files.DeleteTree("C:\\Temp\\Comet"));
+             auto registry = sys.CreateRegistry(RegAccess::ReadWrite);
+             registry->SetRoot(RegRoot::LocalMachine);
+             ASSERT_TRUE(registry->OpenKey(RunKey, false));
+             ASSERT_TRUE(registry->DeleteValue("TimeSink Ad Client"));
+             registry->CloseKey();
+         },
+         "partly: 2 of 4 in place"},
+    };
+    OpenBackupsInANewRun();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        step.Do();
+        OpenBackupsInANewRun();
+        const std::uint64_t bytes = BytesUnder(FirstBackup);
+        EXPECT_GT(bytes, 0u);
+        EXPECT_EQ(Rows(form->Backups.BackupList),
+                  Lines{made + " | 4 | " + SizeText(bytes) + " | " + step.State});
+        EXPECT_EQ(form->Backups.BackupsTotal.Caption(),
+                  "1 backup, " + SizeText(bytes) + " in all.");
+    }
+}
+
+// A backup whose manifest is gone stays listed with the reason, and its put
+// back is refused with it, naming what to do; nothing changes.
+TEST_F(WindowUndo, ABackupWithoutItsManifestIsListedWithItsReasonAndNotPutBack) {
+    RemoveFromTheWindow();
+    ASSERT_TRUE(sys.Files.DeleteFile(std::string(FirstBackup) + "\\manifest.txt"));
+    const Lines files = DriveC();
+    const Lines keys = RegistryTree();
+    OpenBackupsInANewRun();
+
+    EXPECT_EQ(Rows(form->Backups.BackupList),
+              Lines{"2026-12-13 19.30.05 | - | " + SizeText(BytesUnder(FirstBackup)) +
+                    " | cannot be read: its manifest.txt is missing"});
+    EXPECT_NE(form->Backups.BackupsHint.Caption().find("put it back by hand, or delete it"),
+              std::string::npos);
+    form->Backups.PutBackButton.Click();
+
+    EXPECT_TRUE(sys.Questions.empty()) << "nothing to ask about";
+    EXPECT_EQ(sys.ErrorMessages,
+              Lines{UnreadableBackupText(FirstBackup, "its manifest.txt is missing")});
+    EXPECT_EQ(sys.ErrorMessages[0].substr(0, sys.ErrorMessages[0].find("\r\n")),
+              std::string("The backup ") + FirstBackup +
+                  " cannot be read: its manifest.txt is missing. Nothing was changed.");
+    EXPECT_FALSE(form->PutBackResult.Visible());
+    EXPECT_EQ(DriveC(), files);
+    EXPECT_EQ(RegistryTree(), keys);
+}
+
+// Deleting from the page asks, naming the backup's date and size and that
+// it can no longer be put back; done by the command line's deletion, the
+// list follows.
+TEST_F(WindowUndo, ABackupIsDeletedFromThePageAfterAskingAndTheListFollows) {
+    RemoveFromTheWindow();
+    OpenBackupsInANewRun();
+    const std::string question = "Delete the backup made 2026-12-13 19.30.05 (" +
+                                 SizeText(BytesUnder(FirstBackup)) +
+                                 ")?\r\nA deleted backup can no longer be put back.";
+    sys.YesAnswer = false;
+    form->Backups.DeleteBackupButton.Click();
+    EXPECT_EQ(sys.Questions, Lines{question});
+    EXPECT_NE(sys.Files.Find(FirstBackup), nullptr) << "no: nothing deleted";
+
+    sys.YesAnswer = true;
+    form->Backups.DeleteBackupButton.Click();
+    EXPECT_EQ(sys.Questions, (Lines{question, question}));
+    EXPECT_EQ(sys.Files.Find(FirstBackup), nullptr);
+    EXPECT_TRUE(sys.ErrorMessages.empty());
+    EXPECT_EQ(form->Backups.BackupList.Count(), 0);
+    EXPECT_EQ(form->Backups.BackupsHint.Caption(), "There is no backup yet.");
+    EXPECT_FALSE(form->Backups.DeleteBackupButton.Visible());
+}
+
+// A backup another user could change is not deleted: it may hold what no
+// removal saved. The error box says why; it stays listed.
+TEST_F(WindowUndo, ABackupOpenToEveryoneIsNotDeletedFromThePage) {
+    RemoveFromTheWindow();
+    SecurityDescriptor open = PrivateFolderDescriptor();
+    open.Dacl.push_back({AceAccessAllowed, 0, 0x1301ff, std::string(SidEveryone)});
+    sys.Files.Find(FirstBackup)->Descriptor = FormatSecurityDescriptor(open);
+    const Lines backup = FileTree(FirstBackup);
+    OpenBackupsInANewRun();
+
+    form->Backups.DeleteBackupButton.Click();
+
+    ASSERT_EQ(sys.ErrorMessages.size(), 1u);
+    EXPECT_EQ(sys.ErrorMessages[0], std::string("The backup ") + FirstBackup +
+                                        " is not deleted: it lets Everyone (S-1-1-0) change it, "
+                                        "so it may hold what no removal saved. Nothing was "
+                                        "deleted.");
+    EXPECT_EQ(FileTree(FirstBackup), backup);
+    EXPECT_EQ(form->Backups.BackupList.Count(), 1);
 }
 
 } // namespace

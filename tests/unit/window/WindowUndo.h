@@ -5,6 +5,8 @@
 #include "unit/engine/removal/BackupFixture.h"
 #include "window/main/MainForm.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +54,17 @@ struct WindowUndo : BackupFixture {
         for (const std::string& row : Rows(form->PutBackResult.ResultItemList))
             result.push_back(row);
         return result;
+    }
+    // What the files below a folder hold, counted on the fake drive itself.
+    std::uint64_t BytesUnder(const std::string& folder) {
+        std::uint64_t bytes = 0;
+        std::function<void(const fakes::FakeNode&)> add = [&](const fakes::FakeNode& node) {
+            bytes += node.IsDirectory() ? 0 : node.Content.size();
+            for (const auto& child : node.Children)
+                add(*child);
+        };
+        add(*sys.Files.Find(folder));
+        return bytes;
     }
     std::vector<std::string> Rows(const ui::ListView& list) {
         std::vector<std::string> rows;

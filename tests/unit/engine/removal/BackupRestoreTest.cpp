@@ -1,4 +1,5 @@
 #include "engine/core/Utf16.h"
+#include "engine/removal/BackupState.h"
 #include "fakes/FamilyCodes.h"
 #include "unit/engine/removal/BackupFixture.h"
 
@@ -119,7 +120,7 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     EXPECT_EQ(sys.Files.Find(folder + "\\registry.reg")->Content,
               EncodeRegFile(FormatRegFile(RegistryFile(folder))));
 
-    RestoreResult restored = RestoreBackup(sys, sys, folder);
+    RestoreResult restored = RestoreBackup(sys, sys, sys, folder);
     EXPECT_TRUE(restored.Readable);
     EXPECT_EQ(restored.Note, "");
     // Each item once: a file, a folder, a key with all below it, a value.
@@ -134,7 +135,7 @@ TEST_F(Planted, RemovalSavesEverythingAndRestoreBringsBackExactlyWhatWasThere) {
     EXPECT_EQ(RegistryTree(), keys);
 
     // Everything is in place now: a second restore changes nothing.
-    RestoreResult again = RestoreBackup(sys, sys, folder);
+    RestoreResult again = RestoreBackup(sys, sys, sys, folder);
     EXPECT_TRUE(again.Readable);
     EXPECT_EQ(again.Restored(), 0);
     // The files are back in their places and no longer in the backup, the
@@ -237,7 +238,7 @@ TEST_F(Planted, AFolderThereAgainGetsWhatItLacksAndKeepsWhatItHas) {
     sys.Files.AddFile(cache + "\\ad2.gif").Content = "mine";
     sys.Files.AddFolder(cache + "\\Sub");
 
-    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
+    RestoreResult restored = RestoreBackup(sys, sys, sys, FirstBackup);
 
     EXPECT_EQ(restored.LeftWithin, Lines{cache + "\\ad2.gif: exists"});
     EXPECT_EQ(restored.Skipped, Lines{});
@@ -253,7 +254,7 @@ TEST_F(Planted, AFolderThereAgainGetsWhatItLacksAndKeepsWhatItHas) {
 
     // Once what is there is taken away, a second restore puts it back too.
     ASSERT_TRUE(sys.Files.DeleteFile(cache + "\\ad2.gif"));
-    RestoreResult again = RestoreBackup(sys, sys, FirstBackup);
+    RestoreResult again = RestoreBackup(sys, sys, sys, FirstBackup);
     EXPECT_EQ(again.LeftWithin, Lines{});
     EXPECT_EQ(sys.Files.Find(cache + "\\ad2.gif")->Content, "GIF2");
 }
@@ -301,7 +302,7 @@ TEST_F(Planted, OnlyTheNamedItemsArePutBack) {
 
         EXPECT_EQ(Run(args), c.Exit) << err;
 
-        RestoreResult nothingMore = RestoreBackup(sys, sys, FirstBackup, c.Only);
+        RestoreResult nothingMore = RestoreBackup(sys, sys, sys, FirstBackup, c.Only);
         if (c.Exit == ExitFailure) {
             EXPECT_EQ(err, c.Err);
             EXPECT_EQ(DriveC(), removed);
@@ -313,7 +314,7 @@ TEST_F(Planted, OnlyTheNamedItemsArePutBack) {
             named += "Put back " + item + "\r\n";
         EXPECT_EQ(err, named);
         // What was not named is still in the backup, all of it.
-        RestoreResult rest = RestoreBackup(sys, sys, FirstBackup);
+        RestoreResult rest = RestoreBackup(sys, sys, sys, FirstBackup);
         EXPECT_EQ(rest.Items, 6);
         EXPECT_EQ(rest.InPlace, c.PutBack);
         EXPECT_EQ(rest.PutBack.size() + c.PutBack.size(), 6u);
@@ -325,7 +326,7 @@ TEST_F(Planted, OnlyTheNamedItemsArePutBack) {
 TEST_F(Planted, RestoreMakesAFolderThatWentMeanwhile) {
     RemoveAll();
     ASSERT_TRUE(sys.Files.Remove("C:\\u"));
-    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
+    RestoreResult restored = RestoreBackup(sys, sys, sys, FirstBackup);
     EXPECT_EQ(restored.Skipped, Lines{});
     ASSERT_NE(sys.Files.Find(HomeDll), nullptr);
     EXPECT_EQ(sys.Files.Find(HomeDll)->Content, "MZ home");
@@ -358,7 +359,7 @@ TEST_F(Backups, RestoreUndoesTheRemovalsInReverseOrder) {
         RemoveAll(typeDescending);
         ASSERT_EQ(FileTree("C:\\WINDOWS\\Cydoor"), Lines{});
 
-        RestoreResult restored = RestoreBackup(sys, sys, state.LastRemoval.BackupFolder);
+        RestoreResult restored = RestoreBackup(sys, sys, sys, state.LastRemoval.BackupFolder);
 
         EXPECT_EQ(restored.Skipped, Lines{}) << typeDescending;
         EXPECT_EQ(DriveC(), files) << typeDescending;
@@ -387,7 +388,7 @@ TEST_F(Backups, KeepNamesAsTheRegistrySpellsThem) {
                             "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\SharedDLLs "
                             "C:\\WINDOWS\\System32\\AdImage.dll"}));
 
-    RestoreBackup(sys, sys, state.LastRemoval.BackupFolder);
+    RestoreBackup(sys, sys, sys, state.LastRemoval.BackupFolder);
     EXPECT_EQ(RegistryTree(), planted);
 }
 
@@ -404,7 +405,7 @@ TEST_F(Backups, KeepFileNamesAsTheDriveSpellsThem) {
     EXPECT_EQ(ManifestLines(FirstBackup),
               (Lines{"folder moved items\\1\\AMCDL C:\\WINDOWS\\AMCDL",
                      "file moved items\\2\\TSAD.DLL C:\\WINDOWS\\SYSTEM\\TSAD.DLL"}));
-    RestoreBackup(sys, sys, FirstBackup);
+    RestoreBackup(sys, sys, sys, FirstBackup);
     EXPECT_EQ(DriveC(), planted);
 }
 
@@ -422,7 +423,7 @@ TEST_F(Backups, AValueThatCannotBeWrittenIsNotCountedAsPutBack) {
         return ChangeResult::Failed(SurvivalReason::Other, SystemError::Win32(1021));
     };
 
-    RestoreResult result = RestoreBackup(sys, sys, FirstBackup);
+    RestoreResult result = RestoreBackup(sys, sys, sys, FirstBackup);
 
     EXPECT_TRUE(result.Readable);
     EXPECT_EQ(result.Restored(), 0);
@@ -599,17 +600,56 @@ TEST(BackupRecords, ARecordCutShortAtTheEndIsLeftOutWithANote) {
     }
 }
 
-TEST_F(Backups, ABackupWithADamagedFileIsNotRestoredAtAll) {
+TEST(BackupSizes, AreShownAsWindowsShowsThemWithThreeFiguresCutNotRounded) {
+    const std::pair<std::uint64_t, const char*> cases[] = {
+        {0, "0 bytes"},         {1, "1 byte"},
+        {1023, "1023 bytes"},   {1024, "1.00 KB"},
+        {1535, "1.49 KB"},      {10 * 1024 + 1023, "10.9 KB"},
+        {999 * 1024, "999 KB"}, {1000 * 1024, "0.97 MB"},
+        {5u << 20, "5.00 MB"},  {1536u << 20, "1.50 GB"}};
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(SizeText(bytes), text) << bytes;
+}
+
+// A backup whose manifest or registry file is damaged or gone stays listed
+// with the reason and what to do, and is put back not at all, with that
+// reason; mended, it goes back.
+TEST_F(Backups, ABackupWithADamagedFileIsListedWithItsReasonAndNotRestoredAtAll) {
     RemoveOneFile("C:\\a\\amcis.dll", {2026, 12, 13, 19, 30, 5});
     const std::string folder = FirstBackup;
-    for (const char* damaged : {"registry.reg", "manifest.txt"}) {
-        fakes::FakeNode* file = sys.Files.Find(folder + "\\" + damaged);
+    struct Case {
+        const char* File;
+        std::optional<std::string> Content; // nullopt: the file removed
+        std::string Reason;
+    } cases[] = {
+        {"registry.reg", "garbage", "its registry.reg cannot be read"},
+        {"registry.reg", std::nullopt, "its registry.reg is missing"},
+        {"manifest.txt", "garbage", "its manifest.txt cannot be read: no line names its columns"},
+        {"manifest.txt", std::nullopt, "its manifest.txt is missing"},
+        // The heading's three lines, the columns, then the item's line cut
+        // to three fields.
+        {"manifest.txt", std::string(), "its manifest.txt cannot be read: line 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Reason);
+        fakes::FakeNode* file = sys.Files.Find(folder + "\\" + c.File);
         const std::string good = file->Content;
-        file->Content = "garbage";
-        EXPECT_EQ(Run({"--restore", folder}), ExitFailure) << damaged;
-        EXPECT_EQ(err, "No backup can be read in " + folder + "\r\n");
-        EXPECT_EQ(sys.Files.Find("C:\\a\\amcis.dll"), nullptr) << damaged;
-        file->Content = good;
+        if (!c.Content)
+            ASSERT_TRUE(sys.Files.DeleteFile(folder + "\\" + c.File));
+        else if (c.Content->empty())
+            file->Content = good.substr(0, good.rfind("C:\\a\\")) + "\r\n";
+        else
+            file->Content = *c.Content;
+
+        EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
+        EXPECT_EQ(out, "2026-12-13 19.30.05  cannot be read: " + c.Reason + "  " + folder +
+                           "\r\n    " + std::string(UnreadableBackupRemedy()) + "\r\n");
+        EXPECT_EQ(Run({"--restore", folder}), ExitFailure);
+        EXPECT_EQ(err, "The backup " + folder + " cannot be read: " + c.Reason +
+                           ". Nothing was changed.\r\n" + std::string(UnreadableBackupRemedy()) +
+                           "\r\n");
+        EXPECT_EQ(sys.Files.Find("C:\\a\\amcis.dll"), nullptr);
+        (c.Content ? *file : sys.Files.AddFile(folder + "\\" + c.File)).Content = good;
     }
     EXPECT_EQ(Run({"--restore", folder}), ExitNothingFound);
     EXPECT_NE(sys.Files.Find("C:\\a\\amcis.dll"), nullptr);

@@ -480,8 +480,23 @@ TEST_F(BackupSecurity, ABackupIsDeletedOnlyWhereNobodyElseCanChangeIt) {
     EXPECT_EQ(sys.Files.Find(Tsad), nullptr);
 }
 
-// Only a folder of the backup root that holds a manifest is deleted: not
-// the root, not a folder beside it, not one below another backup.
+// A backup whose manifest is gone still holds what it saved: it is deleted
+// whole, and gone from the list.
+TEST_F(BackupSecurity, ABackupWithoutItsManifestIsDeletedWhole) {
+    RemoveAll();
+    const std::string backup = FirstBackup;
+    ASSERT_TRUE(sys.Files.DeleteFile(backup + "\\manifest.txt"));
+    ASSERT_EQ(BackupFolders(sys), Lines{backup});
+
+    EXPECT_EQ(Run({"--delete-backup", backup}), ExitNothingFound) << err;
+    EXPECT_EQ(out, "Deleted " + backup + "\r\n");
+    EXPECT_EQ(sys.Files.Find(backup), nullptr);
+    EXPECT_TRUE(BackupFolders(sys).empty());
+}
+
+// Only a folder of the backup root that holds what a removal saves is
+// deleted: not the root, not a folder beside it, not one below another
+// backup.
 TEST_F(BackupSecurity, OnlyABackupInTheRootIsDeleted) {
     RemoveAll();
     const std::string backup = FirstBackup;
@@ -687,8 +702,8 @@ TEST_F(BackupSecurity, APutBackFileInUseIsNoLongerDeletedAtRestart) {
     }
 }
 
-// A manifest larger than any removal writes is named and never read whole:
-// the list passes it over, a restore refuses it.
+// A manifest larger than any removal writes is never read whole: the list
+// names it with that reason, a restore refuses it.
 TEST_F(BackupSecurity, AManifestLargerThanAnyRemovalWritesIsNotRead) {
     RemoveAll();
     const std::string backup = FirstBackup;
@@ -696,9 +711,10 @@ TEST_F(BackupSecurity, AManifestLargerThanAnyRemovalWritesIsNotRead) {
     manifest->Content += std::string(17u << 20, '#');
 
     EXPECT_EQ(Run({"--list-backups"}), ExitNothingFound);
-    EXPECT_EQ(err,
-              "Passed over " + backup +
-                  ": its manifest.txt is larger than any removal writes, so it was not read.\r\n");
+    EXPECT_EQ(out.substr(0, out.find("\r\n")),
+              "2026-12-13 19.30.05  cannot be read: its manifest.txt is larger than any removal "
+              "writes  " +
+                  backup);
     EXPECT_EQ(Run({"--restore", backup}), ExitFailure);
     EXPECT_EQ(err,
               "The backup " + backup +
@@ -885,7 +901,8 @@ TEST_F(BackupSecurity, ANewestBackupThatCannotBeReadIsNamedAndNothingRestored) {
 
     EXPECT_EQ(Run({"--restore"}), ExitFailure);
 
-    EXPECT_EQ(err, "No backup can be read in " + newest +
+    EXPECT_EQ(err, UnreadableBackupText(newest, "its manifest.txt cannot be read: no line names "
+                                                "its columns") +
                        "\r\nIt is the newest backup, so nothing was restored. To put back an "
                        "older one, name its folder (--list-backups lists them).\r\n");
     EXPECT_EQ(out, "");

@@ -78,7 +78,7 @@ TEST_F(RemovalResults, AFileInUseThatCannotBeSavedOrScheduledStays) {
             << c.Why;
         // Nothing was saved, so there is no backup to list or restore.
         EXPECT_EQ(state.LastRemoval.BackupFolder, "") << c.Why;
-        EXPECT_TRUE(ListBackups(sys).empty()) << c.Why;
+        EXPECT_TRUE(ListBackups(sys, sys).empty()) << c.Why;
         EXPECT_EQ(FileTree("C:\\ProgramData\\Quorvex\\Backup"), Lines{" [0010] "}) << c.Why;
     }
 }
@@ -258,7 +258,7 @@ TEST_F(RemovalResults, AKeyDeletedOnlyInPartKeepsItsExport) {
     EXPECT_EQ(reg.Find(RegRoot::LocalMachine, "Software\\TimeSink\\Ad"), nullptr);
     EXPECT_EQ(RegistryFile(FirstBackup).size(), 3u);
 
-    RestoreResult restored = RestoreBackup(sys, sys, FirstBackup);
+    RestoreResult restored = RestoreBackup(sys, sys, sys, FirstBackup);
     // The key is put back; the values the removal left hold what the backup
     // has, so nothing is named.
     EXPECT_EQ(restored.PutBack, Lines{"HKEY_LOCAL_MACHINE\\Software\\TimeSink"});
@@ -413,7 +413,7 @@ TEST_F(RemovalResults, NamesTheRegistryFileCannotCarryKeepTheKeyWithTheReason) {
         EXPECT_EQ(o.Reason, c.Removed ? SurvivalReason::None : SurvivalReason::NameNotSavable)
             << c.What;
     }
-    EXPECT_EQ(RestoreBackup(sys, sys, FirstBackup).Restored(), 2);
+    EXPECT_EQ(RestoreBackup(sys, sys, sys, FirstBackup).Restored(), 2);
     EXPECT_EQ(RegistryTree(), keys);
 }
 
@@ -533,8 +533,8 @@ TEST_F(RemovalResults, RegistryChangesHeldBackAreWrittenOnlyAfterTheirFileIsKept
         }
         EXPECT_EQ(ManifestLines(FirstBackup), manifest) << c.Why;
         // The hive's copy is no item of its own: it is never put back by itself.
-        ASSERT_EQ(ListBackups(sys).size(), 1u) << c.Why;
-        EXPECT_EQ(ListBackups(sys)[0].Items, 1) << c.Why;
+        ASSERT_EQ(ListBackups(sys, sys).size(), 1u) << c.Why;
+        EXPECT_EQ(ListBackups(sys, sys)[0].Items, 1) << c.Why;
         const Lines message{std::string(Warning) +
                             "\r\nHKEY_LOCAL_MACHINE\\Software\\Aureate (Aureate): " + c.Reason +
                             "\r\n\r\n" + Reboot};
