@@ -56,13 +56,14 @@ std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const Progr
 // report and the JSON (with the exit code) are written when asked, and a
 // file not written is a failure, said with the link on its way where one
 // stopped it.
-int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& console) {
+int ScanAndEnd(const SharedOptions& options, const ScanRules& rules, HeadlessProgram& program,
+               Console& console) {
     ClockServices& clock = program.System();
     HeadlessConsole output(console, options.Quiet, options.JsonFile,
                            [&clock] { return clock.TickCount(); });
     const UtcTime started = clock.CurrentUtcTime();
     const bool clean = options.Action == RunAction::Clean;
-    const FinishedScan scan = program.Scan(options, output, clean);
+    const FinishedScan scan = program.Scan(options, rules, output, clean);
     output.ClearStatus();
     for (const std::string& warning : scan.Warnings)
         output.Error(warning + "\r\n");
@@ -91,6 +92,16 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
                Console& console) {
     if (std::optional<int> refused = RefuseLinkedOutputs(options, voice, program, console))
         return *refused;
+    const CatalogueFileReader read = [&program](const std::string& path, bool forUse) {
+        return program.ReadCatalogueFile(path, forUse);
+    };
+    if (options.Action == RunAction::CheckRules)
+        return CheckRulesTo(options.CheckRulesFile, read, voice.RefusalPrefix, console);
+    // Every catalogue read before anything is opened for the scan: one not
+    // used stops the run with nothing changed.
+    CombinedCatalogue catalogues;
+    if (!AddRulesFiles(catalogues, options.RulesFiles, read, voice.RefusalPrefix, console))
+        return ExitFailure;
     if (std::optional<int> stopped = program.Prepare(options, console))
         return *stopped;
     SystemServices& system = program.System();
@@ -111,9 +122,10 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
         return DeleteBackupsOlderThanTo(options.OlderThanDays, system, console);
     case RunAction::Scan:
     case RunAction::Clean:
+    case RunAction::CheckRules:
         break;
     }
-    return ScanAndEnd(options, program, console);
+    return ScanAndEnd(options, ScanRules(catalogues), program, console);
 }
 
 } // namespace

@@ -1,0 +1,94 @@
+#include "commandline/CatalogueCommands.h"
+
+#include "engine/rules/BuiltinCatalogue.h"
+
+#include <map>
+
+namespace quorvex {
+
+namespace {
+
+constexpr RuleKind EveryKind[] = {
+    RuleKind::Process,       RuleKind::Key,       RuleKind::SubKey,      RuleKind::Value,
+    RuleKind::DefaultText,   RuleKind::UserId,    RuleKind::ClassModule, RuleKind::SharedDll,
+    RuleKind::WindowsFolder, RuleKind::KnownFile, RuleKind::CacheFolder,
+};
+
+std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+// "Site rules, version 3 (site.rules): 5 rules, 1 new family." then a line
+// for each family it defines or adds to: "  Clicky (clicky, new): process 1, file 2".
+std::string Summary(const CombinedCatalogue& rules, const std::string& path) {
+    const Catalogue& builtin = BuiltinCatalogue();
+    const Catalogue& combined = rules.Rules();
+    const std::size_t families = combined.Families.size() - builtin.Families.size();
+    std::map<std::size_t, std::map<RuleKind, std::size_t>> counts; // by family, by kind
+    for (std::size_t i = builtin.Families.size(); i < combined.Families.size(); ++i)
+        counts[i];
+    for (std::size_t i = builtin.Rules.size(); i < combined.Rules.size(); ++i)
+        ++counts[combined.Rules[i].Family][combined.Rules[i].Kind];
+    const AddedCatalogue& added = rules.Added().back();
+    std::string text =
+        added.Name + ", version " + added.Version + " (" + path +
+        "): " + Counted(combined.Rules.size() - builtin.Rules.size(), "rule", "rules") + ", " +
+        Counted(families, "new family", "new families") + ".\r\n";
+    for (const auto& [family, kinds] : counts) {
+        const RuleFamily& named = combined.Families[family];
+        text += "  " + named.Name + " (" + named.Id +
+                (family >= builtin.Families.size() ? ", new" : "") + "):";
+        if (kinds.empty())
+            text += " no rules";
+        const char* separator = " ";
+        for (RuleKind kind : EveryKind)
+            if (auto found = kinds.find(kind); found != kinds.end()) {
+                text += separator + std::string(RuleKindWord(kind)) + " " +
+                        std::to_string(found->second);
+                separator = ", ";
+            }
+        text += "\r\n";
+    }
+    return text;
+}
+
+// The file read and added: nothing when done, else what is said of it.
+std::string Added(CombinedCatalogue& rules, const std::string& path,
+                  const CatalogueFileReader& read, bool forUse, std::string_view refusalPrefix) {
+    const CatalogueFile file = read(path, forUse);
+    if (!file.Text)
+        return std::string(refusalPrefix) + file.Refusal + "\r\n";
+    std::string said;
+    for (const std::string& error : rules.Add(*file.Text, path))
+        said += error + "\r\n";
+    if (!said.empty())
+        said += std::string(refusalPrefix) + "The catalogue " + path +
+                " is refused whole: nothing of it is used.\r\n";
+    return said;
+}
+
+} // namespace
+
+int CheckRulesTo(const std::string& path, const CatalogueFileReader& read,
+                 std::string_view refusalPrefix, Console& console) {
+    CombinedCatalogue rules;
+    if (const std::string said = Added(rules, path, read, false, refusalPrefix); !said.empty()) {
+        console.Err(said);
+        return ExitFailure;
+    }
+    console.Out(Summary(rules, path));
+    return ExitNothingFound;
+}
+
+bool AddRulesFiles(CombinedCatalogue& rules, const std::vector<std::string>& files,
+                   const CatalogueFileReader& read, std::string_view refusalPrefix,
+                   Console& console) {
+    for (const std::string& path : files)
+        if (const std::string said = Added(rules, path, read, true, refusalPrefix); !said.empty()) {
+            console.Err(said + std::string(refusalPrefix) + "Nothing was scanned.\r\n");
+            return false;
+        }
+    return true;
+}
+
+} // namespace quorvex
