@@ -52,40 +52,34 @@ std::string Summary(const CombinedCatalogue& rules, const std::string& path) {
     return text;
 }
 
-// The file read and added: nothing when done, else what is said of it.
-std::string Added(CombinedCatalogue& rules, const std::string& path,
-                  const CatalogueFileReader& read, bool forUse, std::string_view refusalPrefix) {
-    const CatalogueFile file = read(path, forUse);
-    if (!file.Text)
-        return std::string(refusalPrefix) + file.Refusal + "\r\n";
-    std::string said;
-    for (const std::string& error : rules.Add(*file.Text, path))
-        said += error + "\r\n";
-    if (!said.empty())
-        said += std::string(refusalPrefix) + "The catalogue " + path +
-                " is refused whole: nothing of it is used.\r\n";
-    return said;
+// A catalogue's lines on standard error, the sentence that ends them after
+// the program's prefix.
+void Say(const std::vector<std::string>& lines, std::string_view refusalPrefix, Console& console) {
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        console.Err((i + 1 == lines.size() ? std::string(refusalPrefix) : std::string()) +
+                    lines[i] + "\r\n");
 }
 
 } // namespace
 
-int CheckRulesTo(const std::string& path, const CatalogueFileReader& read,
-                 std::string_view refusalPrefix, Console& console) {
+int CheckRulesTo(const std::string& path, const CatalogueFile& file, std::string_view refusalPrefix,
+                 Console& console) {
     CombinedCatalogue rules;
-    if (const std::string said = Added(rules, path, read, false, refusalPrefix); !said.empty()) {
-        console.Err(said);
+    if (const std::vector<std::string> said = rules.AddFile(path, file); !said.empty()) {
+        Say(said, refusalPrefix, console);
         return ExitFailure;
     }
     console.Out(Summary(rules, path));
     return ExitNothingFound;
 }
 
-bool AddRulesFiles(CombinedCatalogue& rules, const std::vector<std::string>& files,
-                   const CatalogueFileReader& read, std::string_view refusalPrefix,
-                   Console& console) {
-    for (const std::string& path : files)
-        if (const std::string said = Added(rules, path, read, true, refusalPrefix); !said.empty()) {
-            console.Err(said + std::string(refusalPrefix) + "Nothing was scanned.\r\n");
+bool AddCatalogues(CombinedCatalogue& rules, const std::vector<FoundCatalogue>& catalogues,
+                   std::string_view refusalPrefix, Console& console) {
+    for (const FoundCatalogue& catalogue : catalogues)
+        if (const std::vector<std::string> said = rules.AddFile(catalogue.Path, catalogue.File);
+            !said.empty()) {
+            Say(said, refusalPrefix, console);
+            console.Err(std::string(refusalPrefix) + "Nothing was scanned.\r\n");
             return false;
         }
     return true;

@@ -92,16 +92,20 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
                Console& console) {
     if (std::optional<int> refused = RefuseLinkedOutputs(options, voice, program, console))
         return *refused;
-    const CatalogueFileReader read = [&program](const std::string& path, bool forUse) {
-        return program.ReadCatalogueFile(path, forUse);
-    };
     if (options.Action == RunAction::CheckRules)
-        return CheckRulesTo(options.CheckRulesFile, read, voice.RefusalPrefix, console);
+        return CheckRulesTo(options.CheckRulesFile,
+                            program.ReadCatalogueFile(options.CheckRulesFile, false),
+                            voice.RefusalPrefix, console);
     // Every catalogue read before anything is opened for the scan: one not
     // used stops the run with nothing changed.
     CombinedCatalogue catalogues;
-    if (!AddRulesFiles(catalogues, options.RulesFiles, read, voice.RefusalPrefix, console))
-        return ExitFailure;
+    if (options.Action == RunAction::Scan || options.Action == RunAction::Clean) {
+        std::vector<FoundCatalogue> found = program.HandedOutCatalogues(console);
+        for (const std::string& path : options.RulesFiles)
+            found.push_back({path, program.ReadCatalogueFile(path, true)});
+        if (!AddCatalogues(catalogues, found, voice.RefusalPrefix, console))
+            return ExitFailure;
+    }
     if (std::optional<int> stopped = program.Prepare(options, console))
         return *stopped;
     SystemServices& system = program.System();

@@ -67,8 +67,12 @@ class HeadlessProgram {
                                                     Console&) {
         return asked;
     }
-    // A catalogue file named by --rules or --check-rules (CatalogueFileReader).
+    // A catalogue file named by --rules or --check-rules; forUse: the scan
+    // is to apply it, so one that others may change is refused.
     virtual CatalogueFile ReadCatalogueFile(const std::string& path, bool forUse) = 0;
+    // The catalogues the machine hands every scan, before those of --rules;
+    // a place it could not look in said on console.
+    virtual std::vector<FoundCatalogue> HandedOutCatalogues(Console& console) = 0;
     // The scan applying rules, with clean the removal of every finding after
     // it; the log and the removal's messages through output.
     virtual FinishedScan Scan(const SharedOptions& options, const ScanRules& rules,

@@ -11,4 +11,10 @@ struct CatalogueFile {
     std::string Refusal; // when there is no text
 };
 
+// One of the catalogues found in a folder, by its path.
+struct FoundCatalogue {
+    std::string Path;
+    CatalogueFile File;
+};
+
 } // namespace quorvex

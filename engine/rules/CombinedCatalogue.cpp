@@ -20,4 +20,14 @@ std::vector<std::string> CombinedCatalogue::Add(std::string_view text, std::stri
     return {};
 }
 
+std::vector<std::string> CombinedCatalogue::AddFile(const std::string& path,
+                                                    const CatalogueFile& file) {
+    if (!file.Text)
+        return {file.Refusal};
+    std::vector<std::string> errors = Add(*file.Text, path);
+    if (!errors.empty())
+        errors.push_back("The catalogue " + path + " is refused whole: nothing of it is used.");
+    return errors;
+}
+
 } // namespace quorvex

@@ -143,6 +143,7 @@ class MountedInstallation : public HeadlessProgram {
     CatalogueFile ReadCatalogueFile(const std::string& path, bool forUse) override {
         return ReadHostCatalogue(path, forUse);
     }
+    std::vector<FoundCatalogue> HandedOutCatalogues(Console&) override { return {}; }
 
     FinishedScan Scan(const SharedOptions& options, const ScanRules& rules, HeadlessConsole& output,
                       bool clean) override {

@@ -68,6 +68,12 @@ class RunningWindows : public HeadlessProgram {
     CatalogueFile ReadCatalogueFile(const std::string& path, bool forUse) override {
         return quorvex::ReadCatalogueFile(system_, path, forUse);
     }
+    std::vector<FoundCatalogue> HandedOutCatalogues(Console& console) override {
+        RulesFolderReading rules = ReadRulesFolder(system_);
+        if (!rules.Unreachable.empty())
+            console.Err(rules.Unreachable + "\r\n");
+        return std::move(rules.Catalogues);
+    }
 
     FinishedScan Scan(const SharedOptions&, const ScanRules& rules, HeadlessConsole& output,
                       bool clean) override {

@@ -128,5 +128,43 @@ TEST(RulesOption, ABadOrUntrustedCatalogueStopsTheRunBeforeItScans) {
     }
 }
 
+// How a fleet hands its rules out: every "*.rules" file of the Rules folder
+// beside the backups is added to every scan, under the same trust rule.
+TEST(RulesOption, TheRulesFolderBesideTheBackupsAddsItsCatalogues) {
+    const std::string folder = "C:\\ProgramData\\Quorvex\\Rules";
+    Machine m;
+    m.sys.Files.AddFile(folder + "\\site.RULES").Content = SiteRules;
+    m.sys.Files.AddFile(folder + "\\notes.txt").Content = "not a catalogue";
+    EXPECT_EQ(m.Run({"--scan"}), ExitFound);
+    EXPECT_NE(m.out.find("\r\nRules added: Site rules version 2027.1\r\n\r\n"), std::string::npos);
+    EXPECT_NE(m.out.find("Clicky file:" + Spyware + "\r\n"), std::string::npos);
+
+    Machine planted;
+    planted.sys.Files.AddFile(folder + "\\site.rules").Content = SiteRules;
+    planted.sys.Files.AddFile(folder + "\\planted.rules").Descriptor =
+        Machine::LettingOthersChange();
+    EXPECT_EQ(planted.Run({"--clean"}), ExitFailure);
+    EXPECT_EQ(planted.out, "");
+    EXPECT_EQ(planted.err.rfind("The catalogue " + folder +
+                                    "\\planted.rules is not used: the file lets Everyone "
+                                    "(S-1-1-0) change it.\r\n",
+                                0),
+              0u)
+        << planted.err;
+    EXPECT_NE(planted.sys.Files.Find(Spyware), nullptr);
+
+    // Behind a link nothing is read, and nobody can tell whether a catalogue
+    // is there: said, and the scan runs with the built-in rules.
+    Machine linked;
+    linked.sys.Files.AddFile(folder + "\\site.rules").Content = SiteRules;
+    linked.sys.Files.Find("C:\\ProgramData\\Quorvex")->Attributes |= AttrReparsePoint;
+    EXPECT_EQ(linked.Run({"--scan"}), ExitNothingFound);
+    EXPECT_EQ(linked.err, "The catalogues of " + folder +
+                              " are not read: the folder C:\\ProgramData\\Quorvex is a link. "
+                              "Delete the link, then make the folder anew, open to SYSTEM and "
+                              "the Administrators only.\r\n");
+    EXPECT_EQ(linked.out.find("Rules added"), std::string::npos);
+}
+
 } // namespace
 } // namespace quorvex
