@@ -33,7 +33,8 @@ std::string Problem(const struct stat& status) {
 
 } // namespace
 
-CatalogueFile ReadHostCatalogue(std::string_view path, bool forUse) {
+CatalogueFile ReadHostCatalogue(std::string_view path, bool forUse,
+                                const std::function<void()>& pauseWhileHeld) {
     OpenedFolder opened = OpenFolderOf(path);
     if (!opened.LinkedFolder.empty())
         return {std::nullopt, Untrusted(path, "the folder " + opened.LinkedFolder + " is a link")};
@@ -43,6 +44,8 @@ CatalogueFile ReadHostCatalogue(std::string_view path, bool forUse) {
         for (const OpenedFolder::Step& step : opened.Way)
             if (std::string problem = Problem(step.Status); !problem.empty())
                 return {std::nullopt, Untrusted(path, "the folder " + step.Path + " " + problem)};
+    if (pauseWhileHeld)
+        pauseWhileHeld();
     UniqueFd file(openat(opened.Folder.Get(), opened.Leaf.c_str(),
                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!file)

@@ -3,6 +3,7 @@
 // from this machine only, never from the drive it scans.
 #include "engine/rules/CatalogueFile.h"
 
+#include <functional>
 #include <string_view>
 
 namespace quorvex::offline {
@@ -12,6 +13,9 @@ namespace quorvex::offline {
 // forUse (the scan is to apply it): refused unless root owns the file and
 // every folder on its way and nobody else may write them; a folder where
 // others may only add entries of their own (sticky, as /tmp) is fine.
-CatalogueFile ReadHostCatalogue(std::string_view path, bool forUse);
+// pauseWhileHeld, when given, runs once the folders are checked, before the
+// file is opened.
+CatalogueFile ReadHostCatalogue(std::string_view path, bool forUse,
+                                const std::function<void()>& pauseWhileHeld = {});
 
 } // namespace quorvex::offline

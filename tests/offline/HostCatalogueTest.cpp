@@ -5,6 +5,7 @@
 #include "offline/support/FixtureInstallation.h"
 #include "offline/support/OfflineRun.h"
 #include "offline/support/TempFolder.h"
+#include "platform/offline/HostCatalogueFile.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,20 @@ TEST_F(HostCatalogue, ACatalogueSomeoneButRootMayChangeIsRefusedAndNothingIsScan
         EXPECT_NE(scan.Err.find("quorvex-offline: Nothing was scanned.\r\n"), std::string::npos);
         EXPECT_TRUE(fs::exists(drive + "/Program Files/Clicky/clickyhook.dll"));
     }
+}
+
+// What was checked is what is read: a folder swapped, once checked, for one
+// holding a catalogue anyone may write does not lead the read there.
+TEST_F(HostCatalogue, AFolderSwappedOnceCheckedKeepsTheCatalogueThatWasChecked) {
+    const fs::path checked = fs::path(folder.Path()) / "checked";
+    const CatalogueFile read = ReadHostCatalogue(catalogue.string(), true, [&] {
+        fs::rename(rules, checked);
+        fs::create_directory(rules);
+        std::ofstream(catalogue) << "catalogue name=Planted version=1\n";
+        fs::permissions(catalogue, fs::perms(0666));
+    });
+    ASSERT_TRUE(read.Text) << read.Refusal;
+    EXPECT_EQ(*read.Text, SiteRules);
 }
 
 TEST_F(HostCatalogue, AFolderWhereOthersMayOnlyAddTheirOwnIsFine) {
