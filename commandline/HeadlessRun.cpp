@@ -92,6 +92,8 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
                Console& console) {
     if (std::optional<int> refused = RefuseLinkedOutputs(options, voice, program, console))
         return *refused;
+    // A catalogue is checked before anything is made ready: it needs no
+    // installation.
     if (options.Action == RunAction::CheckRules)
         return CheckRulesTo(options.CheckRulesFile,
                             program.ReadCatalogueFile(options.CheckRulesFile, false),
@@ -126,7 +128,7 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
         return DeleteBackupsOlderThanTo(options.OlderThanDays, system, console);
     case RunAction::Scan:
     case RunAction::Clean:
-    case RunAction::CheckRules:
+    case RunAction::CheckRules: // answered above: it needs nothing made ready
         break;
     }
     return ScanAndEnd(options, ScanRules(catalogues), program, console);

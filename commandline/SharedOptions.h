@@ -1,10 +1,10 @@
 #pragma once
 // The command line both programs take alike, read and explained in one
 // place: the actions (--scan, --clean, --restore, --list-backups, the
-// deletions of backups and --check-rules), which options go with which (--report and --json
-// with a scan, --only with --restore; --quiet, --help and --version with
-// any, --rules with a scan), and the help texts they share. Each program adds its own entries
-// and words.
+// deletions of backups and --check-rules), which options go with which
+// (--report, --json and --rules with a scan, --only with --restore;
+// --quiet, --help and --version with any), and the help texts they share.
+// Each program adds its own entries and words.
 #include "commandline/ArgumentReader.h"
 
 #include <optional>
