@@ -9,7 +9,7 @@
 # 1. --check-rules says what a catalogue holds (exit 0), or its errors by
 #    line (exit 2).
 # 2. --rules adds a made-up family: its file is found, the log names the
-#    catalogue, --clean removes it.
+#    catalogue, --clean removes it and --restore puts it back.
 # 3. A catalogue others may change, or in a folder others may change, is
 #    refused (exit 2) and nothing is scanned or removed.
 # 4. The Rules folder beside the backups hands its catalogues to every scan.
@@ -48,7 +48,7 @@ grep -q '^C:\\Admin\\bad.rules:2: unknown family nobody' "$WORK/check-bad.err" |
     fail "no line for the bad catalogue: $(cat "$WORK/check-bad.err")"
 [[ ! -s $WORK/check-bad.out ]] || fail "a bad catalogue printed a summary"
 
-step "--rules adds a made-up family that the scan finds and the clean removes"
+step "--rules adds a made-up family that the scan finds, the clean removes, the restore puts back"
 plant
 run_quorvex scan 1 --scan --rules 'C:\Admin\site.rules' >/dev/null
 tr -d '\r' <"$WORK/scan.out" >"$WORK/scan.txt"
@@ -58,6 +58,8 @@ grep -qx 'Clicky file:C:\\Program Files\\Clicky\\clickyhook.dll' "$WORK/scan.txt
     fail "the made-up family's file was not found"
 run_quorvex clean 1 --clean --rules 'C:\Admin\site.rules' >/dev/null
 [[ ! -e $SPYWARE ]] || fail "the made-up family's file was not removed"
+run_quorvex restore 0 --restore >/dev/null
+[[ $(cat "$SPYWARE") == 'MZ clicky' ]] || fail "the made-up family's file was not put back"
 
 step "a catalogue others may change, or in a folder they may change, is refused"
 for spoil in file folder; do

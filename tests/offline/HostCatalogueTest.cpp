@@ -58,7 +58,7 @@ TEST_F(HostCatalogue, CheckRulesSaysWhatItHoldsOrWhatIsWrong) {
         << bad.Err;
 }
 
-TEST_F(HostCatalogue, TheScanFindsTheAddedFamilyOnTheDriveAndTheLogNamesTheCatalogue) {
+TEST_F(HostCatalogue, TheAddedFamilyIsFoundRemovedAndPutBackAndTheLogNamesTheCatalogue) {
     OfflineRun scan = RunQuorvexOffline({"--scan", "--rules", catalogue.string(), drive});
     EXPECT_EQ(scan.ExitCode, 1) << scan.Err;
     EXPECT_NE(scan.Out.find("\r\n\r\nRules added: Site rules version 2027.1\r\n\r\nScanning "
@@ -68,6 +68,14 @@ TEST_F(HostCatalogue, TheScanFindsTheAddedFamilyOnTheDriveAndTheLogNamesTheCatal
     EXPECT_NE(scan.Out.find("Clicky file:C:\\Program Files\\Clicky\\clickyhook.dll\r\n"),
               std::string::npos)
         << scan.Out;
+
+    const std::string spyware = drive + "/Program Files/Clicky/clickyhook.dll";
+    OfflineRun clean = RunQuorvexOffline({"--clean", "--rules", catalogue.string(), drive});
+    EXPECT_EQ(clean.ExitCode, 1) << clean.Err;
+    EXPECT_FALSE(fs::exists(spyware)) << "removed";
+    OfflineRun restore = RunQuorvexOffline({"--restore", drive});
+    EXPECT_EQ(restore.ExitCode, 0) << restore.Err;
+    EXPECT_EQ(FileBytes(spyware), "MZ") << "put back";
 }
 
 TEST_F(HostCatalogue, ACatalogueSomeoneButRootMayChangeIsRefusedAndNothingIsScanned) {
