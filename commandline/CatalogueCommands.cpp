@@ -8,12 +8,6 @@ namespace quorvex {
 
 namespace {
 
-constexpr RuleKind EveryKind[] = {
-    RuleKind::Process,       RuleKind::Key,       RuleKind::SubKey,      RuleKind::Value,
-    RuleKind::DefaultText,   RuleKind::UserId,    RuleKind::ClassModule, RuleKind::SharedDll,
-    RuleKind::WindowsFolder, RuleKind::KnownFile, RuleKind::CacheFolder,
-};
-
 std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
     return std::to_string(count) + " " + std::string(count == 1 ? one : many);
 }
@@ -26,7 +20,7 @@ std::string Summary(const CombinedCatalogue& rules, const std::string& path) {
     const std::size_t families = combined.Families.size() - builtin.Families.size();
     std::map<std::size_t, std::map<RuleKind, std::size_t>> counts; // by family, by kind
     for (std::size_t i = builtin.Families.size(); i < combined.Families.size(); ++i)
-        counts[i];
+        counts[i]; // a new family is listed even without rules
     for (std::size_t i = builtin.Rules.size(); i < combined.Rules.size(); ++i)
         ++counts[combined.Rules[i].Family][combined.Rules[i].Kind];
     const AddedCatalogue& added = rules.Added().back();
@@ -41,12 +35,10 @@ std::string Summary(const CombinedCatalogue& rules, const std::string& path) {
         if (kinds.empty())
             text += " no rules";
         const char* separator = " ";
-        for (RuleKind kind : EveryKind)
-            if (auto found = kinds.find(kind); found != kinds.end()) {
-                text += separator + std::string(RuleKindWord(kind)) + " " +
-                        std::to_string(found->second);
-                separator = ", ";
-            }
+        for (const auto& [kind, count] : kinds) { // in the kinds' order
+            text += separator + std::string(RuleKindWord(kind)) + " " + std::to_string(count);
+            separator = ", ";
+        }
         text += "\r\n";
     }
     return text;
