@@ -56,13 +56,14 @@ std::optional<int> RefuseLinkedOutputs(const SharedOptions& options, const Progr
 // report and the JSON (with the exit code) are written when asked, and a
 // file not written is a failure, said with the link on its way where one
 // stopped it.
-int ScanAndEnd(const SharedOptions& options, HeadlessProgram& program, Console& console) {
+int ScanAndEnd(const SharedOptions& options, const ScanRules& rules, HeadlessProgram& program,
+               Console& console) {
     ClockServices& clock = program.System();
     HeadlessConsole output(console, options.Quiet, options.JsonFile,
                            [&clock] { return clock.TickCount(); });
     const UtcTime started = clock.CurrentUtcTime();
     const bool clean = options.Action == RunAction::Clean;
-    const FinishedScan scan = program.Scan(options, output, clean);
+    const FinishedScan scan = program.Scan(options, rules, output, clean);
     output.ClearStatus();
     for (const std::string& warning : scan.Warnings)
         output.Error(warning + "\r\n");
@@ -91,6 +92,22 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
                Console& console) {
     if (std::optional<int> refused = RefuseLinkedOutputs(options, voice, program, console))
         return *refused;
+    // A catalogue is checked before anything is made ready: it needs no
+    // installation.
+    if (options.Action == RunAction::CheckRules)
+        return CheckRulesTo(options.CheckRulesFile,
+                            program.ReadCatalogueFile(options.CheckRulesFile, false),
+                            voice.RefusalPrefix, console);
+    // Every catalogue read before anything is opened for the scan: one not
+    // used stops the run with nothing changed.
+    CombinedCatalogue catalogues;
+    if (options.Action == RunAction::Scan || options.Action == RunAction::Clean) {
+        std::vector<FoundCatalogue> found = program.HandedOutCatalogues(console);
+        for (const std::string& path : options.RulesFiles)
+            found.push_back({path, program.ReadCatalogueFile(path, true)});
+        if (!AddCatalogues(catalogues, found, voice.RefusalPrefix, console))
+            return ExitFailure;
+    }
     if (std::optional<int> stopped = program.Prepare(options, console))
         return *stopped;
     SystemServices& system = program.System();
@@ -111,9 +128,10 @@ int RunCommand(const SharedOptions& options, const ProgramVoice& voice, Headless
         return DeleteBackupsOlderThanTo(options.OlderThanDays, system, console);
     case RunAction::Scan:
     case RunAction::Clean:
+    case RunAction::CheckRules: // answered above: it needs nothing made ready
         break;
     }
-    return ScanAndEnd(options, program, console);
+    return ScanAndEnd(options, ScanRules(catalogues), program, console);
 }
 
 } // namespace

@@ -2,18 +2,19 @@
 // A run without a window, in one order for both programs so that they
 // behave alike: a bad usage said with the usage; --help and --version
 // answered; the files the run is to write checked; what the command needs
-// made ready; the scan (and the removal) or the backup command; and the
-// end: the exit code, the report file and the JSON. A failure inside the
-// program is said on standard error. The same outcome gives the same exit
-// code from both. Each program gives its words (ProgramVoice) and its
-// steps (HeadlessProgram).
+// made ready; the scan (and the removal) with the catalogues added, the
+// check of a catalogue or the backup command; and the end: the exit code, the report file and the
+// JSON. A failure inside the program is said on standard error. The same outcome gives the same
+// exit code from both. Each program gives its words (ProgramVoice) and its steps (HeadlessProgram).
 #include "commandline/BackupCommands.h"
+#include "commandline/CatalogueCommands.h"
 #include "commandline/Console.h"
 #include "commandline/HeadlessConsole.h"
 #include "commandline/JsonReport.h"
 #include "commandline/SharedOptions.h"
 #include "engine/core/ProgramState.h"
 #include "engine/core/SystemServices.h"
+#include "engine/scan/ScanRules.h"
 
 #include <functional>
 #include <optional>
@@ -66,10 +67,16 @@ class HeadlessProgram {
                                                     Console&) {
         return asked;
     }
-    // The scan, with clean the removal of every finding after it; the log
-    // and the removal's messages through output.
-    virtual FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output,
-                              bool clean) = 0;
+    // A catalogue file named by --rules or --check-rules; forUse: the scan
+    // is to apply it, so one that others may change is refused.
+    virtual CatalogueFile ReadCatalogueFile(const std::string& path, bool forUse) = 0;
+    // The catalogues the machine hands every scan, before those of --rules;
+    // a place it could not look in said on console.
+    virtual std::vector<FoundCatalogue> HandedOutCatalogues(Console& console) = 0;
+    // The scan applying rules, with clean the removal of every finding after
+    // it; the log and the removal's messages through output.
+    virtual FinishedScan Scan(const SharedOptions& options, const ScanRules& rules,
+                              HeadlessConsole& output, bool clean) = 0;
     // Writes the report or the JSON's bytes: done, or why not.
     virtual ChangeResult WriteReport(const std::string& path, std::string_view text) = 0;
     virtual ChangeResult WriteJson(const std::string& path, std::string_view bytes) = 0;
@@ -83,9 +90,9 @@ int BadUsage(const ProgramVoice& voice, const std::string& error,
 // The run of options read and checked (CheckActionAndOptions); the exit
 // code: 0 nothing found; 1 found (with --clean: and all removed); 2 the
 // removal stopped before anything went, as the backup could not be kept
-// safely, a file was not written, an output lies behind a folder link, or
-// another failure (said on standard error); 3 found, and something is still
-// there. The backup commands give their own (BackupCommands).
+// safely, a file was not written, an output lies behind a folder link, a
+// catalogue is not used, or another failure (said on standard error); 3 found, and something is
+// still there. The backup commands give their own (BackupCommands).
 int RunWithoutWindow(const ProgramVoice& voice, const SharedOptions& options,
                      HeadlessProgram& program, Console& console);
 

@@ -20,6 +20,7 @@ constexpr ActionName Actions[] = {
     {RunAction::ListBackups, "--list-backups"},
     {RunAction::DeleteBackup, "--delete-backup"},
     {RunAction::DeleteOldBackups, "--delete-backups-older-than"},
+    {RunAction::CheckRules, "--check-rules"},
 };
 
 // The options that go with some actions only; --quiet, --help and --version
@@ -38,6 +39,9 @@ const OptionRule Rules[] = {
      [](const SharedOptions& o) { return o.JsonFile.has_value(); },
      {RunAction::Scan, RunAction::Clean}},
     {"--only", [](const SharedOptions& o) { return !o.OnlyItems.empty(); }, {RunAction::Restore}},
+    {"--rules",
+     [](const SharedOptions& o) { return !o.RulesFiles.empty(); },
+     {RunAction::Scan, RunAction::Clean}},
 };
 
 std::string_view NameOf(RunAction action) {
@@ -120,6 +124,14 @@ std::vector<ArgumentOption> SharedOptionTable(SharedOptions& options, RestoreFol
                               named(RunAction::DeleteOldBackups);
                               options.OlderThanText = days;
                           }),
+        Option::WithValue(
+            "--rules", "--rules needs a catalogue file",
+            [&options](const std::string& file) { options.RulesFiles.push_back(file); }),
+        Option::WithValue("--check-rules", "--check-rules needs a catalogue file",
+                          [&options, named](const std::string& file) {
+                              named(RunAction::CheckRules);
+                              options.CheckRulesFile = file;
+                          }),
     };
 }
 
@@ -177,6 +189,14 @@ std::string OutputOptionsHelp(std::string_view statusShownOn) {
 std::string InformationOptionsHelp() {
     return "  --help          show this text\r\n"
            "  --version       show the program's version\r\n";
+}
+
+std::string RulesOptionsHelp() {
+    return "  --rules FILE    also apply the detection rules of the catalogue FILE (give\r\n"
+           "                  --rules for each one); see docs/rules.md\r\n"
+           "  --check-rules FILE\r\n"
+           "                  read the catalogue FILE, say what it holds or what is wrong\r\n"
+           "                  with it (exit 0 or 2), and change nothing\r\n";
 }
 
 std::string ExitCodesHelp(const ExitCodeWords& words) {

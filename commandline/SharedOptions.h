@@ -1,10 +1,10 @@
 #pragma once
 // The command line both programs take alike, read and explained in one
-// place: the actions (--scan, --clean, --restore, --list-backups and the
-// deletions of backups), which options go with which (--report and --json
-// with a scan, --only with --restore; --quiet, --help and --version with
-// any), and the help texts they share. Each program adds its own entries
-// and words.
+// place: the actions (--scan, --clean, --restore, --list-backups, the
+// deletions of backups and --check-rules), which options go with which
+// (--report, --json and --rules with a scan, --only with --restore;
+// --quiet, --help and --version with any), and the help texts they share.
+// Each program adds its own entries and words.
 #include "commandline/ArgumentReader.h"
 
 #include <optional>
@@ -16,7 +16,15 @@ namespace quorvex {
 
 // What a run without a window does: one action, named once. --clean scans
 // first, so --scan beside it asks for nothing more.
-enum class RunAction { Scan, Clean, Restore, ListBackups, DeleteBackup, DeleteOldBackups };
+enum class RunAction {
+    Scan,
+    Clean,
+    Restore,
+    ListBackups,
+    DeleteBackup,
+    DeleteOldBackups,
+    CheckRules
+};
 
 struct SharedOptions {
     bool Help = false;
@@ -30,6 +38,8 @@ struct SharedOptions {
     std::string DeleteFolder;            // --delete-backup
     int OlderThanDays = 0;               // --delete-backups-older-than
     std::string OlderThanText;           // as given, read by CheckActionAndOptions
+    std::vector<std::string> RulesFiles; // --rules, once for each catalogue: with a scan
+    std::string CheckRulesFile;          // --check-rules
     // The actions named, in order, as the table reads them.
     std::vector<RunAction> ActionsNamed;
 };
@@ -58,6 +68,8 @@ std::string BackupOptionsHelp(std::string_view backupWord);
 // "console" or "terminal"), and --help and --version.
 std::string OutputOptionsHelp(std::string_view statusShownOn);
 std::string InformationOptionsHelp();
+// Their lines for --rules and --check-rules.
+std::string RulesOptionsHelp();
 
 // The exit codes as the usage text explains them, the same codes in both
 // programs: a first line alike, then each program's own failures and what

@@ -71,7 +71,14 @@ struct CatalogueReading {
     std::vector<std::string> Errors;
 };
 
-// fileName only names the catalogue in the errors.
-CatalogueReading ReadCatalogue(std::string_view text, std::string_view fileName);
+// fileName only names the catalogue in the errors. A catalogue read to be
+// added to another (addedTo) may name that one's families and must not
+// repeat its rule ids, nor define one of its families otherwise; what it
+// reads holds the other's families, then its own, and its own rules only.
+CatalogueReading ReadCatalogue(std::string_view text, std::string_view fileName,
+                               const Catalogue* addedTo = nullptr);
+
+// A kind as a catalogue writes it ("process", "cache-folder").
+std::string_view RuleKindWord(RuleKind kind);
 
 } // namespace quorvex

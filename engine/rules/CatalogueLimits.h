@@ -12,7 +12,8 @@ inline constexpr std::size_t MaxLineBytes = 4096;
 inline constexpr std::size_t MaxIdBytes = 64;
 inline constexpr std::size_t MaxNameBytes = 255; // a file or key name
 inline constexpr std::size_t MaxKeyPathBytes = 1024;
-inline constexpr std::size_t MaxTextBytes = 1024; // texts, labels, log lines
-inline constexpr std::size_t MaxErrors = 100;     // then reading stops
+inline constexpr std::size_t MaxTextBytes = 1024;       // texts, labels, log lines
+inline constexpr std::size_t MaxErrors = 100;           // then reading stops
+inline constexpr std::size_t MaxFileBytes = 256u << 20; // a catalogue file, read whole
 
 } // namespace quorvex

@@ -283,7 +283,17 @@ std::optional<RegRoot> RootOf(std::string_view text, std::string& recorded) {
 
 class Reader {
   public:
-    explicit Reader(std::string_view fileName) : fileName_(fileName) {}
+    Reader(std::string_view fileName, const Catalogue* addedTo)
+        : fileName_(fileName), addedTo_(addedTo) {
+        if (addedTo == nullptr)
+            return;
+        reading_.Read.Families = addedTo->Families;
+        for (std::size_t i = 0; i < addedTo->Families.size(); ++i)
+            families_.emplace(addedTo->Families[i].Id, static_cast<std::uint8_t>(i));
+        givenIds_.reserve(addedTo->Rules.size());
+        for (const Rule& rule : addedTo->Rules)
+            givenIds_.insert(rule.Id);
+    }
 
     CatalogueReading Read(std::string_view text) {
         std::size_t number = 0;
@@ -374,11 +384,26 @@ class Reader {
             return Fail(number,
                         "field name longer than " + std::to_string(MaxNameBytes) + " bytes");
         std::vector<RuleFamily>& families = reading_.Read.Families;
+        const std::string& name = *st.Values[FName];
+        const std::size_t given = addedTo_ ? addedTo_->Families.size() : 0;
+        if (auto known = families_.find(std::string(st.Id)); known != families_.end()) {
+            if (known->second >= given)
+                return Fail(number, "duplicate family " + std::string(st.Id));
+            // The same family again says nothing new; another name would
+            // make one family two.
+            if (families[known->second].Name != name)
+                return Fail(number, "family " + std::string(st.Id) + " is already named " +
+                                        families[known->second].Name);
+            return;
+        }
+        for (std::size_t i = 0; i < given; ++i)
+            if (families[i].Name == name)
+                return Fail(number,
+                            "family name " + name + " is already the family " + families[i].Id);
         if (families.size() == MaxFamilies)
             return Fail(number, "more than " + std::to_string(MaxFamilies) + " families");
-        if (!families_.emplace(st.Id, static_cast<std::uint8_t>(families.size())).second)
-            return Fail(number, "duplicate family " + std::string(st.Id));
-        families.push_back({std::string(st.Id), *st.Values[FName]});
+        families_.emplace(st.Id, static_cast<std::uint8_t>(families.size()));
+        families.push_back({std::string(st.Id), name});
     }
 
     void ReadRule(std::size_t number, Statement& st) {
@@ -405,6 +430,8 @@ class Reader {
             return Fail(number, *bad);
         if (std::optional<std::string> reason = ProtectedPlaceReason(rule))
             return Fail(number, "refused: " + *reason);
+        if (givenIds_.contains(rule.Id))
+            return Fail(number, "duplicate id " + rule.Id + " (a rule of a catalogue read before)");
         if (!ids_.insert(rule.Id).second)
             return Fail(number, "duplicate id " + rule.Id);
         reading_.Read.Rules.push_back(std::move(rule));
@@ -491,8 +518,10 @@ class Reader {
     }
 
     std::string_view fileName_;
+    const Catalogue* addedTo_;
     CatalogueReading reading_;
     std::unordered_set<std::string> ids_;
+    std::unordered_set<std::string> givenIds_;               // addedTo's
     std::unordered_map<std::string, std::uint8_t> families_; // by id, into Families
     bool headerSeen_ = false;
     bool stopped_ = false;
@@ -500,8 +529,16 @@ class Reader {
 
 } // namespace
 
-CatalogueReading ReadCatalogue(std::string_view text, std::string_view fileName) {
-    return Reader(fileName).Read(text);
+CatalogueReading ReadCatalogue(std::string_view text, std::string_view fileName,
+                               const Catalogue* addedTo) {
+    return Reader(fileName, addedTo).Read(text);
+}
+
+std::string_view RuleKindWord(RuleKind kind) {
+    for (const KindFields& known : Kinds)
+        if (known.Kind == kind)
+            return known.Word;
+    return {};
 }
 
 } // namespace quorvex

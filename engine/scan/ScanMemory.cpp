@@ -2,6 +2,7 @@
 
 #include "engine/scan/ProcessEntryHolder.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,8 @@ int HitsOf(const FamilyCounts& hits, std::string_view family) {
     return found == hits.end() ? 0 : found->second;
 }
 
+constexpr std::string_view BuiltinNames[] = {"Aureate", "TimeSink", "CometCursor", "Cydoor"};
+
 void LogTotals(ScanContext& ctx, int processes, const FamilyCounts& hits) {
     const int aureate = HitsOf(hits, "Aureate");
     const int timeSink = HitsOf(hits, "TimeSink");
@@ -35,6 +38,12 @@ void LogTotals(ScanContext& ctx, int processes, const FamilyCounts& hits) {
     ctx.LogLine(StylePlain, "Conducent/TimeSink modules found:" + std::to_string(timeSink));
     ctx.LogLine(StylePlain, "CometCursor modules found:" + std::to_string(cometCursor));
     ctx.LogLine(StylePlain, "Cydoor modules found:" + std::to_string(cydoor));
+    // An added catalogue's own families, counted after the four.
+    for (const RuleFamily& family : ctx.Rules.Source().Families)
+        if (std::find(std::begin(BuiltinNames), std::end(BuiltinNames), family.Name) ==
+            std::end(BuiltinNames))
+            ctx.LogLine(StylePlain, family.Name + " modules found:" +
+                                        std::to_string(HitsOf(hits, family.Name)));
     if (aureate + timeSink > 0)
         ctx.LogLine(StylePlain, "");
     // The Aureate warning has no blank before "Active"; the others have one.
@@ -70,6 +79,11 @@ void ScanMemory(ScanContext& ctx) {
     ctx.LogLine(StylePlain, "Started scan on " + date + " at " + time);
     ctx.LogLine(StylePlain, "");
     report.LogTextSize(8);
+    if (!ctx.Rules.Added().empty()) {
+        for (const AddedCatalogue& added : ctx.Rules.Added())
+            ctx.LogLine(StylePlain, "Rules added: " + added.Name + " version " + added.Version);
+        ctx.LogLine(StylePlain, "");
+    }
 
     ctx.LogLine(StyleHeading, "Scanning Memory");
     ctx.LogLine(StyleHeading, "===============");

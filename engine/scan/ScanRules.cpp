@@ -80,6 +80,10 @@ ScanRules::ScanRules(const Catalogue& catalogue) : catalogue_(catalogue) {
     }
 }
 
+ScanRules::ScanRules(const CombinedCatalogue& rules) : ScanRules(rules.Rules()) {
+    added_ = rules.Added();
+}
+
 const std::string& ScanRules::FamilyName(const Rule& rule) const {
     return catalogue_.Families[rule.Family].Name;
 }

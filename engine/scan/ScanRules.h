@@ -5,6 +5,7 @@
 #include "engine/core/SystemServices.h"
 #include "engine/rules/Catalogue.h"
 #include "engine/rules/CatalogueLimits.h"
+#include "engine/rules/CombinedCatalogue.h"
 
 #include <array>
 #include <cstdint>
@@ -45,10 +46,14 @@ using KnownFileRows = std::vector<std::uint32_t>;
 class ScanRules {
   public:
     explicit ScanRules(const Catalogue& catalogue);
+    // The combined rules, which must not change while this lives.
+    explicit ScanRules(const CombinedCatalogue& rules);
     ScanRules(const ScanRules&) = delete;
     ScanRules& operator=(const ScanRules&) = delete;
 
     const Catalogue& Source() const { return catalogue_; }
+    // The catalogues added to the built-in one, which the log names.
+    const std::vector<AddedCatalogue>& Added() const { return added_; }
     const std::string& FamilyName(const Rule& rule) const;
 
     // The first process rule naming the executable's file name.
@@ -71,6 +76,7 @@ class ScanRules {
     void AddRowsNamed(std::string_view name, KnownFileRows& rows) const;
 
     const Catalogue& catalogue_;
+    std::vector<AddedCatalogue> added_;
     AsciiCaseMap<const Rule*> processes_;
     std::vector<const Rule*> registryOrder_;
     std::vector<const Rule*> classModules_;

@@ -2,6 +2,7 @@
 
 #include "commandline/HeadlessRun.h"
 #include "engine/core/BackupLocation.h"
+#include "platform/offline/HostCatalogueFile.h"
 #include "platform/offline/HostOutputFile.h"
 #include "platform/offline/OfflineSystemServices.h"
 #include "programs/quorvex-offline/OfflineScan.h"
@@ -138,8 +139,15 @@ class MountedInstallation : public HeadlessProgram {
         return folder;
     }
 
-    FinishedScan Scan(const SharedOptions& options, HeadlessConsole& output, bool clean) override {
-        OfflineScanResult result = ScanInstallation(*installation_, output, clean);
+    // Catalogues come from this machine, never from the drive scanned.
+    CatalogueFile ReadCatalogueFile(const std::string& path, bool forUse) override {
+        return ReadHostCatalogue(path, forUse);
+    }
+    std::vector<FoundCatalogue> HandedOutCatalogues(Console&) override { return {}; }
+
+    FinishedScan Scan(const SharedOptions& options, const ScanRules& rules, HeadlessConsole& output,
+                      bool clean) override {
+        OfflineScanResult result = ScanInstallation(*installation_, rules, output, clean);
         FinishedScan scan{std::move(result.State), std::move(result.Report), std::nullopt, {}};
         for (const std::string& warning : result.Warnings)
             scan.Warnings.push_back(WarningLine(warning));
@@ -176,6 +184,11 @@ ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>&
         return {std::nullopt, *error};
     if (line.Help || line.Version)
         return {line, {}};
+    if (line.Action == RunAction::CheckRules)
+        return folders.empty()
+                   ? ParsedOfflineCommandLine{line, {}}
+                   : ParsedOfflineCommandLine{
+                         std::nullopt, "--check-rules takes no Windows folder: " + folders.front()};
     if (folders.empty())
         return {std::nullopt, "the Windows folder is missing"};
     const bool restore = line.Action == RunAction::Restore;
@@ -189,11 +202,12 @@ ParsedOfflineCommandLine ParseOfflineCommandLine(const std::vector<std::string>&
 
 std::string OfflineUsageText() {
     return "Usage: quorvex-offline --scan | --clean [--report FILE] [--json FILE] [--quiet]\r\n"
-           "                       WINDOWS_ROOT\r\n"
+           "                       [--rules FILE]... WINDOWS_ROOT\r\n"
            "       quorvex-offline --restore [BACKUP] [--only ITEM]... WINDOWS_ROOT\r\n"
            "       quorvex-offline --list-backups WINDOWS_ROOT\r\n"
            "       quorvex-offline --delete-backup BACKUP WINDOWS_ROOT\r\n"
            "       quorvex-offline --delete-backups-older-than DAYS WINDOWS_ROOT\r\n"
+           "       quorvex-offline --check-rules FILE\r\n"
            "       quorvex-offline --help | --version\r\n"
            "\r\n"
            "Scans and cleans a Windows installation that is not running, from its\r\n"
@@ -213,10 +227,12 @@ std::string OfflineUsageText() {
            OutputOptionsHelp("terminal") +
            "  --restore [BACKUP]  put a backup back (the newest without BACKUP: its\r\n"
            "                  folder or its name); nothing that exists is overwritten\r\n" +
-           BackupOptionsHelp("BACKUP") + InformationOptionsHelp() + "\r\n" +
+           BackupOptionsHelp("BACKUP") + RulesOptionsHelp() + InformationOptionsHelp() + "\r\n" +
            ExitCodesHelp({"bad usage, an installation that cannot be read or must not be "
                           "changed, or another failure (explained on standard error)",
-                          "", 74});
+                          "", 74}) +
+           "A catalogue is read from this machine, never from the drive: it and every\r\n"
+           "folder on its way must belong to root and be writable by root alone.\r\n";
 }
 
 int RunOffline(const OfflineCommandLine& line, Console& console) {

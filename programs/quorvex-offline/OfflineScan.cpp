@@ -45,13 +45,13 @@ std::string ProfilePartLine(const Profile& profile) {
     return "User profile " + profile.Name + " (" + profile.Folder + ")";
 }
 
-OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& console,
-                                   bool removeAll) {
+OfflineScanResult ScanInstallation(Installation& installation, const ScanRules& rules,
+                                   HeadlessConsole& console, bool removeAll) {
     OfflineSystemServices system(installation);
     OfflineScanResult result;
     ProgramState& state = result.State;
     ConsoleReporter report(console, state);
-    ScanContext ctx{state, system, system, system, system, report};
+    ScanContext ctx{state, system, system, system, system, report, rules};
 
     // The machine's part of the registry, then each profile's hives; the
     // boot drive is scanned with the machine's part in view. The user id is

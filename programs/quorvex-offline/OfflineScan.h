@@ -4,6 +4,7 @@
 // once for each user profile, then the summary; and the removal after it.
 #include "commandline/HeadlessConsole.h"
 #include "engine/core/ProgramState.h"
+#include "engine/scan/ScanRules.h"
 #include "platform/offline/Installation.h"
 
 #include <cstddef>
@@ -28,8 +29,8 @@ struct OfflineScanResult {
 // place, with its reason) as errors. With removeAll, every finding is
 // removed after the summary, as quorvex.exe --clean removes them (saved in a
 // backup on the drive first), and the log ends with the removal's result.
-OfflineScanResult ScanInstallation(Installation& installation, HeadlessConsole& console,
-                                   bool removeAll = false);
+OfflineScanResult ScanInstallation(Installation& installation, const ScanRules& rules,
+                                   HeadlessConsole& console, bool removeAll = false);
 
 // The line under a registry stage's heading that says whose part it covers.
 std::string MachinePartLine();

@@ -3,6 +3,7 @@
 #include "commandline/ConsoleReporter.h"
 #include "commandline/HeadlessRun.h"
 #include "commandline/QuorvexTexts.h"
+#include "engine/removal/CatalogueTrust.h"
 #include "engine/removal/DirectRemoval.h"
 #include "engine/scan/ScanSequence.h"
 
@@ -24,9 +25,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "Usage: quorvex.exe [--scan] [--clean] [--report FILE] [--json FILE] [--quiet]\r\n"
-           "                   [--help] [--version]\r\n"
+           "                   [--rules FILE]... [--help] [--version]\r\n"
            "       quorvex.exe --restore [FOLDER] [--only ITEM]... | --list-backups\r\n"
            "       quorvex.exe --delete-backup FOLDER | --delete-backups-older-than DAYS\r\n"
+           "       quorvex.exe --check-rules FILE\r\n"
            "\r\n"
            "Without arguments Quorvex opens its window.\r\n"
            "\r\n"
@@ -40,11 +42,12 @@ std::string UsageText() {
            OutputOptionsHelp("console") +
            "  --restore [FOLDER]  put a backup back (the newest one without FOLDER);\r\n"
            "                  nothing that exists is overwritten\r\n" +
-           BackupOptionsHelp("FOLDER") + InformationOptionsHelp() + "\r\n" +
+           BackupOptionsHelp("FOLDER") + RulesOptionsHelp() + InformationOptionsHelp() + "\r\n" +
            ExitCodesHelp({"bad usage or a failure of the program",
                           " (restart Windows and run Quorvex again)", 79}) +
            "Backups live where only SYSTEM and the Administrators may change them: a\r\n"
-           "backup folder that others could change is neither written nor restored (exit 2).\r\n";
+           "backup folder that others could change is neither written nor restored (exit 2).\r\n"
+           "So must a catalogue and every folder on its way, or it is not used (exit 2).\r\n";
 }
 
 namespace {
@@ -62,11 +65,22 @@ class RunningWindows : public HeadlessProgram {
     std::optional<int> Prepare(const SharedOptions&, Console&) override { return std::nullopt; }
     SystemServices& System() override { return system_; }
 
-    FinishedScan Scan(const SharedOptions&, HeadlessConsole& output, bool clean) override {
+    CatalogueFile ReadCatalogueFile(const std::string& path, bool forUse) override {
+        return quorvex::ReadCatalogueFile(system_, path, forUse);
+    }
+    std::vector<FoundCatalogue> HandedOutCatalogues(Console& console) override {
+        RulesFolderReading rules = ReadRulesFolder(system_);
+        if (!rules.Unreachable.empty())
+            console.Err(rules.Unreachable + "\r\n");
+        return std::move(rules.Catalogues);
+    }
+
+    FinishedScan Scan(const SharedOptions&, const ScanRules& rules, HeadlessConsole& output,
+                      bool clean) override {
         FinishedScan scan;
         // The removal's message lists every item still in place, with its reason.
         ConsoleReporter report(output, scan.State);
-        ScanContext context{scan.State, system_, system_, system_, system_, report};
+        ScanContext context{scan.State, system_, system_, system_, system_, report, rules};
         ScanSystem(context, {RegistryPart{}});
         if (clean && scan.State.FindingCount > 0) {
             RemovalContext removal{

@@ -158,16 +158,20 @@ TEST(CommandLine, UsageMistakesAreNamed) {
     } cases[] = {
         {{"--scan"}, "the Windows folder is missing"},
         {{"/mnt/win"},
-         "--scan, --clean, --restore, --list-backups, --delete-backup or "
-         "--delete-backups-older-than is missing"},
+         "--scan, --clean, --restore, --list-backups, --delete-backup, "
+         "--delete-backups-older-than or --check-rules is missing"},
         {{"--scan", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
         {{"--restore", "/backup", "/mnt/a", "/mnt/b"}, "one Windows folder only: /mnt/b"},
         {{"--scan", "--restore", "/mnt/a"},
-         "one of --scan, --clean, --restore, --list-backups, --delete-backup and "
-         "--delete-backups-older-than only"},
+         "one of --scan, --clean, --restore, --list-backups, --delete-backup, "
+         "--delete-backups-older-than and --check-rules only"},
         {{"--scan", "/mnt/a", "--report"}, "--report needs a file name"},
         {{"--restore", "--report", "r.txt", "/mnt/a"}, "--report goes with --scan or --clean"},
         {{"--list-backups", "/backup", "/mnt/a"}, "one Windows folder only: /mnt/a"},
+        {{"--check-rules", "site.rules", "/mnt/a"},
+         "--check-rules takes no Windows folder: /mnt/a"},
+        {{"--check-rules"}, "--check-rules needs a catalogue file"},
+        {{"--restore", "--rules", "site.rules", "/mnt/a"}, "--rules goes with --scan or --clean"},
     };
     for (const Case& c : cases) {
         std::string command = "quorvex-offline";

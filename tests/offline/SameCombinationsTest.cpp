@@ -24,6 +24,8 @@ struct Reading {
     std::vector<std::string> Only;
     std::string DeleteFolder;
     int OlderThanDays = 0;
+    std::vector<std::string> Rules;
+    std::string CheckRules;
 
     bool operator==(const Reading&) const = default;
 };
@@ -53,7 +55,9 @@ Reading ReadingOf(const std::optional<SharedOptions>& line, const std::string& e
             line->RestoreFolder,
             line->OnlyItems,
             line->DeleteFolder,
-            line->OlderThanDays};
+            line->OlderThanDays,
+            line->RulesFiles,
+            line->CheckRulesFile};
 }
 
 Reading QuorvexExe(const Args& args) {
@@ -61,10 +65,13 @@ Reading QuorvexExe(const Args& args) {
     return ReadingOf(parsed.Line, parsed.Error);
 }
 
+// A catalogue is checked without a Windows folder.
 Reading QuorvexOffline(Args args) {
-    args.push_back("/mnt/win");
+    const bool checksRules = std::find(args.begin(), args.end(), "--check-rules") != args.end();
+    if (!checksRules)
+        args.push_back("/mnt/win");
     ParsedOfflineCommandLine parsed = ParseOfflineCommandLine(args);
-    if (parsed.Line && !parsed.Line->Help && !parsed.Line->Version) {
+    if (parsed.Line && !parsed.Line->Help && !parsed.Line->Version && !checksRules) {
         EXPECT_EQ(parsed.Line->WindowsRoot, "/mnt/win");
     }
     return ReadingOf(parsed.Line, parsed.Error);
@@ -84,10 +91,11 @@ struct Option {
 
 TEST(BothCommandLines, TakeEveryActionWithTheSameOptions) {
     using enum RunAction;
-    const std::vector<RunAction> every{Scan,        Clean,        Restore,
-                                       ListBackups, DeleteBackup, DeleteOldBackups};
-    const std::string oneAction = "one of --scan, --clean, --restore, --list-backups, "
-                                  "--delete-backup and --delete-backups-older-than only";
+    const std::vector<RunAction> every{
+        Scan, Clean, Restore, ListBackups, DeleteBackup, DeleteOldBackups, CheckRules};
+    const std::string oneAction =
+        "one of --scan, --clean, --restore, --list-backups, --delete-backup, "
+        "--delete-backups-older-than and --check-rules only";
     const Action actions[] = {
         {{"--scan"}, Scan},
         {{"--clean"}, Clean},
@@ -96,12 +104,14 @@ TEST(BothCommandLines, TakeEveryActionWithTheSameOptions) {
         {{"--list-backups"}, ListBackups},
         {{"--delete-backup", "B"}, DeleteBackup},
         {{"--delete-backups-older-than", "30"}, DeleteOldBackups},
+        {{"--check-rules", "c.rules"}, CheckRules},
     };
     const Option options[] = {
         {{"--report", "r.txt"}, {Scan, Clean}, "--report goes with --scan or --clean"},
         {{"--json", "f.json"}, {Scan, Clean}, "--json goes with --scan or --clean"},
         {{"--json", "-"}, {Scan, Clean}, "--json goes with --scan or --clean"},
         {{"--only", "C:\\x.dll"}, {Restore}, "--only goes with --restore"},
+        {{"--rules", "a.rules"}, {Scan, Clean}, "--rules goes with --scan or --clean"},
         {{"--quiet"}, every, ""},
         {{"--help"}, every, ""},
         {{"--version"}, every, ""},
@@ -129,6 +139,10 @@ TEST(BothCommandLines, TakeEveryActionWithTheSameOptions) {
                     expected.Json = option.Given[1];
                 if (option.Given[0] == "--only")
                     expected.Only = {option.Given[1]};
+                if (option.Given[0] == "--rules")
+                    expected.Rules = {option.Given[1]};
+                if (action.Chosen == CheckRules)
+                    expected.CheckRules = action.Named[1];
                 if (action.Chosen == Restore && action.Named.size() == 2)
                     expected.RestoreFolder = action.Named[1];
                 if (action.Chosen == DeleteBackup)
@@ -169,8 +183,8 @@ TEST(BothCommandLines, DifferOnlyInTheActionTakenWhenNoneIsNamed) {
     scan.Quiet = true;
     EXPECT_EQ(QuorvexExe({"--quiet"}), scan);
     EXPECT_EQ(QuorvexOffline({"--quiet"}).Error,
-              "--scan, --clean, --restore, --list-backups, --delete-backup or "
-              "--delete-backups-older-than is missing");
+              "--scan, --clean, --restore, --list-backups, --delete-backup, "
+              "--delete-backups-older-than or --check-rules is missing");
 }
 
 // An option right after --restore is that option, not the backup's folder.

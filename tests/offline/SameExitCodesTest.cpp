@@ -119,12 +119,13 @@ TEST(BothPrograms, GiveTheSameExitCodeForTheSameOutcome) {
         {"a report that cannot be written", {1}, {"--scan", "--report", unwritable}, 2},
         {"a report behind a folder link", {1}, {"--clean", "--report", behindALink}, 2},
         {"an unknown option", {}, {"--scan", "--fast"}, 2},
+        {"a catalogue that cannot be read", {1}, {"--clean", "--rules", unwritable}, 2},
         {"a scan and a restore",
          {},
          {"--scan", "--restore"},
          2,
-         ": one of --scan, --clean, --restore, --list-backups, --delete-backup and "
-         "--delete-backups-older-than only\r\n"},
+         ": one of --scan, --clean, --restore, --list-backups, --delete-backup, "
+         "--delete-backups-older-than and --check-rules only\r\n"},
         {"a restore and a JSON file",
          {},
          {"--restore", "--json", "f.json"},
@@ -134,8 +135,8 @@ TEST(BothPrograms, GiveTheSameExitCodeForTheSameOutcome) {
          {},
          {"--restore", "--list-backups"},
          2,
-         ": one of --scan, --clean, --restore, --list-backups, --delete-backup and "
-         "--delete-backups-older-than only\r\n"},
+         ": one of --scan, --clean, --restore, --list-backups, --delete-backup, "
+         "--delete-backups-older-than and --check-rules only\r\n"},
         {"no backup to restore", {}, {"--restore"}, 2},
         {"no backup to delete", {}, {"--delete-backup", "2026-12-13 19.30.05"}, 2},
         {"no backup old enough to delete", {}, {"--delete-backups-older-than", "30"}, 0},

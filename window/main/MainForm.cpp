@@ -1,5 +1,6 @@
 #include "window/main/MainForm.h"
 
+#include "engine/removal/CatalogueTrust.h"
 #include "engine/scan/ScanSequence.h"
 #include "window/controls/ScaleToScreen.h"
 #include "window/main/DeleteBackupAsked.h"
@@ -79,16 +80,34 @@ bool MainForm::OnCloseAsked() {
     return true;
 }
 
-ScanContext MainForm::MakeScanContext() {
-    return ScanContext{State, System, System, System, System, Reporter};
+ScanContext MainForm::MakeScanContext(const ScanRules& rules) {
+    return ScanContext{State, System, System, System, System, Reporter, rules};
+}
+
+CombinedCatalogue MainForm::HandedOutRules() {
+    CombinedCatalogue rules;
+    const RulesFolderReading folder = ReadRulesFolder(System);
+    if (!folder.Unreachable.empty())
+        Desktop.ShowErrorMessage(folder.Unreachable);
+    for (const FoundCatalogue& catalogue : folder.Catalogues) {
+        std::string said;
+        for (const std::string& line : rules.AddFile(catalogue.Path, catalogue.File))
+            said += (said.empty() ? "" : "\r\n") + line;
+        if (!said.empty())
+            Desktop.ShowErrorMessage(said);
+    }
+    return rules;
 }
 
 void MainForm::OnScanClicked() {
+    // A catalogue not used is said first; the scan runs with the rest.
+    const CombinedCatalogue catalogues = HandedOutRules();
+    const ScanRules rules(catalogues);
     WizardPages.SetActivePageIndex(PageScanLog);
     SaveReportButton.Hide();
     Repaint();
 
-    ScanContext ctx = MakeScanContext();
+    ScanContext ctx = MakeScanContext(rules);
     ScanSystem(ctx, {RegistryPart{}});
 }
 

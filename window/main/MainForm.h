@@ -70,7 +70,10 @@ class MainForm : public ui::Form {
     void SaveSettings();
     void SetDefaultSettings();
 
-    ScanContext MakeScanContext();
+    ScanContext MakeScanContext(const ScanRules& rules);
+    // The built-in rules with the Rules folder's catalogues; each one not
+    // used in an error box.
+    CombinedCatalogue HandedOutRules();
 
     ProgramState& State;
     SystemServices& System;

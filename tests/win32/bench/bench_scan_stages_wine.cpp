@@ -36,7 +36,7 @@ int main() {
     state.SystemDir = system.SystemDirectory();
     state.WindowsDir = system.WindowsDirectory();
     state.ResetFindings();
-    ScanContext ctx = form.MakeScanContext();
+    ScanContext ctx = form.MakeScanContext(BuiltinScanRules());
 
     const double memory = Timed([&] { ScanMemory(ctx); });
     const int afterMemory = state.FindingCount;

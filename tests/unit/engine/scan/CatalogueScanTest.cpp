@@ -2,6 +2,7 @@
 // finds its traces, logs them with the catalogue's texts and records them
 // in the catalogue's family, each with the id of the rule that found it.
 #include "engine/rules/Catalogue.h"
+#include "engine/rules/CombinedCatalogue.h"
 #include "engine/scan/BootDrive.h"
 #include "engine/scan/ScanMemory.h"
 #include "engine/scan/ScanRegistry.h"
@@ -9,6 +10,8 @@
 #include "fakes/RecordingReporter.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -123,6 +126,34 @@ TEST_F(CatalogueScan, TheBootDriveStageFindsTheFamilysFilesAndFolders) {
                               "Clicky|c.cache|3||C:\\Documents and Settings\\Ann\\ClickyAds|",
                               "Clicky|c.file|0||C:\\Program Files\\Clicky\\CLICKYHOOK.DLL|",
                           }));
+}
+
+// Added to the built-in rules, the catalogue's family is found beside the
+// four, the log's header names the catalogue and the totals count it.
+TEST(CombinedCatalogueScan, FindsTheAddedFamilyBesideTheBuiltInOnesAndNamesTheCatalogue) {
+    CombinedCatalogue combined;
+    ASSERT_EQ(combined.Add(MadeUpRules, "site.rules"), std::vector<std::string>{});
+    const ScanRules rules(combined);
+    fakes::FakeSystem sys;
+    ProgramState state;
+    state.ResetFindings();
+    fakes::RecordingReporter report;
+    ScanContext ctx{state, sys, sys, sys, sys, report, rules};
+    sys.AddProcess("C:\\Program Files\\Clicky\\clickyagent.exe");
+    sys.AddProcess("C:\\WINDOWS\\tsadbot.exe");
+    ScanMemory(ctx);
+    const std::vector<std::string> lines = fakes::StyledLines(report);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[1], "<0>@10");
+    EXPECT_EQ(lines[2], "<0>Rules added: Site rules version 3");
+    EXPECT_EQ(lines[3], "<0>");
+    EXPECT_EQ(lines[4], "<2>Scanning Memory");
+    for (const char* line : {"<0>Conducent/TimeSink modules found:1", "<0>Clicky modules found:1",
+                             "<3>C:\\Program Files\\Clicky\\clickyagent.exe"})
+        EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
+    ASSERT_EQ(state.FindingCount, 2);
+    EXPECT_EQ(state.Findings[1].Family, "Clicky");
+    EXPECT_EQ(state.Findings[2].Family, "TimeSink");
 }
 
 } // namespace
