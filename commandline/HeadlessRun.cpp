@@ -80,7 +80,7 @@ int ScanAndEnd(const SharedOptions& options, const ScanRules& rules, HeadlessPro
         const RunFacts facts{clock.ComputerName(), started, clock.CurrentUtcTime(), code, clean};
         const ScannedInstallation* installation = scan.Installation ? &*scan.Installation : nullptr;
         told(*options.JsonFile,
-             output.WriteJson(FindingsJson(scan.State, facts, installation),
+             output.WriteJson(FindingsJson(scan.State, facts, rules, installation),
                               [&program](const std::string& path, std::string_view bytes) {
                                   return program.WriteJson(path, bytes);
                               }));

@@ -3,7 +3,6 @@
 #include "commandline/Version.h"
 #include "engine/core/Text.h"
 #include "engine/core/Utf16.h"
-#include "engine/rules/BuiltinCatalogue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -65,11 +64,20 @@ Json FindingJson(const Finding& entry, const FindingOutcome* outcome,
     return finding;
 }
 
-// What the scan looked for.
-Json CatalogueJson(const Catalogue& catalogue) {
-    return {{"name", catalogue.Name},
-            {"version", catalogue.Version},
-            {"rules", catalogue.Rules.size()}};
+// What the scan looked for: the built-in catalogue's name and version, every
+// rule applied, and the catalogues added to it.
+Json CatalogueJson(const ScanRules& rules) {
+    const Catalogue& catalogue = rules.Source();
+    Json json{{"name", catalogue.Name},
+              {"version", catalogue.Version},
+              {"rules", catalogue.Rules.size()}};
+    if (!rules.Added().empty()) {
+        Json added = Json::array();
+        for (const AddedCatalogue& each : rules.Added())
+            added.push_back({{"name", each.Name}, {"version", each.Version}});
+        json["added"] = std::move(added);
+    }
+    return json;
 }
 
 } // namespace
@@ -81,7 +89,7 @@ std::string Iso8601(const UtcTime& t) {
     return text;
 }
 
-std::string FindingsJson(const ProgramState& state, const RunFacts& run,
+std::string FindingsJson(const ProgramState& state, const RunFacts& run, const ScanRules& rules,
                          const ScannedInstallation* installation) {
     const RemovalReport& removal = state.LastRemoval;
     std::map<int, const FindingOutcome*> outcomes;
@@ -108,7 +116,7 @@ std::string FindingsJson(const ProgramState& state, const RunFacts& run,
         {"finished", Iso8601(run.Finished)},
         {"exitCode", run.ExitCode},
         {"clean", run.Clean},
-        {"catalogue", CatalogueJson(BuiltinCatalogue())},
+        {"catalogue", CatalogueJson(rules)},
     };
     if (installation)
         document["installation"] = {{"windowsVersion", installation->WindowsVersion},

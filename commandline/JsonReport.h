@@ -3,6 +3,7 @@
 // that collect them from many machines. Its form is docs/findings.schema.json.
 #include "engine/core/ProgramState.h"
 #include "engine/core/SystemServices.h"
+#include "engine/scan/ScanRules.h"
 
 #include <map>
 #include <string>
@@ -31,11 +32,13 @@ struct ScannedInstallation {
     std::map<int, FindingProfile> Profiles; // by finding number
 };
 
-// UTF-8, indented, ending in a line break; it names the built-in catalogue
-// of rules and each finding's rule. A name's unpaired surrogate
+// UTF-8, indented, ending in a line break; it names the rules the scan
+// applied (the built-in catalogue, with the rules of any added one, each of
+// those named) and each finding's rule. A name's unpaired surrogate
 // shows as "\uD800"; other text that is not valid UTF-8 shows U+FFFD where
 // the bad bytes were.
 std::string FindingsJson(const ProgramState& state, const RunFacts& run,
+                         const ScanRules& rules = BuiltinScanRules(),
                          const ScannedInstallation* installation = nullptr);
 
 // "2026-12-13T18:30:05Z"

@@ -59,11 +59,13 @@ CatalogueFile ReadHeld(HeldFolder& folder, const std::string& name, const std::s
 } // namespace
 
 CatalogueFile ReadCatalogueFile(FileServices& files, const std::string& path, bool forUse) {
-    std::string folder = ExtractFileDir(path);
-    if (folder.empty())
-        folder = ".";
-    else if (folder.size() == 2 && folder[1] == ':')
-        folder += '\\'; // the drive's root, not its working folder
+    const std::string dir = ExtractFileDir(path);
+    // "C:" is the drive's root, not its working folder. (Built as one
+    // expression: assigning "." afterwards meets a false -Wrestrict of
+    // MinGW g++ 12.)
+    const std::string folder = dir.empty()                        ? std::string(".")
+                               : dir.size() == 2 && dir[1] == ':' ? dir + '\\'
+                                                                  : dir;
     const std::string user = files.RunningUserSid();
     HeldFolderResult held = files.HoldFolder(folder);
     if (std::string refusal = FolderRefusal(held, path, user, forUse); !refusal.empty())

@@ -9,7 +9,8 @@
 # 1. --check-rules says what a catalogue holds (exit 0), or its errors by
 #    line (exit 2).
 # 2. --rules adds a made-up family: its file is found, the log names the
-#    catalogue, --clean removes it and --restore puts it back.
+#    catalogue, --clean removes it (the JSON and the backup naming its
+#    rule) and --restore puts it back.
 # 3. A catalogue others may change, or in a folder others may change, is
 #    refused (exit 2) and nothing is scanned or removed.
 # 4. The Rules folder beside the backups hands its catalogues to every scan.
@@ -56,8 +57,17 @@ grep -qx 'Rules added: Site rules version 2027.1' "$WORK/scan.txt" ||
     fail "the log does not name the catalogue"
 grep -qx 'Clicky file:C:\\Program Files\\Clicky\\clickyhook.dll' "$WORK/scan.txt" ||
     fail "the made-up family's file was not found"
-run_quorvex clean 1 --clean --rules 'C:\Admin\site.rules' >/dev/null
+run_quorvex clean 1 --clean --rules 'C:\Admin\site.rules' --json 'C:\clean.json' >/dev/null
 [[ ! -e $SPYWARE ]] || fail "the made-up family's file was not removed"
+/usr/bin/jsonschema -i "$DRIVE_C/clean.json" "$E2E_DIR/../../docs/findings.schema.json" ||
+    fail "the JSON does not match its schema"
+jq -e '.catalogue.added == [{"name": "Site rules", "version": "2027.1"}]
+       and any(.findings[]; .family == "Clicky" and .rule == "clicky.module"
+               and .outcome == "removed")' "$DRIVE_C/clean.json" >/dev/null ||
+    fail "the JSON does not name the catalogue and the rule: $(cat "$DRIVE_C/clean.json")"
+manifests=("$DRIVE_C"/ProgramData/Quorvex/Backup/*/manifest.txt)
+tr -d '\r' <"${manifests[-1]}" | grep -q $'\tClicky\tclicky.module$' ||
+    fail "the backup does not list the item with its family and rule: $(cat "${manifests[-1]}")"
 run_quorvex restore 0 --restore >/dev/null
 [[ $(cat "$SPYWARE") == 'MZ clicky' ]] || fail "the made-up family's file was not put back"
 

@@ -47,5 +47,5 @@ int main() {
         "WORKSTATION-7", {2026, 12, 13, 18, 30, 5}, {2026, 12, 13, 18, 31, 0}, 3, true};
     const ScannedInstallation installation{
         "Windows 10 Pro 10.0.19045", "/mnt/win", {{11, {"Owner", "S-1-5-21-1-2-3-1003"}}}};
-    std::fputs(FindingsJson(state, run, &installation).c_str(), stdout);
+    std::fputs(FindingsJson(state, run, BuiltinScanRules(), &installation).c_str(), stdout);
 }

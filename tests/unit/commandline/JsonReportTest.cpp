@@ -80,6 +80,24 @@ TEST_F(JsonReportTest, NamesTheBuiltInCatalogueWithItsRuleCount) {
               Json({{"name", "Quorvex built-in"}, {"version", "1"}, {"rules", ruleLines}}));
 }
 
+// With an administrator's catalogue the rule count is of every rule the
+// scan applied, and the added catalogue is named.
+TEST_F(JsonReportTest, NamesTheAddedCataloguesAndCountsTheirRules) {
+    CombinedCatalogue combined;
+    ASSERT_EQ(combined.Add("catalogue name=\"Site rules\" version=3\n"
+                           "family clicky name=Clicky\n"
+                           "file site.clicky family=clicky name=clicky.dll label=\"Clicky:\"\n",
+                           "site.rules"),
+              std::vector<std::string>{});
+    const ScanRules rules(combined);
+    const Json doc = Json::parse(FindingsJson(state, run, rules));
+    EXPECT_EQ(doc["catalogue"],
+              Json({{"name", "Quorvex built-in"},
+                    {"version", "1"},
+                    {"rules", BuiltinCatalogue().Rules.size() + 1},
+                    {"added", Json::array({{{"name", "Site rules"}, {"version", "3"}}})}}));
+}
+
 TEST_F(JsonReportTest, NoFindingsIsAnEmptyList) {
     run.ExitCode = 0;
     EXPECT_EQ(Document()["findings"], Json::array());
@@ -172,7 +190,7 @@ TEST_F(JsonReportTest, AnInstallationScannedOfflineIsNamedAndSoIsEachFindingsPro
         "Windows 10 Pro 10.0.19045",
         "/mnt/win",
         {{2, {"alice", "S-1-5-21-7-1003"}}, {3, {"bob", "S-1-5-21-7-1004"}}}};
-    const Json doc = Json::parse(FindingsJson(state, run, &installation));
+    const Json doc = Json::parse(FindingsJson(state, run, BuiltinScanRules(), &installation));
     EXPECT_EQ(
         doc["installation"],
         Json::parse(R"({"windowsVersion": "Windows 10 Pro 10.0.19045", "root": "/mnt/win"})"));
