@@ -9,10 +9,11 @@
 namespace quorvex {
 
 std::size_t AsciiCaseHash::operator()(std::string_view text) const {
-    std::size_t hash = 14695981039346656037ull;
+    // FNV-1a in 64 bits, whatever the width of size_t (the i686 build's is 32).
+    std::uint64_t hash = 14695981039346656037ull;
     for (char c : text)
         hash = (hash ^ static_cast<unsigned char>(UpperAscii(c))) * 1099511628211ull;
-    return hash;
+    return static_cast<std::size_t>(hash);
 }
 
 bool AsciiCaseEqual::operator()(std::string_view a, std::string_view b) const {
