@@ -500,7 +500,7 @@ TEST_F(BackupSecurity, ABackupWithoutItsManifestIsDeletedWhole) {
 TEST_F(BackupSecurity, OnlyABackupInTheRootIsDeleted) {
     RemoveAll();
     const std::string backup = FirstBackup;
-    sys.Files.AddFolder(std::string(Root) + "\notes").Descriptor = Private;
+    sys.Files.AddFolder(std::string(Root) + "\\notes").Descriptor = Private;
     for (const std::string& asked :
          {std::string("C:\\WINDOWS"), std::string(Root), backup + "\\items",
           std::string(Root) + "\\notes", std::string("C:\\ProgramData\\Quorvex")}) {
