@@ -43,13 +43,6 @@ std::optional<std::string_view> SelectRoot(Registry& registry, std::string_view 
     return RootKeyName(*root);
 }
 
-std::string FolderName(const LocalTime& t) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%04d-%02d-%02d %02d.%02d.%02d", t.Year, t.Month, t.Day,
-                  t.Hour, t.Minute, t.Second);
-    return name;
-}
-
 std::string JoinKey(std::string_view parent, std::string_view name) {
     return parent.empty() ? std::string(name) : std::string(parent) + "\\" + std::string(name);
 }
@@ -184,13 +177,20 @@ std::vector<std::string_view> SplitTabs(std::string_view line) {
 
 } // namespace
 
+std::string MomentText(const LocalTime& t) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d.%02d.%02d", t.Year, t.Month, t.Day,
+                  t.Hour, t.Minute, t.Second);
+    return text;
+}
+
 ChangeResult Backup::Open() {
     if (stopped_)
         return *stopped_;
     if (!folder_.empty())
         return ChangeResult::Done();
     std::string root = BackupRoot(system_);
-    std::string base = root + "\\" + FolderName(clock_.CurrentLocalTime());
+    std::string base = root + "\\" + MomentText(clock_.CurrentLocalTime());
     // Two removals in one second get folders of their own.
     std::string folder = base;
     for (int n = 2; system_.DirectoryExists(folder) || system_.FileExists(folder); ++n)

@@ -40,6 +40,10 @@ struct BackupEntry {
     std::string Rule = {};
 };
 
+// A moment as backups name it, "2026-12-13 19.31.05": a backup folder's
+// name, and the record of a put back.
+std::string MomentText(const LocalTime& time);
+
 constexpr std::string_view ManifestName = "manifest.txt";
 constexpr std::string_view RegistryFileName = "registry.reg";
 constexpr std::string_view ItemsFolderName = "items";

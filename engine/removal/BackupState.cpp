@@ -3,8 +3,6 @@
 #include "engine/removal/BackupDeletion.h"
 #include "engine/removal/BackupTrust.h"
 
-#include <cstdio>
-
 namespace quorvex {
 
 namespace {
@@ -13,13 +11,6 @@ namespace {
 constexpr std::size_t MaxRecordBytes = 64;
 
 } // namespace
-
-std::string PutBackRecord(const LocalTime& now) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d.%02d.%02d", now.Year, now.Month, now.Day,
-                  now.Hour, now.Minute, now.Second);
-    return text;
-}
 
 std::string PutBackMoment(HeldFolder& backup, std::string_view runningUserSid) {
     if (!TrustProblem(backup.Way().back().Security, runningUserSid).empty())

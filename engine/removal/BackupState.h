@@ -11,10 +11,9 @@
 
 namespace quorvex {
 
+// Its text is the put back's MomentText.
 constexpr std::string_view PutBackRecordName = "put back.txt";
 
-// The record's text for a put back at now: "2026-12-13 19.45.10".
-std::string PutBackRecord(const LocalTime& now);
 // The moment the backup's record gives, as it gives it; empty when there is
 // none, or one that someone else could have written.
 std::string PutBackMoment(HeldFolder& backup, std::string_view runningUserSid);

@@ -504,7 +504,7 @@ RestoreResult RestoreBackup(RegistryServices& registries, FileServices& files, C
     // The backups list tells when it was put back. Replaced whole while the
     // backup is still held: a kill leaves the old record or the new one.
     files.ReplaceWholeFile(folder + "\\" + std::string(PutBackRecordName),
-                           PutBackRecord(clock.CurrentLocalTime()));
+                           MomentText(clock.CurrentLocalTime()));
     return result;
 }
 
