@@ -11,11 +11,13 @@
 #    as no longer deleted at restart. The prefix restarts: the file stays,
 #    with the backup's bytes.
 # 2. Removed again, the prefix restarts: the file is gone. Put back after
-#    the restart: it comes back from the backup with its bytes, and nothing
-#    is named as no longer deleted at restart, as nothing was to be.
+#    the restart through the window, as a user who restarted would do it
+#    (Configuration, Backups..., Put back...): it comes back from the backup
+#    with its bytes, and nothing is named as no longer deleted at restart,
+#    as nothing was to be.
 # shellcheck source=lib/e2e.bash
 source "$(dirname "$0")/lib/e2e.bash"
-e2e_init "$@"
+e2e_window_init "$@"
 
 # In a private folder, so a restart deletion is asked for (restart_deletion.sh).
 HELD='C:\Private\tsadbot.exe'
@@ -67,12 +69,22 @@ COPY=$(stored_copy "$HELD" | tail -n 1)
 cp "$COPY" "$WORK/copy"
 restart_prefix
 [[ ! -e $(host "$HELD") ]] || fail "$HELD is still there after the restart"
-run_quorvex restore-after 0 --restore >/dev/null
-tr -d '\r' <"$WORK/restore-after.out" >"$WORK/restore-after.txt"
-grep -qE '^Restored from .*: 1 of 1 item put back, 0 already in place, 0 skipped\.$' \
-    "$WORK/restore-after.txt" || fail "unexpected result: $(cat "$WORK/restore-after.txt")"
-! grep -q 'deleted at restart' "$WORK/restore-after.err" ||
-    fail "named as no longer deleted at restart after the restart: $(cat "$WORK/restore-after.err")"
+"$WINE" "$QUORVEX_EXE" >"$WORK/window.out" 2>&1 &
+quorvex_pid=$!
+drive wait "Configuration"
+drive click "Configuration"
+drive click "Backups..."
+drive click "Put back..."
+drive answer "Quorvex 3.3" yes 'C:\restore-question.txt'
+drive result 'C:\restore-after.txt'
+kill "$quorvex_pid" 2>/dev/null || true
+wait "$quorvex_pid" 2>/dev/null || true
+tr -d '\r' <"$DRIVE_C/restore-after.txt" >"$WORK/restore-after.txt"
+head -n 1 "$WORK/restore-after.txt" |
+    grep -qE '^Restored from .*: 1 of 1 item put back, 0 already in place, 0 skipped\.$' ||
+    fail "unexpected result: $(cat "$WORK/restore-after.txt")"
+! grep -q 'deleted at restart' "$WORK/restore-after.txt" ||
+    fail "named as no longer deleted at restart after the restart: $(cat "$WORK/restore-after.txt")"
 [[ ! -e $COPY ]] || fail "the copy is still in the backup after it was put back"
 check_file "$WORK/copy"
 echo "OK"
