@@ -2,6 +2,7 @@
 // An administrator's catalogue as large as the walk should bear: made-up
 // known files and cache folders of every length and first letter, so the
 // walk's quick filter lets most entries of a drive through to the lookup.
+#include "bench/BootDriveTiming.h"
 #include "engine/rules/CombinedCatalogue.h"
 
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include <vector>
 
 namespace quorvex::bench {
+
+inline constexpr int GeneratedFiles = 10000;
+inline constexpr int GeneratedCacheFolders = 1000;
+inline constexpr int GeneratedPlanted = 4; // of each
 
 struct GeneratedCatalogue {
     std::string Text;
@@ -38,24 +43,24 @@ class NameMaker {
     std::uint64_t state_ = 38;
 };
 
-inline GeneratedCatalogue GenerateCatalogue(int files, int cacheFolders, int planted) {
+inline GeneratedCatalogue GenerateCatalogue() {
     GeneratedCatalogue made;
     made.Text = "catalogue name=\"Bench site rules\" version=1\n"
                 "family benchware name=Benchware\n";
     NameMaker names;
-    for (int i = 0; i < files; ++i) {
+    for (int i = 0; i < GeneratedFiles; ++i) {
         const std::string name = names.Next(3) + ".dll";
         made.Text += "file bench.file" + std::to_string(i) + " family=benchware name=" + name +
                      " label=\"Benchware file:\"\n";
-        if (i < planted)
+        if (i < GeneratedPlanted)
             made.PlantedFiles.push_back(name);
     }
-    for (int i = 0; i < cacheFolders; ++i) {
+    for (int i = 0; i < GeneratedCacheFolders; ++i) {
         const std::string name = names.Next(4);
         made.Text += "cache-folder bench.cache" + std::to_string(i) +
                      " family=benchware name=" + name +
                      " label=\"Benchware cache folder detected:\"\n";
-        if (i < planted)
+        if (i < GeneratedPlanted)
             made.PlantedCacheFolders.push_back(name);
     }
     return made;
@@ -68,6 +73,17 @@ inline bool AddGenerated(CombinedCatalogue& rules, const GeneratedCatalogue& mad
     for (const std::string& error : errors)
         std::printf("%s\n", error.c_str());
     return errors.empty();
+}
+
+// The stage against the bare walk with the built-in rules, then with the
+// generated catalogue added.
+inline void CompareWithBothCatalogues(SystemServices& system, const ScanRules& withGenerated,
+                                      int rounds) {
+    std::printf("built-in catalogue, %zu rules:\n", BuiltinScanRules().Source().Rules.size());
+    CompareStageWithBareWalk(system, rounds);
+    std::printf("with %d known files and %d cache folders added, %zu rules:\n", GeneratedFiles,
+                GeneratedCacheFolders, withGenerated.Source().Rules.size());
+    CompareStageWithBareWalk(system, rounds, withGenerated);
 }
 
 } // namespace quorvex::bench

@@ -1,7 +1,6 @@
 // Times the boot-drive stage against a bare walk of the same fake drive,
 // with the built-in catalogue, then with a large administrator's catalogue
 // added. Prints figures only; run by hand.
-#include "bench/BootDriveTiming.h"
 #include "bench/GeneratedCatalogue.h"
 #include "fakes/FakeSystem.h"
 
@@ -38,7 +37,7 @@ static void BuildTree(fakes::FakeSystem& sys, const bench::GeneratedCatalogue& g
 }
 
 int main() {
-    const bench::GeneratedCatalogue generated = bench::GenerateCatalogue(10000, 1000, 4);
+    const bench::GeneratedCatalogue generated = bench::GenerateCatalogue();
     CombinedCatalogue combined;
     if (!bench::AddGenerated(combined, generated))
         return 1;
@@ -49,9 +48,5 @@ int main() {
     BuildTree(sys, generated);
     std::printf("fake drive built in %.2f s\n", bench::SecondsSince(start));
 
-    std::printf("built-in catalogue, %zu rules:\n", BuiltinScanRules().Source().Rules.size());
-    bench::CompareStageWithBareWalk(sys, 5);
-    std::printf("with 10,000 known files and 1,000 cache folders added, %zu rules:\n",
-                withGenerated.Source().Rules.size());
-    bench::CompareStageWithBareWalk(sys, 5, withGenerated);
+    bench::CompareWithBothCatalogues(sys, withGenerated, 5);
 }
