@@ -29,13 +29,19 @@ std::uint64_t FirstByteBit(std::string_view name) {
 } // namespace
 
 void NameFilter::Add(std::string_view name) {
-    if (!name.empty() && name.size() < firstBytes_.size())
-        firstBytes_[name.size()] |= FirstByteBit(name);
+    if (name.empty() || name.size() >= firstBytes_.size())
+        return;
+    firstBytes_[name.size()] |= FirstByteBit(name);
+    const std::size_t bit = AsciiCaseHash{}(name) % HashBits;
+    hashBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
 }
 
 bool NameFilter::MayHold(std::string_view name) const {
-    return !name.empty() && name.size() < firstBytes_.size() &&
-           (firstBytes_[name.size()] & FirstByteBit(name)) != 0;
+    if (name.empty() || name.size() >= firstBytes_.size() ||
+        (firstBytes_[name.size()] & FirstByteBit(name)) == 0)
+        return false;
+    const std::size_t bit = AsciiCaseHash{}(name) % HashBits;
+    return (hashBits_[bit / 64] & (std::uint64_t{1} << (bit % 64))) != 0;
 }
 
 ScanRules::ScanRules(const Catalogue& catalogue) : catalogue_(catalogue) {

@@ -28,16 +28,20 @@ struct AsciiCaseEqual {
 template <typename T>
 using AsciiCaseMap = std::unordered_map<std::string, T, AsciiCaseHash, AsciiCaseEqual>;
 
-// Whether a name may be one of a set, by its length and its first letter:
-// the walk asks for every entry of the drive, and most fail here, before
-// a hash is made.
+// Whether a name may be one of a set, by its length and its first letter,
+// then by a bit of its hash: the walk asks for every entry of the drive,
+// and most fail here, before a hash table is searched. A large catalogue
+// has names of every length and letter, which only the hash tells apart.
 class NameFilter {
   public:
     void Add(std::string_view name);
     bool MayHold(std::string_view name) const;
 
   private:
+    static constexpr std::size_t HashBits = std::size_t{1} << 17; // few false hits at 10,000
+
     std::array<std::uint64_t, MaxNameBytes + 1> firstBytes_{}; // bit: upper-case byte % 64
+    std::vector<std::uint64_t> hashBits_ = std::vector<std::uint64_t>(HashBits / 64);
 };
 
 // Indexes into ScanRules::KnownFiles, ascending.

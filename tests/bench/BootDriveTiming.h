@@ -37,11 +37,13 @@ struct StageRun {
 };
 
 // The stage as the scan sequence runs it, with controls that have no window.
-inline void RunStage(SystemServices& system, StageRun& run) {
+inline void RunStage(SystemServices& system, StageRun& run,
+                     const ScanRules& rules = BuiltinScanRules()) {
     run.State.WindowsDir = system.WindowsDirectory();
     fakes::ScanPageControls page;
     fakes::FakeDesktop desktop;
-    ScanContext ctx{run.State, system, system, system, system, page.Reporter(run.State, desktop)};
+    ScanContext ctx{run.State, system, system, system, system, page.Reporter(run.State, desktop),
+                    rules};
     const auto start = std::chrono::steady_clock::now();
     ScanBootDrive(ctx);
     run.Seconds = SecondsSince(start);
@@ -49,13 +51,14 @@ inline void RunStage(SystemServices& system, StageRun& run) {
 
 // Rounds of stage then bare walk; prints each, the median of the rounds'
 // ratios and the ratio of the best times (the least disturbed by other load).
-inline void CompareStageWithBareWalk(SystemServices& system, int rounds) {
+inline void CompareStageWithBareWalk(SystemServices& system, int rounds,
+                                     const ScanRules& rules = BuiltinScanRules()) {
     const std::string drive = ExtractFileDrive(system.WindowsDirectory());
     std::vector<double> ratios;
     double bestStage = 1e300, bestBare = 1e300;
     for (int round = 1; round <= rounds; ++round) {
         StageRun stage;
-        RunStage(system, stage);
+        RunStage(system, stage, rules);
         const auto start = std::chrono::steady_clock::now();
         BareWalk(system, drive);
         const double bare = SecondsSince(start);

@@ -1,14 +1,16 @@
-// Times the boot-drive stage against a bare walk of the same fake drive.
-// Prints figures only; run by hand.
-#include "bench/BootDriveTiming.h"
+// Times the boot-drive stage against a bare walk of the same fake drive,
+// with the built-in catalogue, then with a large administrator's catalogue
+// added. Prints figures only; run by hand.
+#include "bench/GeneratedCatalogue.h"
 #include "fakes/FakeSystem.h"
 
 using namespace quorvex;
 
-// 20 x 20 x 50 = 20,000 folders below C:\tree, 5 files in each; a known file
-// and a cache folder in 80 of them.
-static void BuildTree(fakes::FakeSystem& sys) {
+// 20 x 20 x 50 = 20,000 folders below C:\tree, 5 files in each; a built-in
+// known file and cache folder in 80 of them, and a generated one in 80 others.
+static void BuildTree(fakes::FakeSystem& sys, const bench::GeneratedCatalogue& generated) {
     sys.Files.AddFolder("C:\\WINDOWS\\amc");
+    std::size_t plant = 0;
     for (int a = 0; a < 20; ++a)
         for (int b = 0; b < 20; ++b)
             for (int c = 0; c < 50; ++c) {
@@ -21,13 +23,30 @@ static void BuildTree(fakes::FakeSystem& sys) {
                     sys.Files.AddFile(folder + "\\tsad.dll");
                     sys.Files.AddFolder(folder + "\\Comet");
                 }
+                if (c == 13 && b % 5 == 2) {
+                    sys.Files.AddFile(
+                        folder + "\\" +
+                        generated.PlantedFiles[plant % generated.PlantedFiles.size()]);
+                    sys.Files.AddFolder(
+                        folder + "\\" +
+                        generated
+                            .PlantedCacheFolders[plant % generated.PlantedCacheFolders.size()]);
+                    ++plant;
+                }
             }
 }
 
 int main() {
+    const bench::GeneratedCatalogue generated = bench::GenerateCatalogue();
+    CombinedCatalogue combined;
+    if (!bench::AddGenerated(combined, generated))
+        return 1;
+    const ScanRules withGenerated(combined);
+
     fakes::FakeSystem sys;
     const auto start = std::chrono::steady_clock::now();
-    BuildTree(sys);
+    BuildTree(sys, generated);
     std::printf("fake drive built in %.2f s\n", bench::SecondsSince(start));
-    bench::CompareStageWithBareWalk(sys, 5);
+
+    bench::CompareWithBothCatalogues(sys, withGenerated, 5);
 }

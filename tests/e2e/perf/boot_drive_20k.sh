@@ -7,7 +7,8 @@
 #
 # The tree and the stage-against-walk rounds are bench_boot_drive_wine's
 # (C:\QuorvexBench: 20,000 folders, 100,000 files, a known file and a cache
-# folder in 80 of the folders).
+# folder in 80 of the folders, and in 80 others names of a generated catalogue
+# of 10,000 known files and 1,000 cache folders, timed with it added too).
 # shellcheck source=../lib/e2e.bash
 source "$(dirname "$0")/../lib/e2e.bash"
 e2e_init "$@"

@@ -1,10 +1,11 @@
 // Times the boot-drive stage against a bare walk of drive C: under Wine, with
 // a synthetic tree in the prefix: C:\QuorvexBench holds 20,000 folders and
-// 100,000 files, with a known file and a cache folder in 80 of the folders.
+// 100,000 files, with a known file and a cache folder in 80 of the folders,
+// and one of a generated catalogue, which a second round adds, in 80 others.
 // Prints figures only; run by hand:
 //   QUORVEX_WINEPREFIX=/tmp/some-prefix scripts/wine-run bench_boot_drive_wine.exe
 // (a kept prefix keeps the tree for the next run).
-#include "bench/BootDriveTiming.h"
+#include "bench/GeneratedCatalogue.h"
 #include "engine/scan/ScanRules.h"
 
 #include "win32/WineFiles.h"
@@ -54,6 +55,22 @@ bool MakeTree() {
     return made;
 }
 
+// Plants the generated names each run (the tree may be older than them).
+void PlantGenerated(const bench::GeneratedCatalogue& generated) {
+    std::size_t plant = 0;
+    for (int a = 0; a < 20; ++a)
+        for (int b = 2; b < 20; b += 5) {
+            const std::string folder =
+                TreeRoot + "\\a" + std::to_string(a) + "\\b" + std::to_string(b) + "\\folder 13\\";
+            winetree::MakeFile(folder +
+                               generated.PlantedFiles[plant % generated.PlantedFiles.size()]);
+            winetree::MakeFolder(
+                folder +
+                generated.PlantedCacheFolders[plant % generated.PlantedCacheFolders.size()]);
+            ++plant;
+        }
+}
+
 // What the examination would cost with thirty lookups by name per folder,
 // measured on a sample of the folders.
 void TimeLookupsByName(SystemServices& system, const StringList& folders) {
@@ -81,9 +98,16 @@ int main() {
     }
     std::printf("tree ready in %.1f s\n", bench::SecondsSince(start));
 
+    const bench::GeneratedCatalogue generated = bench::GenerateCatalogue();
+    CombinedCatalogue combined;
+    if (!bench::AddGenerated(combined, generated))
+        return 1;
+    const ScanRules withGenerated(combined);
+    PlantGenerated(generated);
+
     Win32SystemServices system;
     bench::BareWalk(system, ExtractFileDrive(system.WindowsDirectory())); // warm the caches
-    bench::CompareStageWithBareWalk(system, 5);
+    bench::CompareWithBothCatalogues(system, withGenerated, 5);
 
     bench::StageRun stage;
     bench::RunStage(system, stage);

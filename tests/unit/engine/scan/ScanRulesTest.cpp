@@ -35,6 +35,37 @@ TEST(ScanRules, KnownFilesPastThirtyTwoAreFoundByEitherNameInCatalogueOrder) {
     EXPECT_EQ(ready.MatchKnownFiles(none), KnownFileRows{});
 }
 
+// So many names that every length and first letter is taken: only the
+// hash tells them apart, and it must not tell letter cases apart.
+TEST(ScanRules, EveryNameOfALargeCatalogueIsFoundInAnyLetterCase) {
+    std::string rules;
+    for (int i = 0; i < 10000; ++i)
+        rules += "file f" + std::to_string(i) + " family=a name=Gen" + std::to_string(i) +
+                 ".Dll label=x\n";
+    for (int i = 0; i < 1000; ++i)
+        rules += "cache-folder c" + std::to_string(i) + " family=b name=GenCache" +
+                 std::to_string(i) + " label=y\n";
+    const Catalogue catalogue = Read(rules);
+    const ScanRules ready(catalogue);
+    for (int i = 0; i < 10000; ++i) {
+        const std::string n = std::to_string(i);
+        FindData byLong{"gEN" + n + ".dLL", "", 0};
+        ASSERT_EQ(ready.MatchKnownFiles(byLong), KnownFileRows{static_cast<std::uint32_t>(i)}) << n;
+        FindData byShort{"long name " + n, "GEN" + n + ".DLL", 0};
+        ASSERT_EQ(ready.MatchKnownFiles(byShort), KnownFileRows{static_cast<std::uint32_t>(i)})
+            << n;
+        FindData other{"Gen" + n + ".dlx", "", 0};
+        ASSERT_EQ(ready.MatchKnownFiles(other), KnownFileRows{}) << n;
+    }
+    for (int i = 0; i < 1000; ++i) {
+        const std::string n = std::to_string(i);
+        const Rule* rule = ready.CacheFolderNamed("gencache" + n);
+        ASSERT_NE(rule, nullptr) << n;
+        EXPECT_EQ(rule->Id, "c" + n);
+        EXPECT_EQ(ready.CacheFolderNamed("GenCachf" + n), nullptr) << n;
+    }
+}
+
 TEST(ScanRules, TheFirstRuleOfANameWinsLetterCaseAside) {
     const Catalogue catalogue = Read("process p1 family=a name=made.exe\n"
                                      "process p2 family=b name=MADE.EXE\n"
