@@ -140,7 +140,10 @@ struct SecurityReading {
 struct FileIdentity {
     std::uint64_t Volume = 0;
     std::uint64_t Index = 0;
-    bool operator==(const FileIdentity&) const = default;
+    bool Known = true; // false where it could not be read: then it is the same as nothing
+    bool operator==(const FileIdentity& other) const {
+        return Known && other.Known && Volume == other.Volume && Index == other.Index;
+    }
 };
 
 // A file inside a held folder: its security and its bytes, read through one

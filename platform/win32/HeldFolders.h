@@ -63,6 +63,10 @@ class HeldFolders {
 // share): without following a link, without sharing delete access.
 FileHandle OpenToHold(const std::wstring& folder);
 
+// The attributes of an open item, read through its handle alone;
+// INVALID_FILE_ATTRIBUTES when they cannot be.
+DWORD HandleAttributes(HANDLE item);
+
 // The attributes of an item open (with FILE_FLAG_OPEN_REPARSE_POINT) at
 // path, read through its handle; INVALID_FILE_ATTRIBUTES when they cannot.
 // read, when given, receives what the handle gave (the identity too).

@@ -1,6 +1,7 @@
 // Records added at the end of the backup's files.
 #include "platform/win32/ChangeFailure.h"
 #include "platform/win32/Handles.h"
+#include "platform/win32/HeldFolders.h"
 #include "platform/win32/LongPath.h"
 #include "platform/win32/Win32SystemServices.h"
 
@@ -14,10 +15,10 @@ ChangeResult Win32SystemServices::AppendToFile(std::string_view path, std::strin
     win32::FileHandle file(CreateFileW(
         win32::ToLongPath(path).c_str(), GENERIC_WRITE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ,
         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!file || !GetFileInformationByHandle(file.Get(), &info))
+    const DWORD attributes = file ? win32::HandleAttributes(file.Get()) : INVALID_FILE_ATTRIBUTES;
+    if (attributes == INVALID_FILE_ATTRIBUTES)
         return win32::LastFailure();
-    if (info.dwFileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
+    if (attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY))
         return ChangeResult::Failed(SurvivalReason::AccessDenied);
     LARGE_INTEGER end{};
     DWORD written = 0;

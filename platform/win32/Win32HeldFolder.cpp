@@ -43,7 +43,10 @@ bool GiveDescriptor(HANDLE item, std::string_view descriptor) {
            SetKernelObjectSecurity(item, dacl, buffer.data());
 }
 
-FileIdentity IdentityOf(const BY_HANDLE_FILE_INFORMATION& info) {
+FileIdentity IdentityOf(HANDLE item) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(item, &info))
+        return {0, 0, false};
     return {info.dwVolumeSerialNumber,
             (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
 }
@@ -97,8 +100,7 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         held.Failure = FailureOf(openError);
         return held;
     }
-    BY_HANDLE_FILE_INFORMATION read;
-    const DWORD attributes = CheckedAttributes(folder.Get(), longPath, &read);
+    const DWORD attributes = CheckedAttributes(folder.Get(), longPath);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         held.Failure = LastFailure();
         return held;
@@ -111,7 +113,7 @@ HeldFolderResult Win32HeldFolder::Add(FileHandle folder, std::wstring longPath,
         held.Failure = ChangeResult::Failed(SurvivalReason::Other);
         return held;
     }
-    way_.push_back({path, IdentityOf(read), {}});
+    way_.push_back({path, {}, {}});
     attributes_.push_back(attributes);
     handles_.push_back(std::make_shared<const FileHandle>(std::move(folder)));
     longPaths_.push_back(std::move(longPath));
@@ -130,8 +132,10 @@ HeldFolderResult Win32HeldFolder::Hold(std::string_view name) {
 }
 
 const std::vector<HeldFolder::Step>& Win32HeldFolder::Way() const {
-    for (; secured_ < way_.size(); ++secured_)
+    for (; secured_ < way_.size(); ++secured_) {
+        way_[secured_].Identity = IdentityOf(handles_[secured_]->Get());
         way_[secured_].Security = SecurityOf(handles_[secured_]->Get(), attributes_[secured_]);
+    }
     return way_;
 }
 
@@ -280,11 +284,11 @@ ChangeResult Win32HeldFolder::MoveTo(std::string_view name, HeldFolder& target,
 
 namespace {
 
-// Whether the open item lies in the folder of this identity by the path its
+// Whether the open item lies in this held folder by the path its
 // handle ends at. Measured, Wine 8: a host link to a file reads as a plain
 // file, and deleting it deletes what it leads to; its handle's final path
 // names that.
-bool EndsInFolder(HANDLE item, const FileIdentity& folder) {
+bool EndsInFolder(HANDLE item, HANDLE folder) {
     static const FinalPathNameCall finalPath = BindFinalPathNameByHandle();
     std::wstring path(32768, L'\0');
     const DWORD length = finalPath(item, path.data(), static_cast<DWORD>(path.size()), 0);
@@ -293,8 +297,7 @@ bool EndsInFolder(HANDLE item, const FileIdentity& folder) {
     path.resize(length);
     FileHandle parent(CreateFileW(ParentOf(path).c_str(), FILE_READ_ATTRIBUTES, ShareAll, nullptr,
                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info;
-    return parent && GetFileInformationByHandle(parent.Get(), &info) && IdentityOf(info) == folder;
+    return parent && IdentityOf(parent.Get()) == IdentityOf(folder);
 }
 
 } // namespace
@@ -309,7 +312,7 @@ ChangeResult Win32HeldFolder::Delete(std::string_view name) {
         !opened)
         return opened;
     if (RunningUnderWine() && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        !EndsInFolder(item.Get(), way_.back().Identity))
+        !EndsInFolder(item.Get(), Innermost()))
         return ChangeResult::Failed(SurvivalReason::LinkNotRemovable);
     // A read-only file cannot be marked for deletion.
     if (attributes & FILE_ATTRIBUTE_READONLY)

@@ -20,7 +20,8 @@ class Win32HeldFolder : public HeldFolder {
     // path in the long form ("\\?\C:\...").
     static HeldFolderResult Hold(std::wstring_view path);
 
-    // Each folder's security is read, through its held handle, when first asked.
+    // Each folder's identity and security are read, through its held handle,
+    // when first asked (measured, Wine 8: an identity costs 0.23 ms).
     const std::vector<Step>& Way() const override;
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;

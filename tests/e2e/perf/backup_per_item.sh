@@ -40,7 +40,7 @@ removal_and_restore() {
     clean=$(run_quorvex "clean-$kind$count" 1 --clean)
     start=$(run_quorvex "list-$kind$count" 0 --list-backups)
     restore=$(run_quorvex "restore-$kind$count" 0 --restore)
-    grep -q "$count put back" "$WORK/restore-$kind$count.out" ||
+    grep -q "$count of $count items put back" "$WORK/restore-$kind$count.out" ||
         fail "restore of $count $kind items: $(tr -d '\r' <"$WORK/restore-$kind$count.out")"
     local removal putback
     removal=$(less "$clean" "$scan")
