@@ -104,6 +104,12 @@ bool HeldFolders::HoldOne(const std::wstring& folder) {
     return true;
 }
 
+FileHandle MakeFolderToHold(HANDLE folder, std::wstring_view name) {
+    return OpenInFolder(
+        folder, name,
+        {HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, OpenForBackup | OpenFolderOnly, true});
+}
+
 FileHandle OpenToHold(const std::wstring& folder) {
     return FileHandle(CreateFileW(
         folder.c_str(), HoldingAccess, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

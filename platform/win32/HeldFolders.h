@@ -63,6 +63,10 @@ class HeldFolders {
 // share): without following a link, without sharing delete access.
 FileHandle OpenToHold(const std::wstring& folder);
 
+// A new folder made inside a held folder, opened as HeldFolders holds one;
+// being new, it needs no check. Sets the last error on failure.
+FileHandle MakeFolderToHold(HANDLE folder, std::wstring_view name);
+
 // The attributes of an open item, read through its handle alone;
 // INVALID_FILE_ATTRIBUTES when they cannot be.
 DWORD HandleAttributes(HANDLE item);

@@ -110,6 +110,16 @@ std::optional<std::string> Win32SystemServices::ReadBinaryFile(std::string_view 
 
 ChangeResult Win32SystemServices::CreateFolder(std::string_view path) {
     const std::wstring full = win32::ToLongPath(path);
+    // In a folder already held (each item's folder in a backup), made there
+    // and held at once: no name on the way is looked up again.
+    if (HANDLE parent = shared_ ? shared_->Chains.Find(win32::ParentOf(full)) : nullptr) {
+        if (win32::FileHandle made = win32::MakeFolderToHold(parent, win32::LeafOf(full))) {
+            shared_->Chains.Keep(full, std::move(made));
+            return ChangeResult::Done();
+        }
+        if (GetLastError() != ERROR_ALREADY_EXISTS && GetLastError() != ERROR_FILE_EXISTS)
+            return LastFailure();
+    }
     std::vector<std::wstring> missing;
     for (std::wstring folder = full;
          GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;) {
