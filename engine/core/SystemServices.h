@@ -209,6 +209,22 @@ class HeldFolder {
     virtual ChangeResult Delete(std::string_view name) = 0;
 };
 
+// A file that grows by records, open for them while this lives: nobody else
+// may write it meanwhile.
+class AppendingFile {
+  public:
+    virtual ~AppendingFile() = default;
+    // Adds the bytes at the end and flushes them. Stopped at any moment, the
+    // file holds what it held and perhaps the first part of the bytes, which
+    // its reader must recognise as cut short.
+    virtual ChangeResult Append(std::string_view bytes) = 0;
+};
+
+struct AppendingFileResult {
+    std::unique_ptr<AppendingFile> File;
+    ChangeResult Failure = ChangeResult::Done(); // why not opened
+};
+
 // The folders held on the way to each change, shared by the changes that
 // follow while this lives (one removal, one restore).
 class SharedFolderHolds {
@@ -298,11 +314,9 @@ class FileServices : public FileLookup {
     // path is replaced, never written through; a folder on the way that is
     // a link refuses the write (see LinkedFolderOnWay).
     virtual ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) = 0;
-    // Adds the bytes at the end of an existing file (never a link) and
-    // flushes them: a file that grows by records. Stopped at any moment, the
-    // file holds what it held and perhaps the first part of the bytes, which
-    // its reader must recognise as cut short.
-    virtual ChangeResult AppendToFile(std::string_view path, std::string_view bytes) = 0;
+    // Opens an existing file (never a link, never a folder) for records
+    // added at its end, kept open for them: one open, not one per record.
+    virtual AppendingFileResult OpenForAppending(std::string_view path) = 0;
     // The first folder on the way to path, below the drive root, that is a
     // link or other reparse point, where a file written for the user would
     // be led anywhere; empty when there is none.

@@ -435,12 +435,28 @@ ChangeResult Backup::Add(BackupEntry entry) {
 ChangeResult Backup::AppendRecords(const BackupEntry& entry) {
     ChangeResult written = ChangeResult::Done();
     if (!entry.Registry.empty())
-        written = system_.AppendToFile(folder_ + "\\" + std::string(RegistryFileName),
-                                       EncodeRegFileKeys(FormatRegFileKeys(entry.Registry)));
+        written = AppendTo(registryRecords_, RegistryFileName,
+                           EncodeRegFileKeys(FormatRegFileKeys(entry.Registry)));
     if (written)
-        written =
-            system_.AppendToFile(folder_ + "\\" + std::string(ManifestName), ManifestLine(entry));
+        written = AppendTo(manifestRecords_, ManifestName, ManifestLine(entry));
     return written ? written : Stop(written);
+}
+
+// Each file is opened once for all its records.
+ChangeResult Backup::AppendTo(std::unique_ptr<AppendingFile>& file, std::string_view name,
+                              std::string_view bytes) {
+    if (!file) {
+        AppendingFileResult opened = system_.OpenForAppending(folder_ + "\\" + std::string(name));
+        if (!opened.File)
+            return opened.Failure;
+        file = std::move(opened.File);
+    }
+    return file->Append(bytes);
+}
+
+void Backup::Close() {
+    manifestRecords_.reset();
+    registryRecords_.reset();
 }
 
 // Each file is replaced whole, never rewritten in place: when the backup is
@@ -448,6 +464,7 @@ ChangeResult Backup::AppendRecords(const BackupEntry& entry) {
 // Stopped at any moment, the backup parses and lists every item that has
 // left its place. A failure stops the backup: nothing more is taken.
 ChangeResult Backup::WriteFiles() {
+    Close(); // a file open for its records cannot be replaced
     std::vector<RegFileKey> keys;
     for (const BackupEntry& entry : entries_)
         keys.insert(keys.end(), entry.Registry.begin(), entry.Registry.end());

@@ -78,6 +78,9 @@ class Backup {
     // some of it (the system deletes sub-keys one by one): then the export
     // stays, so that those can be put back. True when it was dropped.
     bool DropKeyIfUnchanged(Registry& registry, std::string_view rootName, const std::string& path);
+    // Lets go of its files, kept open for the records added to them: the
+    // removal is over, and a file open for writing cannot be read.
+    void Close();
     // Takes the folder away again when every item resisted, so that it never
     // stands for the newest backup.
     void DiscardIfEmpty();
@@ -95,6 +98,8 @@ class Backup {
     void MakePrivate(std::string_view kind, const std::string& stored);
     ChangeResult Add(BackupEntry entry);
     ChangeResult AppendRecords(const BackupEntry& entry);
+    ChangeResult AppendTo(std::unique_ptr<AppendingFile>& file, std::string_view name,
+                          std::string_view bytes);
     ChangeResult WriteFiles();
     ChangeResult CreateItemFolder(const std::string& itemFolder);
     std::string NextItemFolder();
@@ -106,6 +111,9 @@ class Backup {
     const RemovalTexts& texts_;
     std::string folder_;
     std::vector<BackupEntry> entries_;
+    // Open from the first record added to each until either is replaced whole.
+    std::unique_ptr<AppendingFile> manifestRecords_;
+    std::unique_ptr<AppendingFile> registryRecords_;
     int items_ = 0;
     std::optional<ChangeResult> stopped_;
 };

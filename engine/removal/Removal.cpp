@@ -65,6 +65,7 @@ class RowRemover {
                 outcome.Reason = why.Reason();
                 outcome.Code = why.Code();
             }
+        backup_.Close();
         sharedHolds_.reset();
         backup_.DiscardIfEmpty();
         RemovalReport report;

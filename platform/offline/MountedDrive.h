@@ -82,8 +82,8 @@ class MountedDrive {
     // Writes a new file beside path, flushes it, renames it over path and
     // flushes the folder.
     Outcome ReplaceWholeFile(std::string_view path, std::string_view bytes);
-    // Adds the bytes at the end of a plain file and flushes them.
-    Outcome AppendToFile(std::string_view path, std::string_view bytes);
+    // A plain file opened (never through a link) to add bytes at its end.
+    OrErrno<UniqueFd> OpenForAppending(std::string_view path);
     // A rename within the drive to a path that does not exist yet; a link
     // is refused (ELOOP), never moved.
     Outcome Move(std::string_view from, std::string_view to);
@@ -156,6 +156,7 @@ class MountedDrive {
     std::string OpenChainPath(std::size_t count) const;
     Outcome RemoveFolderTree(int parent, const std::string& name);
     Outcome WriteOpened(std::string_view path, int flags, std::string_view bytes);
+    OrErrno<UniqueFd> OpenPlainFile(std::string_view path, int flags);
     // A folder made under a name of its own, given the descriptor (nullopt:
     // what parent hands down), then renamed to name.
     Outcome MakeFolder(int parent, const std::string& name,

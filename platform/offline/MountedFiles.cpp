@@ -98,6 +98,13 @@ Outcome MountedDrive::WriteFile(std::string_view path, std::string_view bytes) {
 // Opened at path with these flags (never through a link), checked to be a
 // plain file, written and flushed.
 Outcome MountedDrive::WriteOpened(std::string_view path, int flags, std::string_view bytes) {
+    OrErrno<UniqueFd> file = OpenPlainFile(path, flags);
+    return file ? WriteAllFlushed(file->Get(), bytes) : Errno{file.Error()};
+}
+
+// Opened at path with these flags (never through a link), checked to be a
+// plain file.
+OrErrno<UniqueFd> MountedDrive::OpenPlainFile(std::string_view path, int flags) {
     OrErrno<Target> target = LocateTarget(path);
     if (!target)
         return Errno{target.Error()};
@@ -109,7 +116,7 @@ Outcome MountedDrive::WriteOpened(std::string_view path, int flags, std::string_
         return Errno::Now();
     if (!S_ISREG(status.st_mode))
         return NotRegular(status);
-    return WriteAllFlushed(file.Get(), bytes);
+    return file;
 }
 
 Outcome MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view bytes) {
@@ -132,8 +139,8 @@ Outcome MountedDrive::ReplaceWholeFile(std::string_view path, std::string_view b
     return fsync(folder) == 0 ? Outcome() : Errno::Now();
 }
 
-Outcome MountedDrive::AppendToFile(std::string_view path, std::string_view bytes) {
-    return WriteOpened(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC, bytes);
+OrErrno<UniqueFd> MountedDrive::OpenForAppending(std::string_view path) {
+    return OpenPlainFile(path, O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
 }
 
 } // namespace quorvex::offline

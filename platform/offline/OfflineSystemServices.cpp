@@ -6,6 +6,7 @@
 #include "platform/offline/ErrnoReason.h"
 #include "platform/offline/MountedHeldFolder.h"
 #include "platform/offline/OfflineRegistry.h"
+#include "platform/offline/OpenFile.h"
 
 #include <cerrno>
 #include <chrono>
@@ -144,8 +145,26 @@ ChangeResult OfflineSystemServices::ReplaceWholeFile(std::string_view path,
     return ResultOf(installation_.Drive->ReplaceWholeFile(path, bytes));
 }
 
-ChangeResult OfflineSystemServices::AppendToFile(std::string_view path, std::string_view bytes) {
-    return ResultOf(installation_.Drive->AppendToFile(path, bytes));
+namespace {
+
+class MountedAppendingFile : public AppendingFile {
+  public:
+    explicit MountedAppendingFile(UniqueFd file) : file_(std::move(file)) {}
+    ChangeResult Append(std::string_view bytes) override {
+        return ResultOf(WriteAllFlushed(file_.Get(), bytes));
+    }
+
+  private:
+    UniqueFd file_;
+};
+
+} // namespace
+
+AppendingFileResult OfflineSystemServices::OpenForAppending(std::string_view path) {
+    OrErrno<UniqueFd> file = installation_.Drive->OpenForAppending(path);
+    if (!file)
+        return {nullptr, ResultOf(Errno{file.Error()})};
+    return {std::make_unique<MountedAppendingFile>(std::move(*file))};
 }
 
 ChangeResult OfflineSystemServices::CreatePrivateFolder(std::string_view path,

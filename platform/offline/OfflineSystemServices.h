@@ -44,7 +44,7 @@ class OfflineSystemServices : public SystemServices {
     ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
-    ChangeResult AppendToFile(std::string_view path, std::string_view bytes) override;
+    AppendingFileResult OpenForAppending(std::string_view path) override;
     ChangeResult CreateFolder(std::string_view path) override;
     // NTFS permissions where the mount shows them (NtfsSecurity.h); on any
     // other file system a plain folder, and readings that say none are kept.

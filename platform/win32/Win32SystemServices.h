@@ -48,7 +48,7 @@ class Win32SystemServices : public SystemServices {
     ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
-    ChangeResult AppendToFile(std::string_view path, std::string_view bytes) override;
+    AppendingFileResult OpenForAppending(std::string_view path) override;
     std::string LinkedFolderOnWay(std::string_view path) override;
     ChangeResult CreateFolder(std::string_view path) override;
     ChangeResult CreatePrivateFolder(std::string_view path, std::string_view descriptor) override;

@@ -162,9 +162,32 @@ ChangeResult FakeSystem::ReplaceWholeFile(std::string_view path, std::string_vie
     return ChangeResult::Done();
 }
 
-ChangeResult FakeSystem::AppendToFile(std::string_view path, std::string_view bytes) {
-    FakeNode* file = Files.Find(path);
+namespace {
+
+// Each record is a write of its own, counted as FileWrites counts them.
+class FakeAppendingFile : public AppendingFile {
+  public:
+    FakeAppendingFile(FakeSystem& system, std::string path)
+        : system_(system), path_(std::move(path)) {}
+    ChangeResult Append(std::string_view bytes) override { return system_.Append(path_, bytes); }
+
+  private:
+    FakeSystem& system_;
+    std::string path_;
+};
+
+} // namespace
+
+AppendingFileResult FakeSystem::OpenForAppending(std::string_view path) {
+    const FakeNode* file = Files.Find(path);
     if (!Writable(path) || !file || (file->Attributes & (AttrDirectory | AttrReparsePoint)))
+        return {nullptr, ChangeResult::Failed(SurvivalReason::Other)};
+    return {std::make_unique<FakeAppendingFile>(*this, std::string(path))};
+}
+
+ChangeResult FakeSystem::Append(std::string_view path, std::string_view bytes) {
+    FakeNode* file = Files.Find(path);
+    if (!file)
         return ChangeResult::Failed(SurvivalReason::Other);
     // A full disk takes the first half of the bytes: a record cut short.
     if (DiskFull()) {

@@ -48,7 +48,7 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     std::map<std::string, std::string> WrittenFiles;
     std::vector<std::string> UnwritableFolders;
     // Writes of a file's bytes (WriteReportFile, WriteBinaryFile,
-    // ReplaceWholeFile, AppendToFile, CopyFileVerified), counted from 1 in
+    // ReplaceWholeFile, an appended record, CopyFileVerified), counted from 1 in
     // the order they come. From the FailWritesFrom-th on (0: never) each
     // fails as on a full disk: a file written in place is left empty, a file
     // replaced whole keeps what it held, an append adds the first half of its
@@ -118,7 +118,9 @@ class FakeSystem : public SystemServices, public FakeDesktop {
     ChangeResult WriteBinaryFile(std::string_view path, std::string_view bytes) override;
     std::optional<std::string> ReadBinaryFile(std::string_view path) override;
     ChangeResult ReplaceWholeFile(std::string_view path, std::string_view bytes) override;
-    ChangeResult AppendToFile(std::string_view path, std::string_view bytes) override;
+    AppendingFileResult OpenForAppending(std::string_view path) override;
+    // A record added at the end of a file opened for appending.
+    ChangeResult Append(std::string_view path, std::string_view bytes);
     // A folder of Files with AttrReparsePoint is a link.
     std::string LinkedFolderOnWay(std::string_view path) override;
     ChangeResult CreateFolder(std::string_view path) override;

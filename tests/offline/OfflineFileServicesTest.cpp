@@ -58,8 +58,12 @@ TEST(OfflineFileServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
     ASSERT_TRUE(opened.Found);
     OfflineSystemServices system(*opened.Found);
 
-    EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "one\r\n"));
-    EXPECT_TRUE(system.AppendToFile("C:\\ProgramData\\b\\manifest.txt", "two\r\n"));
+    {
+        AppendingFileResult manifest = system.OpenForAppending("C:\\ProgramData\\b\\manifest.txt");
+        ASSERT_TRUE(manifest.File);
+        EXPECT_TRUE(manifest.File->Append("one\r\n"));
+        EXPECT_TRUE(manifest.File->Append("two\r\n"));
+    }
     EXPECT_EQ(fixtures::FileBytes(drive + "/ProgramData/b/manifest.txt"), "head\r\none\r\ntwo\r\n");
     const struct {
         const char* Name;
@@ -70,8 +74,9 @@ TEST(OfflineFileServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
         {"missing.txt", "not removed: error 2 (No such file or directory)"},
     };
     for (const auto& file : refused)
-        EXPECT_EQ(system.AppendToFile(std::string("C:\\ProgramData\\b\\") + file.Name, "x").Text(),
-                  file.Why);
+        EXPECT_EQ(
+            system.OpenForAppending(std::string("C:\\ProgramData\\b\\") + file.Name).Failure.Text(),
+            file.Why);
     EXPECT_EQ(fixtures::FileBytes(outside), "not the backup's");
     EXPECT_FALSE(std::filesystem::exists(drive + "/ProgramData/b/missing.txt"));
 }

@@ -73,8 +73,12 @@ TEST_F(BackupServices, ALinkIsNeverMoved) {
 // folder or a folder link, and no file is made for it.
 TEST_F(BackupServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
     ASSERT_TRUE(services_.ReplaceWholeFile(folder_ / "manifest.txt", "head\r\n"));
-    EXPECT_TRUE(services_.AppendToFile(folder_ / "manifest.txt", "one\r\n"));
-    EXPECT_TRUE(services_.AppendToFile(folder_ / "manifest.txt", "two\r\n"));
+    {
+        AppendingFileResult manifest = services_.OpenForAppending(folder_ / "manifest.txt");
+        ASSERT_TRUE(manifest.File);
+        EXPECT_TRUE(manifest.File->Append("one\r\n"));
+        EXPECT_TRUE(manifest.File->Append("two\r\n"));
+    }
     EXPECT_EQ(FileContent(folder_ / "manifest.txt"), "head\r\none\r\ntwo\r\n");
 
     ASSERT_TRUE(MakeFolder(folder_ / "Target"));
@@ -88,7 +92,7 @@ TEST_F(BackupServices, ARecordIsAppendedOnlyToAPlainFileThatExists) {
         {"Link", "access denied"},
     };
     for (const auto& file : refused)
-        EXPECT_EQ(services_.AppendToFile(folder_ / file.Name, "line\r\n").Text(), file.Why)
+        EXPECT_EQ(services_.OpenForAppending(folder_ / file.Name).Failure.Text(), file.Why)
             << file.Name;
     EXPECT_FALSE(Exists(folder_ / "missing.txt"));
     EXPECT_TRUE(IsFolderLink(folder_ / "Link"));

@@ -107,7 +107,10 @@ void TimeServiceCalls(Win32SystemServices& system, int count, const std::string&
         system.FindFirst(PlantedFile(root, n), found);
     });
     time("CreateFolder (items\\N)", [&](int n) { system.CreateFolder(kept(n)); });
-    time("AppendToFile (one line)", [&](int) { system.AppendToFile(records, "a line\r\n"); });
+    time("OpenForAppending and one line", [&](int) {
+        if (AppendingFileResult opened = system.OpenForAppending(records); opened.File)
+            opened.File->Append("a line\r\n");
+    });
     time("ReplaceWholeFile (one line)", [&](int) { system.ReplaceWholeFile(records, "a line"); });
     time("MovePath away",
          [&](int n) { system.MovePath(PlantedFile(root, n), kept(n) + "\\tsad.dll"); });
