@@ -24,6 +24,7 @@ KEY_COUNTS=${KEY_COUNTS:-50 512}
 
 per_item() { awk -v s="$1" -v n="$2" 'BEGIN { printf "%.1f ms", 1000 * s / n }'; }
 less() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a - b }'; }
+fewer() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a < b ? a : b }'; }
 
 plant_files() {
     rm -rf "$HOST_TREE"
@@ -36,7 +37,10 @@ plant_files() {
 # removal_and_restore KIND N: one scan, removal and restore; prints the line.
 removal_and_restore() {
     local kind=$1 count=$2 scan clean start restore
+    # The quicker of two scans: under Wine one of them now and then stalls
+    # for seconds (seen once in a few runs at 512 items, 11 s against 0.9).
     scan=$(run_quorvex "scan-$kind$count" 1 --scan)
+    scan=$(fewer "$scan" "$(run_quorvex "scan-again-$kind$count" 1 --scan)")
     clean=$(run_quorvex "clean-$kind$count" 1 --clean)
     start=$(run_quorvex "list-$kind$count" 0 --list-backups)
     restore=$(run_quorvex "restore-$kind$count" 0 --restore)
