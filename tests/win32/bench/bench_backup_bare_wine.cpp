@@ -3,7 +3,9 @@
 // removal that many registry keys. Prints figures only:
 //   bench_backup_bare_wine.exe files N ROOT   moves ROOT\<n>\a\b\c\d\tsad.dll
 //                                             (n < N) into one folder and back
-//                                             by path, then N flushed lines
+//                                             by path, then N flushed lines,
+//                                             then each move away followed by
+//                                             a flushed line
 //   bench_backup_bare_wine.exe calls N ROOT   the same files through each
 //                                             service call a removal makes
 //   bench_backup_bare_wine.exe keys add|remove N
@@ -65,6 +67,31 @@ double TimeFlushes(int count) {
     return seconds;
 }
 
+// Each move away followed by a flushed line, as a removal interleaves them:
+// the flush then has the rename's changes to the folders to put on the disk.
+double TimeMovesWithFlushes(int count, const std::string& root) {
+    const std::string path = BareFolder + "\\records.txt";
+    win32::FileHandle file(CreateFileW(winetree::LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::string line = "a record\r\n";
+    auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < count; ++n) {
+        DWORD written = 0;
+        if (!MoveFileExW(winetree::LongForm(PlantedFile(root, n)).c_str(),
+                         winetree::LongForm(BareFile(n)).c_str(), 0) ||
+            !WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written,
+                       nullptr) ||
+            !FlushFileBuffers(file.Get())) {
+            std::fprintf(stderr, "move and flush %d failed (%lu)\n", n, GetLastError());
+            std::exit(1);
+        }
+    }
+    double seconds = bench::SecondsSince(start);
+    file.Reset();
+    DeleteFileW(winetree::LongForm(path).c_str());
+    return seconds;
+}
+
 double Median(std::vector<double> seconds) {
     std::sort(seconds.begin(), seconds.end());
     return seconds[seconds.size() / 2];
@@ -74,19 +101,23 @@ double Median(std::vector<double> seconds) {
 // round pays for warming up.
 int BareFiles(int count, const std::string& root) {
     winetree::MakeFolder(BareFolder);
-    std::vector<double> away, back, flushes;
+    std::vector<double> away, back, flushes, interleaved;
     for (int round = 0; round < 3; ++round) {
         away.push_back(TimeMoves(
             count, PlantedFile, [](const std::string&, int n) { return BareFile(n); }, root));
         back.push_back(TimeMoves(
             count, [](const std::string&, int n) { return BareFile(n); }, PlantedFile, root));
         flushes.push_back(TimeFlushes(count));
+        interleaved.push_back(TimeMovesWithFlushes(count, root));
+        TimeMoves(
+            count, [](const std::string&, int n) { return BareFile(n); }, PlantedFile, root);
     }
     RemoveDirectoryW(winetree::LongForm(BareFolder).c_str());
     std::printf("bare %d, median of 3: moves away %.3f s (%.2f ms each), back %.3f s (%.2f ms), "
-                "flushes %.3f s (%.2f ms)\n",
+                "flushes %.3f s (%.2f ms), each move away then a flush %.3f s (%.2f ms)\n",
                 count, Median(away), 1000 * Median(away) / count, Median(back),
-                1000 * Median(back) / count, Median(flushes), 1000 * Median(flushes) / count);
+                1000 * Median(back) / count, Median(flushes), 1000 * Median(flushes) / count,
+                Median(interleaved), 1000 * Median(interleaved) / count);
     return 0;
 }
 
