@@ -44,8 +44,10 @@ double TimeMoves(int count, std::string (*from)(const std::string&, int),
     return bench::SecondsSince(start);
 }
 
-// One line written and flushed per item, as an appended record would be.
-double TimeFlushes(int count) {
+// Seconds for count items, each a line written and flushed, as an appended
+// record would be; with moves, each item's file moved away first, as a
+// removal interleaves them.
+double TimeFlushes(int count, const std::string* movedFrom = nullptr) {
     const std::string path = BareFolder + "\\flushes.txt";
     win32::FileHandle file(CreateFileW(winetree::LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr,
                                        CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -54,35 +56,12 @@ double TimeFlushes(int count) {
     auto start = std::chrono::steady_clock::now();
     for (int n = 0; n < count; ++n) {
         DWORD written = 0;
-        if (!WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written,
-                       nullptr) ||
-            !FlushFileBuffers(file.Get())) {
-            std::fprintf(stderr, "flush %d failed (%lu)\n", n, GetLastError());
-            std::exit(1);
-        }
-    }
-    double seconds = bench::SecondsSince(start);
-    file.Reset();
-    DeleteFileW(winetree::LongForm(path).c_str());
-    return seconds;
-}
-
-// Each move away followed by a flushed line, as a removal interleaves them:
-// the flush then has the rename's changes to the folders to put on the disk.
-double TimeMovesWithFlushes(int count, const std::string& root) {
-    const std::string path = BareFolder + "\\records.txt";
-    win32::FileHandle file(CreateFileW(winetree::LongForm(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                       CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const std::string line = "a record\r\n";
-    auto start = std::chrono::steady_clock::now();
-    for (int n = 0; n < count; ++n) {
-        DWORD written = 0;
-        if (!MoveFileExW(winetree::LongForm(PlantedFile(root, n)).c_str(),
-                         winetree::LongForm(BareFile(n)).c_str(), 0) ||
+        if ((movedFrom && !MoveFileExW(winetree::LongForm(PlantedFile(*movedFrom, n)).c_str(),
+                                       winetree::LongForm(BareFile(n)).c_str(), 0)) ||
             !WriteFile(file.Get(), line.data(), static_cast<DWORD>(line.size()), &written,
                        nullptr) ||
             !FlushFileBuffers(file.Get())) {
-            std::fprintf(stderr, "move and flush %d failed (%lu)\n", n, GetLastError());
+            std::fprintf(stderr, "item %d failed (%lu)\n", n, GetLastError());
             std::exit(1);
         }
     }
@@ -108,7 +87,7 @@ int BareFiles(int count, const std::string& root) {
         back.push_back(TimeMoves(
             count, [](const std::string&, int n) { return BareFile(n); }, PlantedFile, root));
         flushes.push_back(TimeFlushes(count));
-        interleaved.push_back(TimeMovesWithFlushes(count, root));
+        interleaved.push_back(TimeFlushes(count, &root));
         TimeMoves(
             count, [](const std::string&, int n) { return BareFile(n); }, PlantedFile, root);
     }
