@@ -5,7 +5,8 @@
 //                                             (n < N) into one folder and back
 //                                             by path, then N flushed lines,
 //                                             then each move away followed by
-//                                             a flushed line
+//                                             a flushed line, then each move
+//                                             away after the removal's pause
 //   bench_backup_bare_wine.exe calls N ROOT   the same files through each
 //                                             service call a removal makes
 //   bench_backup_bare_wine.exe keys add|remove N
@@ -23,6 +24,11 @@ namespace {
 
 const std::string BareFolder = "C:\\QuorvexBareMoves";
 
+// The removal's wait before each file. Measured, Wine 8 on this machine: a
+// move after it costs 0.33 ms where one straight after another costs 0.19
+// (what it touches has gone cold meanwhile).
+constexpr DWORD RemovalFilePause = 4;
+
 std::string PlantedFile(const std::string& root, int n) {
     return root + "\\" + std::to_string(n) + "\\a\\b\\c\\d\\tsad.dll";
 }
@@ -31,17 +37,24 @@ std::string BareFile(int n) {
     return BareFolder + "\\" + std::to_string(n) + ".dll";
 }
 
-// Seconds for count moves, false on the first that fails.
+// Seconds for count moves, false on the first that fails; with a pause, each
+// move after it as a removal waits before each file, the pauses not counted.
 double TimeMoves(int count, std::string (*from)(const std::string&, int),
-                 std::string (*to)(const std::string&, int), const std::string& root) {
-    auto start = std::chrono::steady_clock::now();
-    for (int n = 0; n < count; ++n)
+                 std::string (*to)(const std::string&, int), const std::string& root,
+                 DWORD pause = 0) {
+    double seconds = 0;
+    for (int n = 0; n < count; ++n) {
+        if (pause)
+            Sleep(pause);
+        auto start = std::chrono::steady_clock::now();
         if (!MoveFileExW(winetree::LongForm(from(root, n)).c_str(),
                          winetree::LongForm(to(root, n)).c_str(), 0)) {
             std::fprintf(stderr, "move %d failed (%lu)\n", n, GetLastError());
             std::exit(1);
         }
-    return bench::SecondsSince(start);
+        seconds += bench::SecondsSince(start);
+    }
+    return seconds;
 }
 
 // Seconds for count items, each a line written and flushed, as an appended
@@ -80,7 +93,7 @@ double Median(std::vector<double> seconds) {
 // round pays for warming up.
 int BareFiles(int count, const std::string& root) {
     winetree::MakeFolder(BareFolder);
-    std::vector<double> away, back, flushes, interleaved;
+    std::vector<double> away, back, flushes, interleaved, awayAfterPause;
     for (int round = 0; round < 3; ++round) {
         away.push_back(TimeMoves(
             count, PlantedFile, [](const std::string&, int n) { return BareFile(n); }, root));
@@ -90,13 +103,20 @@ int BareFiles(int count, const std::string& root) {
         interleaved.push_back(TimeFlushes(count, &root));
         TimeMoves(
             count, [](const std::string&, int n) { return BareFile(n); }, PlantedFile, root);
+        awayAfterPause.push_back(TimeMoves(
+            count, PlantedFile, [](const std::string&, int n) { return BareFile(n); }, root,
+            RemovalFilePause));
+        TimeMoves(
+            count, [](const std::string&, int n) { return BareFile(n); }, PlantedFile, root);
     }
     RemoveDirectoryW(winetree::LongForm(BareFolder).c_str());
     std::printf("bare %d, median of 3: moves away %.3f s (%.2f ms each), back %.3f s (%.2f ms), "
-                "flushes %.3f s (%.2f ms), each move away then a flush %.3f s (%.2f ms)\n",
+                "flushes %.3f s (%.2f ms), each move away then a flush %.3f s (%.2f ms), "
+                "each move away after a %lu ms pause %.3f s (%.2f ms)\n",
                 count, Median(away), 1000 * Median(away) / count, Median(back),
                 1000 * Median(back) / count, Median(flushes), 1000 * Median(flushes) / count,
-                Median(interleaved), 1000 * Median(interleaved) / count);
+                Median(interleaved), 1000 * Median(interleaved) / count, RemovalFilePause,
+                Median(awayAfterPause), 1000 * Median(awayAfterPause) / count);
     return 0;
 }
 
