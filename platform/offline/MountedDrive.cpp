@@ -6,6 +6,8 @@
 #include "engine/core/Text.h"
 #include "engine/core/UnicodeCase.h"
 
+#include <algorithm>
+
 #include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -52,7 +54,24 @@ std::optional<std::vector<std::string>> MountedDrive::Parts(std::string_view pat
     return parts;
 }
 
+namespace {
+
+// A name of digits, spaces and signs only: no other name matches it without
+// regard to case (no character beyond ASCII is upper-cased to one of these),
+// so the folder need not be listed to know it is not there.
+bool CaseCannotVary(std::string_view name) {
+    return std::none_of(name.begin(), name.end(), [](char c) {
+        const unsigned char unit = static_cast<unsigned char>(c);
+        const unsigned char lower = unit | 0x20;
+        return unit >= 0x80 || (lower >= 'a' && lower <= 'z');
+    });
+}
+
+} // namespace
+
 OrErrno<std::string> MountedDrive::MatchingName(int folder, const std::string& name) {
+    if (CaseCannotVary(name))
+        return Errno{ENOENT};
     Listing dir = ListingOf(folder);
     if (!dir)
         return Errno::Now();

@@ -118,9 +118,10 @@ class MountedDrive {
     // case where no entry has it exactly: its name and its status (a link
     // as itself).
     static OrErrno<Entry> Lookup(int folder, const std::string& name);
-    // A rename that replaces nothing, between open folders.
-    static Outcome RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
-                                   const std::string& to);
+    // A rename between open folders to a name just looked for in toFolder,
+    // without regard to case, and not found (Lookup): it replaces nothing.
+    Outcome RenameToAbsent(int fromFolder, const std::string& from, int toFolder,
+                           const std::string& to);
 
   private:
     struct OpenFolder {
@@ -157,7 +158,8 @@ class MountedDrive {
     Outcome RemoveFolderTree(int parent, const std::string& name);
     Outcome WriteOpened(std::string_view path, int flags, std::string_view bytes);
     // A folder made under a name of its own, given the descriptor (nullopt:
-    // what parent hands down), then renamed to name.
+    // what parent hands down), then renamed to name, which was looked for
+    // in parent and not found.
     Outcome MakeFolder(int parent, const std::string& name,
                        const std::optional<std::string>& descriptor);
     OrErrno<std::string> ReadAll(std::string_view path);
@@ -170,7 +172,8 @@ class MountedDrive {
     // opens each new folder from its open parent instead of from the root.
     std::vector<OpenFolder> chain_;
     std::vector<std::string> unholdable_;
-    bool shortNames_ = true; // until the mount shows it keeps none
+    bool shortNames_ = true;    // until the mount shows it keeps none
+    bool plainRenames_ = false; // once the mount refused the rename that replaces nothing
 };
 
 } // namespace quorvex::offline

@@ -57,11 +57,15 @@ Outcome MountedDrive::CreateFolder(std::string_view path) {
     if (!parts)
         return Errno{ENOENT};
     for (std::size_t count = 1; count <= parts->size(); ++count) {
-        if (OpenFolders(*parts, count))
+        OrErrno<int> there = OpenFolders(*parts, count);
+        if (there)
             continue;
         OrErrno<int> parent = OpenFolders(*parts, count - 1);
         if (!parent)
             return Errno{parent.Error()};
+        // A file, a link or another file system standing there is kept.
+        if (there.Error() != ENOENT)
+            return Errno{Lookup(*parent, (*parts)[count - 1]) ? EEXIST : there.Error()};
         if (Outcome made = MakeFolder(*parent, (*parts)[count - 1], std::nullopt); !made)
             return made;
         if (OrErrno<int> made = OpenFolders(*parts, count); !made)
@@ -85,7 +89,7 @@ Outcome MountedDrive::MakeFolder(int parent, const std::string& name,
     if (!folder)
         return Errno{folder.Error()};
     folder->Fd.Reset();
-    Outcome made = RenameNoReplace(parent, folder->Name, parent, name);
+    Outcome made = RenameToAbsent(parent, folder->Name, parent, name);
     if (!made)
         unlinkat(parent, folder->Name.c_str(), AT_REMOVEDIR);
     return made;

@@ -195,7 +195,7 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
             return ChangeResult::Failed(SurvivalReason::Other);
         WriteNtfsSecurity(entry.Get(), std::string(descriptor));
     }
-    Outcome moved = MountedDrive::RenameNoReplace(Innermost(), name, into, std::string(targetName));
+    Outcome moved = drive_.RenameToAbsent(Innermost(), name, into, std::string(targetName));
     drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved
     return ResultOf(moved);
 }
