@@ -11,10 +11,11 @@ namespace quorvex::offline {
 
 namespace {
 
-HeldFolder::Step StepOf(std::string path, int folder, const struct stat& status) {
+// Its security is read when the way is first asked for.
+HeldFolder::Step StepOf(std::string path, const struct stat& status) {
     return {std::move(path),
             {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
-            EntrySecurity(folder, status)};
+            {}};
 }
 
 std::string Inside(const std::string& folder, std::string_view name) {
@@ -51,10 +52,9 @@ HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view p
         held.Failure = FailureOf(root ? errno : root.Error());
         return held;
     }
-    std::vector<Step> way{StepOf(drive.DriveLetter() + "\\", root->Get(), status)};
-    std::vector<UniqueFd> folders;
-    folders.push_back(std::move(*root));
-    held.Folder.reset(new MountedHeldFolder(drive, std::move(folders), std::move(way)));
+    std::vector<Step> way{StepOf(drive.DriveLetter() + "\\", status)};
+    Folders folders{std::make_shared<const UniqueFd>(std::move(*root))};
+    held.Folder.reset(new MountedHeldFolder(drive, std::move(folders), std::move(way), 0));
     for (const std::string& part : *parts) {
         held = held.Folder->Hold(part);
         if (!held.Folder)
@@ -93,14 +93,21 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
         held.Link = path; // another file system mounted here: as good as a link
         return held;
     }
-    std::vector<UniqueFd> folders;
-    for (const UniqueFd& above : folders_)
-        folders.emplace_back(fcntl(above.Get(), F_DUPFD_CLOEXEC, 0));
-    folders.push_back(std::move(folder));
+    Folders folders = folders_;
+    folders.push_back(std::make_shared<const UniqueFd>(std::move(folder)));
     std::vector<Step> way = way_;
-    way.push_back(StepOf(path, folders.back().Get(), status));
-    held.Folder.reset(new MountedHeldFolder(drive_, std::move(folders), std::move(way)));
+    way.push_back(StepOf(path, status));
+    held.Folder.reset(new MountedHeldFolder(drive_, std::move(folders), std::move(way), secured_));
     return held;
+}
+
+const std::vector<HeldFolder::Step>& MountedHeldFolder::Way() const {
+    for (; secured_ < way_.size(); ++secured_) {
+        struct stat folder {};
+        folder.st_mode = S_IFDIR; // every step is a folder
+        way_[secured_].Security = EntrySecurity(folders_[secured_]->Get(), folder);
+    }
+    return way_;
 }
 
 SecurityReading MountedHeldFolder::Look(std::string_view asked) {
