@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -96,13 +97,52 @@ OrErrno<MountedDrive::Entry> MountedDrive::Lookup(int folder, const std::string&
     return entry;
 }
 
+namespace {
+
+// The key of the folder at the first count parts in the open folders.
+std::string FolderKey(const std::vector<std::string>& parts, std::size_t count) {
+    std::string key;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            key += '\\';
+        key += parts[i];
+    }
+    return key;
+}
+
+} // namespace
+
+void MountedDrive::ShareOpenFolders(bool shared) {
+    sharedLimit_ = 0;
+    if (shared) {
+        struct rlimit files {};
+        sharedLimit_ = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur / 4 : 256;
+    }
+    KeepOpenOnly({}, 0);
+}
+
+void MountedDrive::KeepOpenOnly(const std::vector<std::string>& parts, std::size_t count) {
+    if (open_.size() < sharedLimit_)
+        return;
+    std::map<std::string, OpenFolder> onTheWay;
+    for (std::size_t i = 1; i <= count; ++i)
+        if (auto kept = open_.find(FolderKey(parts, i)); kept != open_.end())
+            onTheWay.insert(open_.extract(kept));
+    open_ = std::move(onTheWay);
+}
+
 OrErrno<int> MountedDrive::OpenFolders(const std::vector<std::string>& parts, std::size_t count) {
-    std::size_t kept = 0;
-    while (kept < chain_.size() && kept < count && chain_[kept].Asked == parts[kept])
-        ++kept;
-    chain_.resize(kept);
-    for (std::size_t i = kept; i < count; ++i) {
-        const int parent = i == 0 ? root_.Get() : chain_[i - 1].Fd.Get();
+    KeepOpenOnly(parts, count);
+    int parent = root_.Get();
+    std::string key;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            key += '\\';
+        key += parts[i];
+        if (auto kept = open_.find(key); kept != open_.end()) {
+            parent = kept->second.Fd.Get();
+            continue;
+        }
         std::string name = parts[i];
         // The name as asked first: a walk asks for names as the listing gave them.
         UniqueFd fd(openat(parent, name.c_str(), FolderFlags));
@@ -120,9 +160,10 @@ OrErrno<int> MountedDrive::OpenFolders(const std::vector<std::string>& parts, st
             return Errno::Now();
         if (status.st_dev != device_)
             return Errno{EXDEV}; // another file system
-        chain_.push_back({parts[i], std::move(name), std::move(fd)});
+        parent = fd.Get();
+        open_.emplace(key, OpenFolder{std::move(name), std::move(fd)});
     }
-    return count == 0 ? root_.Get() : chain_[count - 1].Fd.Get();
+    return parent;
 }
 
 std::optional<MountedDrive::Entry> MountedDrive::Locate(std::string_view path) {
@@ -189,16 +230,17 @@ std::optional<std::string> MountedDrive::LocalPath(std::string_view path) {
     if (!entry)
         return std::nullopt;
     std::optional<std::vector<std::string>> parts = Parts(path);
-    std::string local = OpenChainPath(parts->empty() ? 0 : parts->size() - 1);
+    std::string local = OpenChainPath(*parts, parts->empty() ? 0 : parts->size() - 1);
     if (!parts->empty())
         local += "/" + entry->Name;
     return local;
 }
 
-std::string MountedDrive::OpenChainPath(std::size_t count) const {
+std::string MountedDrive::OpenChainPath(const std::vector<std::string>& parts,
+                                        std::size_t count) const {
     std::string local = mountPoint_;
-    for (std::size_t i = 0; i < count; ++i)
-        local += "/" + chain_[i].Name;
+    for (std::size_t i = 1; i <= count; ++i)
+        local += "/" + open_.at(FolderKey(parts, i)).Name;
     return local;
 }
 

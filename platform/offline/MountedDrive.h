@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,8 +107,18 @@ class MountedDrive {
     // The drive's own folder, opened anew, and the file system it is on.
     OrErrno<UniqueFd> OpenRoot() const;
     dev_t Device() const { return device_; }
-    // Forgets the folders kept open for the next lookup: one may have moved.
-    void ForgetOpenFolders() { chain_.clear(); }
+    // Forgets the folders kept open for the next lookup: one may have moved
+    // or gone. Forgotten() counts how often, for those that keep folders too.
+    void ForgetOpenFolders() {
+        open_.clear();
+        ++forgotten_;
+    }
+    std::uint64_t Forgotten() const { return forgotten_; }
+    // While shared (one removal, one restore), the folders of every path
+    // reached stay open for the lookups after it, as many as a quarter of
+    // the descriptors the process may have; otherwise those of the last
+    // path only.
+    void ShareOpenFolders(bool shared);
     // The parts of a path on this drive; nullopt for another drive or a
     // part that no name can be (empty, ".", "..", one with a "/").
     std::optional<std::vector<std::string>> Parts(std::string_view path) const;
@@ -125,14 +137,13 @@ class MountedDrive {
 
   private:
     struct OpenFolder {
-        std::string Asked; // the part of the path, as given
-        std::string Name;  // as the mount has it
+        std::string Name; // as the mount has it
         UniqueFd Fd;
     };
 
     // An entry found below the drive's own folder, with its parent open.
     struct Located {
-        int Folder; // owned by chain_
+        int Folder; // owned by open_
         Entry Found;
     };
     // Where a new entry goes: its folder, opened anew so that it outlives
@@ -145,16 +156,19 @@ class MountedDrive {
     };
 
     MountedDrive(std::string mountPoint, UniqueFd root, dev_t device);
-    // The folder at the first count parts, opened and kept in chain_.
+    // The folder at the first count parts, opened and kept in open_.
     OrErrno<int> OpenFolders(const std::vector<std::string>& parts, std::size_t count);
+    // Lets go of the open folders that are not on the way to the first
+    // count parts, unless they are shared and not too many.
+    void KeepOpenOnly(const std::vector<std::string>& parts, std::size_t count);
     // The name in the open folder that matches name without regard to case.
     static OrErrno<std::string> MatchingName(int folder, const std::string& name);
     std::optional<Entry> Locate(std::string_view path);
     OrErrno<Located> LocateEntry(std::string_view path);
     OrErrno<Target> LocateTarget(std::string_view path);
-    // The path on this machine of the first count folders open in chain_,
-    // in their mounted names.
-    std::string OpenChainPath(std::size_t count) const;
+    // The path on this machine of the folder at the first count parts, open
+    // in open_, in their mounted names.
+    std::string OpenChainPath(const std::vector<std::string>& parts, std::size_t count) const;
     Outcome RemoveFolderTree(int parent, const std::string& name);
     Outcome WriteOpened(std::string_view path, int flags, std::string_view bytes);
     // A folder made under a name of its own, given the descriptor (nullopt:
@@ -168,9 +182,12 @@ class MountedDrive {
     UniqueFd root_;
     dev_t device_;
     std::string drive_ = "C:";
-    // The folders of the last path reached, each open: a walk down the tree
-    // opens each new folder from its open parent instead of from the root.
-    std::vector<OpenFolder> chain_;
+    // The folders of the paths reached, each open, by the parts asked for
+    // joined with backslashes: a walk down the tree opens each new folder
+    // from its open parent instead of from the root.
+    std::map<std::string, OpenFolder> open_;
+    std::size_t sharedLimit_ = 0; // while shared: how many may stay open
+    std::uint64_t forgotten_ = 0;
     std::vector<std::string> unholdable_;
     bool shortNames_ = true;    // until the mount shows it keeps none
     bool plainRenames_ = false; // once the mount refused the rename that replaces nothing

@@ -167,7 +167,7 @@ std::unique_ptr<FileFind> MountedDrive::FindFirst(std::string_view pattern, Find
     std::vector<std::string> unholdable;
     auto find = std::make_unique<MountedFileFind>(dir.get(), parts->back(), device_, unholdable,
                                                   shortNames_);
-    const std::string folderPath = OpenChainPath(parts->size() - 1);
+    const std::string folderPath = OpenChainPath(*parts, parts->size() - 1);
     for (const std::string& name : unholdable)
         if (std::find(unholdable_.begin(), unholdable_.end(), folderPath + "/" + name) ==
             unholdable_.end())

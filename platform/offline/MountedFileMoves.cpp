@@ -48,7 +48,8 @@ Outcome MountedDrive::Move(std::string_view from, std::string_view to) {
     if (target->Exists)
         return Errno{EEXIST};
     Outcome moved = RenameToAbsent(sourceFolder.Get(), source, target->Folder.Get(), target->Name);
-    chain_.clear(); // a folder kept open may have moved
+    if (S_ISDIR(found->Found.Status.st_mode))
+        ForgetOpenFolders(); // it may be one kept open, or hold some
     return moved;
 }
 

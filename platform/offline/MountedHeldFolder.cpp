@@ -101,6 +101,12 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
     return held;
 }
 
+HeldFolderResult MountedHeldFolder::Again() const {
+    HeldFolderResult again;
+    again.Folder.reset(new MountedHeldFolder(*this));
+    return again;
+}
+
 const std::vector<HeldFolder::Step>& MountedHeldFolder::Way() const {
     for (; secured_ < way_.size(); ++secured_) {
         struct stat folder {};
@@ -203,7 +209,8 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
         WriteNtfsSecurity(entry.Get(), std::string(descriptor));
     }
     Outcome moved = drive_.RenameToAbsent(Innermost(), name, into, std::string(targetName));
-    drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved
+    if (S_ISDIR(status.st_mode))
+        drive_.ForgetOpenFolders(); // the drive may keep it open, or folders in it
     return ResultOf(moved);
 }
 
@@ -216,7 +223,8 @@ ChangeResult MountedHeldFolder::Delete(std::string_view asked) {
     // that entry goes.
     if (unlinkat(Innermost(), name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0)
         return FailureOf(errno);
-    drive_.ForgetOpenFolders(); // a folder the drive kept open may be gone
+    if (S_ISDIR(status.st_mode))
+        drive_.ForgetOpenFolders(); // the drive may have kept it open
     return ChangeResult::Done();
 }
 

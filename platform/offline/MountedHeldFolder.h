@@ -21,6 +21,8 @@ class MountedHeldFolder : public HeldFolder {
     static HeldFolderResult Hold(MountedDrive& drive, std::string_view path);
 
     const std::vector<Step>& Way() const override;
+    // The same folder, held once more through the same descriptors.
+    HeldFolderResult Again() const;
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;
     std::optional<std::vector<std::string>> Names() override;

@@ -1,0 +1,58 @@
+#include "platform/offline/MountedSharedHolds.h"
+
+#include "platform/offline/MountedHeldFolder.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace quorvex::offline {
+
+MountedSharedHolds::MountedSharedHolds(MountedDrive& drive, MountedSharedHolds*& active)
+    : drive_(drive), active_(active), forgotten_(drive.Forgotten()) {
+    drive_.ShareOpenFolders(true);
+    active_ = this;
+}
+
+MountedSharedHolds::~MountedSharedHolds() {
+    active_ = nullptr;
+    drive_.ShareOpenFolders(false);
+}
+
+HeldFolderResult MountedSharedHolds::Hold(std::string_view path) {
+    if (drive_.Forgotten() != forgotten_) {
+        kept_.clear();
+        forgotten_ = drive_.Forgotten();
+    }
+    // The deepest folder kept on the way, and the names below it.
+    std::string folder(path);
+    std::vector<std::string> below;
+    auto kept = kept_.find(folder);
+    while (kept == kept_.end()) {
+        const std::size_t slash = folder.rfind('\\');
+        if (slash == std::string::npos || slash + 1 == folder.size())
+            break; // the drive itself
+        below.push_back(folder.substr(slash + 1));
+        folder.resize(slash);
+        kept = kept_.find(folder);
+    }
+    // A path no name can be part of is refused as holding it alone refuses it.
+    if (!drive_.Parts(path) || std::any_of(below.begin(), below.end(),
+                                           [](const std::string& name) { return name.empty(); }))
+        return MountedHeldFolder::Hold(drive_, path);
+    if (kept == kept_.end()) {
+        HeldFolderResult root = MountedHeldFolder::Hold(drive_, folder);
+        if (!root.Folder)
+            return root;
+        kept = kept_.emplace(folder, std::move(root.Folder)).first;
+    }
+    for (auto name = below.rbegin(); name != below.rend(); ++name) {
+        HeldFolderResult next = kept->second->Hold(*name);
+        if (!next.Folder)
+            return next;
+        folder += "\\" + *name;
+        kept = kept_.emplace(folder, std::move(next.Folder)).first;
+    }
+    return static_cast<const MountedHeldFolder&>(*kept->second).Again();
+}
+
+} // namespace quorvex::offline
