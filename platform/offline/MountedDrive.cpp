@@ -156,7 +156,7 @@ OrErrno<int> MountedDrive::OpenFolders(const std::vector<std::string>& parts, st
         if (!fd)
             return Errno::Now(); // a link (O_NOFOLLOW) or no folder
         struct stat status;
-        if (fstat(fd.Get(), &status) != 0)
+        if (!FixedStatus(fd.Get(), status))
             return Errno::Now();
         if (status.st_dev != device_)
             return Errno{EXDEV}; // another file system

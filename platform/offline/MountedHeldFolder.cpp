@@ -85,7 +85,7 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
             held.Failure = FailureOf(error);
         return held;
     }
-    if (fstat(folder.Get(), &status) != 0) {
+    if (!FixedStatus(folder.Get(), status)) {
         held.Failure = FailureOf(errno);
         return held;
     }
@@ -204,7 +204,7 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
             openat(Innermost(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened;
         // The entry given its permissions is the one checked, and the one moved.
-        if (!entry || fstat(entry.Get(), &opened) != 0 || opened.st_ino != status.st_ino)
+        if (!entry || !FixedStatus(entry.Get(), opened) || opened.st_ino != status.st_ino)
             return ChangeResult::Failed(SurvivalReason::Other);
         WriteNtfsSecurity(entry.Get(), std::string(descriptor));
     }

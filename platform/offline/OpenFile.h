@@ -6,6 +6,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <memory>
@@ -62,6 +64,21 @@ using Listing = std::unique_ptr<DIR, DirCloser>;
 
 // A folder opened to be listed or walked from, never through a link.
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+// What never changes while an open entry lives: its file system, its number
+// and its type, into an otherwise empty status (st_dev, st_ino, the type
+// bits of st_mode). Read as the kernel holds them, without asking the file
+// system: ntfs-3g answers every other status with a round trip.
+inline bool FixedStatus(int entry, struct stat& status) {
+    struct statx fixed {};
+    if (statx(entry, "", AT_EMPTY_PATH | AT_STATX_DONT_SYNC, STATX_TYPE | STATX_INO, &fixed) != 0)
+        return false;
+    status = {};
+    status.st_dev = makedev(fixed.stx_dev_major, fixed.stx_dev_minor);
+    status.st_ino = fixed.stx_ino;
+    status.st_mode = fixed.stx_mode & S_IFMT;
+    return true;
+}
 
 inline bool IsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
