@@ -66,14 +66,21 @@ HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view p
 HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
     HeldFolderResult held;
     const std::string path = Inside(way_.back().Path, asked);
-    OrErrno<MountedDrive::Entry> found = MountedDrive::Lookup(Innermost(), std::string(asked));
-    if (!found) {
-        held.Missing = found.Error() == ENOENT;
-        held.Failure = FailureOf(found.Error());
-        return held;
+    // The name as asked first, as the drive's lookups open folders; the
+    // folder is listed only when no entry has it exactly.
+    std::string found(asked);
+    UniqueFd folder(openat(Innermost(), found.c_str(), FolderFlags));
+    if (!folder && errno == ENOENT) {
+        OrErrno<MountedDrive::Entry> entry = MountedDrive::Lookup(Innermost(), found);
+        if (!entry) {
+            held.Missing = entry.Error() == ENOENT;
+            held.Failure = FailureOf(entry.Error());
+            return held;
+        }
+        found = std::move(entry->Name);
+        folder = UniqueFd(openat(Innermost(), found.c_str(), FolderFlags));
     }
-    const char* name = found->Name.c_str();
-    UniqueFd folder(openat(Innermost(), name, FolderFlags));
+    const char* name = found.c_str();
     struct stat status;
     if (!folder) {
         const int error = errno;
