@@ -116,7 +116,7 @@ void MountedDrive::ShareOpenFolders(bool shared) {
     sharedLimit_ = 0;
     if (shared) {
         struct rlimit files {};
-        sharedLimit_ = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur / 4 : 256;
+        sharedLimit_ = getrlimit(RLIMIT_NOFILE, &files) == 0 ? files.rlim_cur / 8 : 128;
     }
     KeepOpenOnly({}, 0);
 }

@@ -115,10 +115,14 @@ class MountedDrive {
     }
     std::uint64_t Forgotten() const { return forgotten_; }
     // While shared (one removal, one restore), the folders of every path
-    // reached stay open for the lookups after it, as many as a quarter of
-    // the descriptors the process may have; otherwise those of the last
+    // reached stay open for the lookups after it, as many as an eighth of
+    // the descriptors the process may have (a restore holds one for each
+    // item's folder in the backup besides); otherwise those of the last
     // path only.
     void ShareOpenFolders(bool shared);
+    // How many folders may stay open while shared, by each that keeps them
+    // (MountedSharedHolds keeps as many).
+    std::size_t SharedLimit() const { return sharedLimit_; }
     // The parts of a path on this drive; nullopt for another drive or a
     // part that no name can be (empty, ".", "..", one with a "/").
     std::optional<std::vector<std::string>> Parts(std::string_view path) const;

@@ -19,7 +19,8 @@ MountedSharedHolds::~MountedSharedHolds() {
 }
 
 HeldFolderResult MountedSharedHolds::Hold(std::string_view path) {
-    if (drive_.Forgotten() != forgotten_) {
+    // Those handed out stay held; only the next ones open their way again.
+    if (drive_.Forgotten() != forgotten_ || kept_.size() >= drive_.SharedLimit()) {
         kept_.clear();
         forgotten_ = drive_.Forgotten();
     }

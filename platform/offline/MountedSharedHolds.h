@@ -4,7 +4,8 @@
 // and each folder held is kept with the folders above it, so that the next
 // folder held below one of them opens only what lies below it. A folder
 // moved or deleted lets go of all (MountedDrive::ForgetOpenFolders): a path
-// through a kept folder still reaches what was checked.
+// through a kept folder still reaches what was checked. As many are kept as
+// the drive keeps open folders; then all are let go and kept anew.
 #include "engine/core/SystemServices.h"
 #include "platform/offline/MountedDrive.h"
 
