@@ -236,6 +236,21 @@ std::optional<std::string> MountedDrive::LocalPath(std::string_view path) {
     return local;
 }
 
+std::optional<MountedDrive::OpenedFolder> MountedDrive::OpenFolderAt(std::string_view path) const {
+    const std::optional<std::vector<std::string>> parts = Parts(path);
+    if (!parts || parts->empty())
+        return std::nullopt;
+    const auto folder = open_.find(FolderKey(*parts, parts->size()));
+    if (folder == open_.end())
+        return std::nullopt;
+    if (parts->size() == 1)
+        return OpenedFolder{root_.Get(), folder->second.Fd.Get()};
+    const auto above = open_.find(FolderKey(*parts, parts->size() - 1));
+    if (above == open_.end())
+        return std::nullopt;
+    return OpenedFolder{above->second.Fd.Get(), folder->second.Fd.Get()};
+}
+
 std::string MountedDrive::OpenChainPath(const std::vector<std::string>& parts,
                                         std::size_t count) const {
     std::string local = mountPoint_;

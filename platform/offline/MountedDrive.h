@@ -120,6 +120,14 @@ class MountedDrive {
     // item's folder in the backup besides); otherwise those of the last
     // path only.
     void ShareOpenFolders(bool shared);
+    // The folder open at path and the one it was opened from (the drive's
+    // own folder for one at the top), owned by the drive; nullopt where
+    // path's folder is not open.
+    struct OpenedFolder {
+        int Above;
+        int Folder;
+    };
+    std::optional<OpenedFolder> OpenFolderAt(std::string_view path) const;
     // How many folders may stay open while shared, by each that keeps them
     // (MountedSharedHolds keeps as many).
     std::size_t SharedLimit() const { return sharedLimit_; }

@@ -92,6 +92,21 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
             held.Failure = FailureOf(error);
         return held;
     }
+    return Adopt(path, std::move(folder));
+}
+
+HeldFolderResult MountedHeldFolder::HoldOpened(std::string_view name, UniqueFd folder) {
+    if (!folder) {
+        HeldFolderResult held;
+        held.Failure = FailureOf(errno);
+        return held;
+    }
+    return Adopt(Inside(way_.back().Path, name), std::move(folder));
+}
+
+HeldFolderResult MountedHeldFolder::Adopt(std::string path, UniqueFd folder) {
+    HeldFolderResult held;
+    struct stat status;
     if (!FixedStatus(folder.Get(), status)) {
         held.Failure = FailureOf(errno);
         return held;
@@ -103,7 +118,7 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
     Folders folders = folders_;
     folders.push_back(std::make_shared<const UniqueFd>(std::move(folder)));
     std::vector<Step> way = way_;
-    way.push_back(StepOf(path, status));
+    way.push_back(StepOf(std::move(path), status));
     held.Folder.reset(new MountedHeldFolder(drive_, std::move(folders), std::move(way), secured_));
     return held;
 }

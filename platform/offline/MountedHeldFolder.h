@@ -23,6 +23,11 @@ class MountedHeldFolder : public HeldFolder {
     const std::vector<Step>& Way() const override;
     // The same folder, held once more through the same descriptors.
     HeldFolderResult Again() const;
+    // The folder's own identity, read when it was held.
+    const FileIdentity& Identity() const { return way_.back().Identity; }
+    // A folder inside, opened from this very folder already (one the drive
+    // keeps open), held as Hold holds it without opening it again.
+    HeldFolderResult HoldOpened(std::string_view name, UniqueFd folder);
     HeldFolderResult Hold(std::string_view name) override;
     SecurityReading Look(std::string_view name) override;
     std::optional<std::vector<std::string>> Names() override;
@@ -38,6 +43,8 @@ class MountedHeldFolder : public HeldFolder {
                       std::size_t secured)
         : drive_(drive), folders_(std::move(folders)), way_(std::move(way)), secured_(secured) {}
     int Innermost() const { return folders_.back()->Get(); }
+    // The folder opened inside, as the step at path: checked and held.
+    HeldFolderResult Adopt(std::string path, UniqueFd folder);
 
     MountedDrive& drive_;
     Folders folders_; // the drive's own folder first

@@ -18,6 +18,20 @@ MountedSharedHolds::~MountedSharedHolds() {
     drive_.ShareOpenFolders(false);
 }
 
+// A folder the drive keeps open is held as it is, where the drive opened it
+// from the very folder held above it (the same identity); any other is
+// opened inside the held one.
+HeldFolderResult MountedSharedHolds::HoldInside(MountedHeldFolder& above, const std::string& path,
+                                                const std::string& name) {
+    struct stat from;
+    if (const std::optional<MountedDrive::OpenedFolder> open = drive_.OpenFolderAt(path);
+        open && FixedStatus(open->Above, from) &&
+        above.Identity() == FileIdentity{static_cast<std::uint64_t>(from.st_dev),
+                                         static_cast<std::uint64_t>(from.st_ino)})
+        return above.HoldOpened(name, UniqueFd(fcntl(open->Folder, F_DUPFD_CLOEXEC, 0)));
+    return above.Hold(name);
+}
+
 HeldFolderResult MountedSharedHolds::Hold(std::string_view path) {
     // Those handed out stay held; only the next ones open their way again.
     if (drive_.Forgotten() != forgotten_ || kept_.size() >= drive_.SharedLimit()) {
@@ -47,10 +61,11 @@ HeldFolderResult MountedSharedHolds::Hold(std::string_view path) {
         kept = kept_.emplace(folder, std::move(root.Folder)).first;
     }
     for (auto name = below.rbegin(); name != below.rend(); ++name) {
-        HeldFolderResult next = kept->second->Hold(*name);
+        folder += "\\" + *name;
+        HeldFolderResult next =
+            HoldInside(static_cast<MountedHeldFolder&>(*kept->second), folder, *name);
         if (!next.Folder)
             return next;
-        folder += "\\" + *name;
         kept = kept_.emplace(folder, std::move(next.Folder)).first;
     }
     return static_cast<const MountedHeldFolder&>(*kept->second).Again();

@@ -8,6 +8,7 @@
 // the drive keeps open folders; then all are let go and kept anew.
 #include "engine/core/SystemServices.h"
 #include "platform/offline/MountedDrive.h"
+#include "platform/offline/MountedHeldFolder.h"
 
 #include <cstdint>
 #include <map>
@@ -29,6 +30,9 @@ class MountedSharedHolds : public SharedFolderHolds {
     HeldFolderResult Hold(std::string_view path);
 
   private:
+    HeldFolderResult HoldInside(MountedHeldFolder& above, const std::string& path,
+                                const std::string& name);
+
     MountedDrive& drive_;
     MountedSharedHolds*& active_;
     std::map<std::string, std::unique_ptr<HeldFolder>> kept_; // by path, as asked
