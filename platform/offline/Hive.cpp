@@ -61,7 +61,7 @@ void RemoveUnfinishedSaves(int folder, const std::string& hiveName) {
     if (!dir)
         return;
     std::vector<std::string> unfinished;
-    while (dirent* entry = readdir(dir.get()))
+    while (const dirent64* entry = dir.Next())
         if (IsUnfinishedSave(entry->d_name, hiveName))
             unfinished.emplace_back(entry->d_name);
     for (const std::string& name : unfinished) {

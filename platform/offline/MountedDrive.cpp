@@ -76,7 +76,7 @@ OrErrno<std::string> MountedDrive::MatchingName(int folder, const std::string& n
     Listing dir = ListingOf(folder);
     if (!dir)
         return Errno::Now();
-    while (dirent* entry = readdir(dir.get()))
+    while (const dirent64* entry = dir.Next())
         if (SameTextUnicode(entry->d_name, name))
             return std::string(entry->d_name);
     return Errno{ENOENT};

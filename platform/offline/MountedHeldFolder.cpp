@@ -164,7 +164,7 @@ std::optional<std::vector<std::string>> MountedHeldFolder::Names() {
     if (!dir)
         return std::nullopt;
     std::vector<std::string> names;
-    while (dirent* entry = readdir(dir.get()))
+    while (const dirent64* entry = dir.Next())
         if (!IsDotEntry(entry->d_name))
             names.emplace_back(entry->d_name);
     return names;

@@ -88,7 +88,7 @@ Outcome MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
                 failed(errno);
                 return std::nullopt;
             }
-            while (dirent* child = readdir(dir.get())) {
+            while (const dirent64* child = dir.Next()) {
                 if (IsDotEntry(child->d_name))
                     continue;
                 if (fstatat(level.Fd.Get(), child->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
