@@ -97,10 +97,7 @@ OrErrno<MountedDrive::Entry> MountedDrive::Lookup(int folder, const std::string&
     return entry;
 }
 
-namespace {
-
-// The key of the folder at the first count parts in the open folders.
-std::string FolderKey(const std::vector<std::string>& parts, std::size_t count) {
+std::string MountedDrive::FolderKey(const std::vector<std::string>& parts, std::size_t count) {
     std::string key;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
@@ -109,8 +106,6 @@ std::string FolderKey(const std::vector<std::string>& parts, std::size_t count) 
     }
     return key;
 }
-
-} // namespace
 
 void MountedDrive::ShareOpenFolders(bool shared) {
     sharedLimit_ = 0;

@@ -168,6 +168,8 @@ class MountedDrive {
     };
 
     MountedDrive(std::string mountPoint, UniqueFd root, dev_t device);
+    // The key in open_ of the folder at the first count parts.
+    static std::string FolderKey(const std::vector<std::string>& parts, std::size_t count);
     // The folder at the first count parts, opened and kept in open_.
     OrErrno<int> OpenFolders(const std::vector<std::string>& parts, std::size_t count);
     // Lets go of the open folders that are not on the way to the first
@@ -185,9 +187,9 @@ class MountedDrive {
     Outcome WriteOpened(std::string_view path, int flags, std::string_view bytes);
     // A folder made under a name of its own, given the descriptor (nullopt:
     // what parent hands down), then renamed to name, which was looked for
-    // in parent and not found.
-    Outcome MakeFolder(int parent, const std::string& name,
-                       const std::optional<std::string>& descriptor);
+    // in parent and not found; still open.
+    OrErrno<UniqueFd> MakeFolder(int parent, const std::string& name,
+                                 const std::optional<std::string>& descriptor);
     OrErrno<std::string> ReadAll(std::string_view path);
 
     std::string mountPoint_;
