@@ -134,19 +134,30 @@ OrErrno<int> MountedDrive::OpenFolders(const std::vector<std::string>& parts, st
         if (i > 0)
             key += '\\';
         key += parts[i];
+        // Only the folder asked for is read (listed, its security, flushed):
+        // those above it serve the *at calls only.
+        const bool readable = i + 1 == count;
         if (auto kept = open_.find(key); kept != open_.end()) {
-            parent = kept->second.Fd.Get();
+            OpenFolder& folder = kept->second;
+            if (readable && !folder.Readable) {
+                UniqueFd itself(openat(folder.Fd.Get(), ".", FolderFlags));
+                if (!itself)
+                    return Errno::Now();
+                folder.Fd = std::move(itself);
+                folder.Readable = true;
+            }
+            parent = folder.Fd.Get();
             continue;
         }
         std::string name = parts[i];
         // The name as asked first: a walk asks for names as the listing gave them.
-        UniqueFd fd(openat(parent, name.c_str(), FolderFlags));
+        UniqueFd fd = OpenFolderIn(parent, name, readable);
         if (!fd && errno == ENOENT) {
             OrErrno<std::string> real = MatchingName(parent, name);
             if (!real)
                 return Errno{real.Error()};
             name = std::move(*real);
-            fd = UniqueFd(openat(parent, name.c_str(), FolderFlags));
+            fd = OpenFolderIn(parent, name, readable);
         }
         if (!fd)
             return Errno::Now(); // a link (O_NOFOLLOW) or no folder
@@ -156,9 +167,21 @@ OrErrno<int> MountedDrive::OpenFolders(const std::vector<std::string>& parts, st
         if (status.st_dev != device_)
             return Errno{EXDEV}; // another file system
         parent = fd.Get();
-        open_.emplace(key, OpenFolder{std::move(name), std::move(fd)});
+        open_.emplace(key, OpenFolder{std::move(name), std::move(fd), readable});
     }
     return parent;
+}
+
+UniqueFd MountedDrive::OpenFolderIn(int parent, const std::string& name, bool readable) {
+    if (!readable) {
+        // Measured on ntfs-3g, a folder not looked up for a while: 0.03 ms
+        // as a place, 0.065 ms opened to be read.
+        UniqueFd place(openat(parent, name.c_str(), FolderPlaceFlags));
+        if (place || errno == ENOENT)
+            return place;
+        // Why not, as opening it to be read says (ELOOP for a link).
+    }
+    return UniqueFd(openat(parent, name.c_str(), FolderFlags));
 }
 
 std::optional<MountedDrive::Entry> MountedDrive::Locate(std::string_view path) {
@@ -236,7 +259,7 @@ std::optional<MountedDrive::OpenedFolder> MountedDrive::OpenFolderAt(std::string
     if (!parts || parts->empty())
         return std::nullopt;
     const auto folder = open_.find(FolderKey(*parts, parts->size()));
-    if (folder == open_.end())
+    if (folder == open_.end() || !folder->second.Readable)
         return std::nullopt;
     if (parts->size() == 1)
         return OpenedFolder{root_.Get(), folder->second.Fd.Get()};

@@ -120,9 +120,9 @@ class MountedDrive {
     // item's folder in the backup besides); otherwise those of the last
     // path only.
     void ShareOpenFolders(bool shared);
-    // The folder open at path and the one it was opened from (the drive's
-    // own folder for one at the top), owned by the drive; nullopt where
-    // path's folder is not open.
+    // The folder open at path, to be read, and the one it was opened from
+    // (the drive's own folder for one at the top, perhaps only as a place),
+    // owned by the drive; nullopt where path's folder is not open so.
     struct OpenedFolder {
         int Above;
         int Folder;
@@ -151,6 +151,9 @@ class MountedDrive {
     struct OpenFolder {
         std::string Name; // as the mount has it
         UniqueFd Fd;
+        // Opened to be read (FolderFlags); otherwise only as a place on the
+        // way (O_PATH), which ntfs-3g is not asked to open.
+        bool Readable = true;
     };
 
     // An entry found below the drive's own folder, with its parent open.
@@ -168,6 +171,9 @@ class MountedDrive {
     };
 
     MountedDrive(std::string mountPoint, UniqueFd root, dev_t device);
+    // A folder inside parent, never through a link: opened to be read, or
+    // else only as a place on the way.
+    static UniqueFd OpenFolderIn(int parent, const std::string& name, bool readable);
     // The key in open_ of the folder at the first count parts.
     static std::string FolderKey(const std::vector<std::string>& parts, std::size_t count);
     // The folder at the first count parts, opened and kept in open_.

@@ -59,6 +59,9 @@ struct FileInFolder {
 
 // A folder opened to be listed or walked from, never through a link.
 constexpr int FolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+// A folder opened only as a place to reach what is inside (the *at calls,
+// its status), never through a link: it cannot be read.
+constexpr int FolderPlaceFlags = O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 // What never changes while an open entry lives: its file system, its number
 // and its type, into an otherwise empty status (st_dev, st_ino, the type
@@ -125,7 +128,10 @@ inline Outcome WriteAllFlushed(int file, std::string_view bytes) {
 class Listing {
   public:
     explicit Listing(int folder) : fd_(fcntl(folder, F_DUPFD_CLOEXEC, 0)), buffer_(BufferBytes) {
-        if (fd_ && (lseek(fd_.Get(), 0, SEEK_SET) != 0 || !Fill()))
+        // A folder open only as a place (FolderPlaceFlags) is opened as itself.
+        if (fd_ && lseek(fd_.Get(), 0, SEEK_SET) != 0)
+            fd_ = errno == EBADF ? UniqueFd(openat(folder, ".", FolderFlags)) : UniqueFd();
+        if (fd_ && !Fill())
             fd_.Reset();
     }
     explicit operator bool() const { return static_cast<bool>(fd_); }
