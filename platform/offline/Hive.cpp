@@ -61,7 +61,7 @@ void RemoveUnfinishedSaves(int folder, const std::string& hiveName) {
     if (!dir)
         return;
     std::vector<std::string> unfinished;
-    while (dirent* entry = readdir(dir.get()))
+    while (const dirent64* entry = dir.Next())
         if (IsUnfinishedSave(entry->d_name, hiveName))
             unfinished.emplace_back(entry->d_name);
     for (const std::string& name : unfinished) {
@@ -355,15 +355,16 @@ bool Hive::Tried(const std::function<bool()>& change) {
            WEXITSTATUS(status) == 0;
 }
 
-// Names and indexes may name keys that are gone, or cells used anew.
-bool Hive::Changing(bool done) {
-    lastFound_.clear();
+bool Hive::Changing(bool done, bool deletesKeys) {
+    if (!done || deletesKeys) {
+        lastFound_.clear();
+        indexes_.clear();
+        readNames_.clear();
+    }
     if (!done) {
         broken_ = true;
         return false;
     }
-    indexes_.clear();
-    readNames_.clear();
     changed_ = true;
     return true;
 }
@@ -385,7 +386,7 @@ ChangeResult Hive::DeleteKey(hive_node_h node) {
     auto deletion = [&] { return hivex_node_delete_child(hive_, node) == 0; };
     if (!Tried(deletion))
         return ChangeResult::Failed(SurvivalReason::DamagedHive);
-    if (!Changing(deletion()))
+    if (!Changing(deletion(), true))
         return ChangeResult::Failed(SurvivalReason::DamagedHive);
     for (hive_node_h key : tree.Keys)
         exactNames_.erase(key);
@@ -433,7 +434,7 @@ ChangeResult Hive::DeleteValue(hive_node_h node, std::string_view name) {
     };
     if (!found)
         return ChangeResult::Failed(SurvivalReason::Other); // no such value
-    if (!Tried(change) || !Changing(change()))
+    if (!Tried(change) || !Changing(change(), false))
         return ChangeResult::Failed(SurvivalReason::DamagedHive);
     return ChangeResult::Done();
 }
@@ -454,10 +455,12 @@ ChangeResult Hive::AddKey(hive_node_h parent, std::string_view name, hive_node_h
     };
     if (!WalksWhole() || !Tried(change))
         return ChangeResult::Failed(SurvivalReason::DamagedHive);
-    if (!Changing(change()))
+    if (!Changing(change(), false))
         return ChangeResult::Failed(SurvivalReason::DamagedHive, SystemError::Errno(error));
     if (!IsAsciiText(name))
         exactNames_[child] = Utf16ToUtf8(units);
+    if (auto index = indexes_.find(parent); index != indexes_.end())
+        index->second.try_emplace(UnicodeUpper(KeyName(child)), child);
     added = child;
     return ChangeResult::Done();
 }
@@ -473,7 +476,7 @@ ChangeResult Hive::SetValue(hive_node_h node, std::string_view name, std::uint32
     // The type as the number it is, never converted to hive_type (see Data).
     std::memcpy(&value.t, &type, sizeof type);
     auto change = [&] { return hivex_node_set_value(hive_, node, &value, 0) == 0; };
-    if (!WalksWhole() || !Tried(change) || !Changing(change()))
+    if (!WalksWhole() || !Tried(change) || !Changing(change(), false))
         return ChangeResult::Failed(SurvivalReason::DamagedHive);
     return ChangeResult::Done();
 }

@@ -131,8 +131,11 @@ class Hive {
     // Runs the change in a child process first (see DeleteKey); false when
     // it failed or ended the child there, and then it is not made here.
     bool Tried(const std::function<bool()>& change);
-    // Takes note of a change made here: done, or the hive is broken.
-    bool Changing(bool done);
+    // Takes note of a change made here: done, or the hive is broken. One
+    // that deletes keys forgets what was read of every key: their cells may
+    // be used anew. Adding a key or setting values moves no key, so what
+    // was read stays true (an added key goes into its parent's index).
+    bool Changing(bool done, bool deletesKeys);
     // Walked once, before the first change.
     bool WalksWhole();
     using ChildIndex = std::unordered_map<std::string, hive_node_h>;

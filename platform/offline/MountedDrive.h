@@ -18,6 +18,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -105,8 +107,30 @@ class MountedDrive {
     // The drive's own folder, opened anew, and the file system it is on.
     OrErrno<UniqueFd> OpenRoot() const;
     dev_t Device() const { return device_; }
-    // Forgets the folders kept open for the next lookup: one may have moved.
-    void ForgetOpenFolders() { chain_.clear(); }
+    // Forgets the folders kept open for the next lookup: one may have moved
+    // or gone. Forgotten() counts how often, for those that keep folders too.
+    void ForgetOpenFolders() {
+        open_.clear();
+        ++forgotten_;
+    }
+    std::uint64_t Forgotten() const { return forgotten_; }
+    // While shared (one removal, one restore), the folders of every path
+    // reached stay open for the lookups after it, as many as an eighth of
+    // the descriptors the process may have (a restore holds one for each
+    // item's folder in the backup besides); otherwise those of the last
+    // path only.
+    void ShareOpenFolders(bool shared);
+    // The folder open at path, to be read, and the one it was opened from
+    // (the drive's own folder for one at the top, perhaps only as a place),
+    // owned by the drive; nullopt where path's folder is not open so.
+    struct OpenedFolder {
+        int Above;
+        int Folder;
+    };
+    std::optional<OpenedFolder> OpenFolderAt(std::string_view path) const;
+    // How many folders may stay open while shared, by each that keeps them
+    // (MountedSharedHolds keeps as many).
+    std::size_t SharedLimit() const { return sharedLimit_; }
     // The parts of a path on this drive; nullopt for another drive or a
     // part that no name can be (empty, ".", "..", one with a "/").
     std::optional<std::vector<std::string>> Parts(std::string_view path) const;
@@ -118,20 +142,23 @@ class MountedDrive {
     // case where no entry has it exactly: its name and its status (a link
     // as itself).
     static OrErrno<Entry> Lookup(int folder, const std::string& name);
-    // A rename that replaces nothing, between open folders.
-    static Outcome RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
-                                   const std::string& to);
+    // A rename between open folders to a name just looked for in toFolder,
+    // without regard to case, and not found (Lookup): it replaces nothing.
+    Outcome RenameToAbsent(int fromFolder, const std::string& from, int toFolder,
+                           const std::string& to);
 
   private:
     struct OpenFolder {
-        std::string Asked; // the part of the path, as given
-        std::string Name;  // as the mount has it
+        std::string Name; // as the mount has it
         UniqueFd Fd;
+        // Opened to be read (FolderFlags); otherwise only as a place on the
+        // way (O_PATH), which ntfs-3g is not asked to open.
+        bool Readable = true;
     };
 
     // An entry found below the drive's own folder, with its parent open.
     struct Located {
-        int Folder; // owned by chain_
+        int Folder; // owned by open_
         Entry Found;
     };
     // Where a new entry goes: its folder, opened anew so that it outlives
@@ -144,34 +171,47 @@ class MountedDrive {
     };
 
     MountedDrive(std::string mountPoint, UniqueFd root, dev_t device);
-    // The folder at the first count parts, opened and kept in chain_.
+    // A folder inside parent, never through a link: opened to be read, or
+    // else only as a place on the way.
+    static UniqueFd OpenFolderIn(int parent, const std::string& name, bool readable);
+    // The key in open_ of the folder at the first count parts.
+    static std::string FolderKey(const std::vector<std::string>& parts, std::size_t count);
+    // The folder at the first count parts, opened and kept in open_.
     OrErrno<int> OpenFolders(const std::vector<std::string>& parts, std::size_t count);
+    // Lets go of the open folders that are not on the way to the first
+    // count parts, unless they are shared and not too many.
+    void KeepOpenOnly(const std::vector<std::string>& parts, std::size_t count);
     // The name in the open folder that matches name without regard to case.
     static OrErrno<std::string> MatchingName(int folder, const std::string& name);
     std::optional<Entry> Locate(std::string_view path);
     OrErrno<Located> LocateEntry(std::string_view path);
     OrErrno<Target> LocateTarget(std::string_view path);
-    // The path on this machine of the first count folders open in chain_,
-    // in their mounted names.
-    std::string OpenChainPath(std::size_t count) const;
+    // The path on this machine of the folder at the first count parts, open
+    // in open_, in their mounted names.
+    std::string OpenChainPath(const std::vector<std::string>& parts, std::size_t count) const;
     Outcome RemoveFolderTree(int parent, const std::string& name);
     Outcome WriteOpened(std::string_view path, int flags, std::string_view bytes);
     OrErrno<UniqueFd> OpenPlainFile(std::string_view path, int flags);
     // A folder made under a name of its own, given the descriptor (nullopt:
-    // what parent hands down), then renamed to name.
-    Outcome MakeFolder(int parent, const std::string& name,
-                       const std::optional<std::string>& descriptor);
+    // what parent hands down), then renamed to name, which was looked for
+    // in parent and not found; still open.
+    OrErrno<UniqueFd> MakeFolder(int parent, const std::string& name,
+                                 const std::optional<std::string>& descriptor);
     OrErrno<std::string> ReadAll(std::string_view path);
 
     std::string mountPoint_;
     UniqueFd root_;
     dev_t device_;
     std::string drive_ = "C:";
-    // The folders of the last path reached, each open: a walk down the tree
-    // opens each new folder from its open parent instead of from the root.
-    std::vector<OpenFolder> chain_;
+    // The folders of the paths reached, each open, by the parts asked for
+    // joined with backslashes: a walk down the tree opens each new folder
+    // from its open parent instead of from the root.
+    std::map<std::string, OpenFolder> open_;
+    std::size_t sharedLimit_ = 0; // while shared: how many may stay open
+    std::uint64_t forgotten_ = 0;
     std::vector<std::string> unholdable_;
-    bool shortNames_ = true; // until the mount shows it keeps none
+    bool shortNames_ = true;    // until the mount shows it keeps none
+    bool plainRenames_ = false; // once the mount refused the rename that replaces nothing
 };
 
 } // namespace quorvex::offline

@@ -73,11 +73,11 @@ class MountedFileFind : public FileFind {
   public:
     // unholdable: the names Windows cannot hold are added to it, not listed.
     // shortNames: false once the mount has shown that it keeps none.
-    MountedFileFind(DIR* dir, std::string_view pattern, dev_t device,
+    MountedFileFind(int folder, Listing& dir, std::string_view pattern, dev_t device,
                     std::vector<std::string>& unholdable, bool& shortNames) {
         const bool all = pattern == "*" || pattern == "*.*";
         const std::string upperPattern = UnicodeUpper(pattern);
-        while (dirent* entry = readdir(dir)) {
+        while (const dirent64* entry = dir.Next()) {
             if (IsDotEntry(entry->d_name) ||
                 !(all || MatchesUpperPattern(upperPattern, UnicodeUpper(entry->d_name))))
                 continue;
@@ -87,9 +87,9 @@ class MountedFileFind : public FileFind {
             }
             std::string name = entry->d_name;
             std::string shortName =
-                shortNames && !IsShortName(name) ? ShortNameOf(dir, name, shortNames) : "";
+                shortNames && !IsShortName(name) ? ShortNameOf(folder, name, shortNames) : "";
             entries_.push_back({UnicodeUpper(name), std::move(name), std::move(shortName),
-                                AttributesOf(dir, *entry, device)});
+                                AttributesOf(folder, *entry, device)});
         }
         std::sort(entries_.begin(), entries_.end(), [](const Listed& a, const Listed& b) {
             return a.Key != b.Key ? a.Key < b.Key : a.Name < b.Name;
@@ -114,10 +114,10 @@ class MountedFileFind : public FileFind {
         std::uint32_t Attributes;
     };
 
-    static std::string ShortNameOf(DIR* dir, const std::string& name, bool& shortNames) {
+    static std::string ShortNameOf(int folder, const std::string& name, bool& shortNames) {
         // No getxattr relative to an open folder: through the folder's
         // descriptor, the entry itself never followed.
-        const std::string path = "/proc/self/fd/" + std::to_string(dirfd(dir)) + "/" + name;
+        const std::string path = "/proc/self/fd/" + std::to_string(folder) + "/" + name;
         char buffer[64];
         const ssize_t size = lgetxattr(path.c_str(), "system.ntfs_dos_name", buffer, sizeof buffer);
         if (size < 0 && (errno == ENOTSUP || errno == ENOSYS))
@@ -128,12 +128,12 @@ class MountedFileFind : public FileFind {
         return SameTextAscii(shortName, name) ? std::string() : shortName;
     }
 
-    static std::uint32_t AttributesOf(DIR* dir, const dirent& entry, dev_t device) {
+    static std::uint32_t AttributesOf(int folder, const dirent64& entry, dev_t device) {
         unsigned char type = entry.d_type;
         struct stat status;
         if (type == DT_DIR || type == DT_UNKNOWN) {
             // A folder's device tells whether another file system is mounted there.
-            if (fstatat(dirfd(dir), entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
+            if (fstatat(folder, entry.d_name, &status, AT_SYMLINK_NOFOLLOW) != 0)
                 return 0;
             if (S_ISLNK(status.st_mode))
                 return AttrReparsePoint;
@@ -165,9 +165,9 @@ std::unique_ptr<FileFind> MountedDrive::FindFirst(std::string_view pattern, Find
     if (!dir)
         return nullptr;
     std::vector<std::string> unholdable;
-    auto find = std::make_unique<MountedFileFind>(dir.get(), parts->back(), device_, unholdable,
+    auto find = std::make_unique<MountedFileFind>(*folder, dir, parts->back(), device_, unholdable,
                                                   shortNames_);
-    const std::string folderPath = OpenChainPath(parts->size() - 1);
+    const std::string folderPath = OpenChainPath(*parts, parts->size() - 1);
     for (const std::string& name : unholdable)
         if (std::find(unholdable_.begin(), unholdable_.end(), folderPath + "/" + name) ==
             unholdable_.end())

@@ -9,19 +9,22 @@
 
 namespace quorvex::offline {
 
-Outcome MountedDrive::RenameNoReplace(int fromFolder, const std::string& from, int toFolder,
-                                      const std::string& to) {
-    if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
-        return {};
-    Outcome renamed = Errno::Now();
-    if (renamed.Error() != EINVAL && renamed.Error() != ENOSYS)
-        return renamed;
-    // ntfs-3g answers the no-replace rename with EINVAL. The target is
-    // looked for in the same open folder, and nothing else writes to an
-    // installation that is not running, so a plain rename cannot replace
-    // anything here; never a copy and delete within one volume.
-    if (Lookup(toFolder, to))
-        return Errno{EEXIST};
+Outcome MountedDrive::RenameToAbsent(int fromFolder, const std::string& from, int toFolder,
+                                     const std::string& to) {
+    if (!plainRenames_) {
+        if (renameat2(fromFolder, from.c_str(), toFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+            return {};
+        Outcome renamed = Errno::Now();
+        if (renamed.Error() != EINVAL && renamed.Error() != ENOSYS)
+            return renamed;
+        // ntfs-3g answers the no-replace rename with EINVAL, every time:
+        // it is not asked again.
+        plainRenames_ = true;
+    }
+    // The target was looked for in the same open folder, and nothing else
+    // writes to an installation that is not running, so a plain rename
+    // cannot replace anything here; never a copy and delete within one
+    // volume.
     if (renameat(fromFolder, from.c_str(), toFolder, to.c_str()) != 0)
         return Errno::Now();
     return {};
@@ -44,8 +47,9 @@ Outcome MountedDrive::Move(std::string_view from, std::string_view to) {
         return Errno{target.Error()};
     if (target->Exists)
         return Errno{EEXIST};
-    Outcome moved = RenameNoReplace(sourceFolder.Get(), source, target->Folder.Get(), target->Name);
-    chain_.clear(); // a folder kept open may have moved
+    Outcome moved = RenameToAbsent(sourceFolder.Get(), source, target->Folder.Get(), target->Name);
+    if (S_ISDIR(found->Found.Status.st_mode))
+        ForgetOpenFolders(); // it may be one kept open, or hold some
     return moved;
 }
 
@@ -72,7 +76,7 @@ Outcome MountedDrive::CopyVerified(std::string_view from, std::string_view to) {
     }
     copy->Fd.Reset();
     if (copied)
-        copied = RenameNoReplace(folder, copy->Name, folder, target->Name);
+        copied = RenameToAbsent(folder, copy->Name, folder, target->Name);
     if (!copied)
         unlinkat(folder, copy->Name.c_str(), 0);
     return copied;

@@ -57,15 +57,20 @@ Outcome MountedDrive::CreateFolder(std::string_view path) {
     if (!parts)
         return Errno{ENOENT};
     for (std::size_t count = 1; count <= parts->size(); ++count) {
-        if (OpenFolders(*parts, count))
+        OrErrno<int> there = OpenFolders(*parts, count);
+        if (there)
             continue;
         OrErrno<int> parent = OpenFolders(*parts, count - 1);
         if (!parent)
             return Errno{parent.Error()};
-        if (Outcome made = MakeFolder(*parent, (*parts)[count - 1], std::nullopt); !made)
-            return made;
-        if (OrErrno<int> made = OpenFolders(*parts, count); !made)
+        // A file, a link or another file system standing there is kept.
+        if (there.Error() != ENOENT)
+            return Errno{Lookup(*parent, (*parts)[count - 1]) ? EEXIST : there.Error()};
+        OrErrno<UniqueFd> made = MakeFolder(*parent, (*parts)[count - 1], std::nullopt);
+        if (!made)
             return Errno{made.Error()};
+        // Kept open as made: the folder the next part is made in.
+        open_.emplace(FolderKey(*parts, count), OpenFolder{(*parts)[count - 1], std::move(*made)});
     }
     return {};
 }
@@ -76,19 +81,21 @@ Outcome MountedDrive::CreatePrivateFolder(std::string_view path, const std::stri
         return Errno{target.Error()};
     if (target->Exists)
         return Errno{EEXIST};
-    return MakeFolder(target->Folder.Get(), target->Name, descriptor);
+    OrErrno<UniqueFd> made = MakeFolder(target->Folder.Get(), target->Name, descriptor);
+    return made ? Outcome() : Errno{made.Error()};
 }
 
-Outcome MountedDrive::MakeFolder(int parent, const std::string& name,
-                                 const std::optional<std::string>& descriptor) {
+OrErrno<UniqueFd> MountedDrive::MakeFolder(int parent, const std::string& name,
+                                           const std::optional<std::string>& descriptor) {
     OrErrno<NewEntry> folder = CreateNewFolder(parent, name, descriptor);
     if (!folder)
         return Errno{folder.Error()};
-    folder->Fd.Reset();
-    Outcome made = RenameNoReplace(parent, folder->Name, parent, name);
-    if (!made)
+    if (Outcome made = RenameToAbsent(parent, folder->Name, parent, name); !made) {
+        folder->Fd.Reset();
         unlinkat(parent, folder->Name.c_str(), AT_REMOVEDIR);
-    return made;
+        return Errno{made.Error()};
+    }
+    return std::move(folder->Fd);
 }
 
 Outcome MountedDrive::WriteFile(std::string_view path, std::string_view bytes) {

@@ -11,10 +11,11 @@ namespace quorvex::offline {
 
 namespace {
 
-HeldFolder::Step StepOf(std::string path, int folder, const struct stat& status) {
+// Its security is read when the way is first asked for.
+HeldFolder::Step StepOf(std::string path, const struct stat& status) {
     return {std::move(path),
             {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
-            EntrySecurity(folder, status)};
+            {}};
 }
 
 std::string Inside(const std::string& folder, std::string_view name) {
@@ -51,10 +52,9 @@ HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view p
         held.Failure = FailureOf(root ? errno : root.Error());
         return held;
     }
-    std::vector<Step> way{StepOf(drive.DriveLetter() + "\\", root->Get(), status)};
-    std::vector<UniqueFd> folders;
-    folders.push_back(std::move(*root));
-    held.Folder.reset(new MountedHeldFolder(drive, std::move(folders), std::move(way)));
+    std::vector<Step> way{StepOf(drive.DriveLetter() + "\\", status)};
+    Folders folders{std::make_shared<const UniqueFd>(std::move(*root))};
+    held.Folder.reset(new MountedHeldFolder(drive, std::move(folders), std::move(way), 0));
     for (const std::string& part : *parts) {
         held = held.Folder->Hold(part);
         if (!held.Folder)
@@ -66,14 +66,21 @@ HeldFolderResult MountedHeldFolder::Hold(MountedDrive& drive, std::string_view p
 HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
     HeldFolderResult held;
     const std::string path = Inside(way_.back().Path, asked);
-    OrErrno<MountedDrive::Entry> found = MountedDrive::Lookup(Innermost(), std::string(asked));
-    if (!found) {
-        held.Missing = found.Error() == ENOENT;
-        held.Failure = FailureOf(found.Error());
-        return held;
+    // The name as asked first, as the drive's lookups open folders; the
+    // folder is listed only when no entry has it exactly.
+    std::string found(asked);
+    UniqueFd folder(openat(Innermost(), found.c_str(), FolderFlags));
+    if (!folder && errno == ENOENT) {
+        OrErrno<MountedDrive::Entry> entry = MountedDrive::Lookup(Innermost(), found);
+        if (!entry) {
+            held.Missing = entry.Error() == ENOENT;
+            held.Failure = FailureOf(entry.Error());
+            return held;
+        }
+        found = std::move(entry->Name);
+        folder = UniqueFd(openat(Innermost(), found.c_str(), FolderFlags));
     }
-    const char* name = found->Name.c_str();
-    UniqueFd folder(openat(Innermost(), name, FolderFlags));
+    const char* name = found.c_str();
     struct stat status;
     if (!folder) {
         const int error = errno;
@@ -85,7 +92,22 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
             held.Failure = FailureOf(error);
         return held;
     }
-    if (fstat(folder.Get(), &status) != 0) {
+    return Adopt(path, std::move(folder));
+}
+
+HeldFolderResult MountedHeldFolder::HoldOpened(std::string_view name, UniqueFd folder) {
+    if (!folder) {
+        HeldFolderResult held;
+        held.Failure = FailureOf(errno);
+        return held;
+    }
+    return Adopt(Inside(way_.back().Path, name), std::move(folder));
+}
+
+HeldFolderResult MountedHeldFolder::Adopt(std::string path, UniqueFd folder) {
+    HeldFolderResult held;
+    struct stat status;
+    if (!FixedStatus(folder.Get(), status)) {
         held.Failure = FailureOf(errno);
         return held;
     }
@@ -93,14 +115,27 @@ HeldFolderResult MountedHeldFolder::Hold(std::string_view asked) {
         held.Link = path; // another file system mounted here: as good as a link
         return held;
     }
-    std::vector<UniqueFd> folders;
-    for (const UniqueFd& above : folders_)
-        folders.emplace_back(fcntl(above.Get(), F_DUPFD_CLOEXEC, 0));
-    folders.push_back(std::move(folder));
+    Folders folders = folders_;
+    folders.push_back(std::make_shared<const UniqueFd>(std::move(folder)));
     std::vector<Step> way = way_;
-    way.push_back(StepOf(path, folders.back().Get(), status));
-    held.Folder.reset(new MountedHeldFolder(drive_, std::move(folders), std::move(way)));
+    way.push_back(StepOf(std::move(path), status));
+    held.Folder.reset(new MountedHeldFolder(drive_, std::move(folders), std::move(way), secured_));
     return held;
+}
+
+HeldFolderResult MountedHeldFolder::Again() const {
+    HeldFolderResult again;
+    again.Folder.reset(new MountedHeldFolder(*this));
+    return again;
+}
+
+const std::vector<HeldFolder::Step>& MountedHeldFolder::Way() const {
+    for (; secured_ < way_.size(); ++secured_) {
+        struct stat folder {};
+        folder.st_mode = S_IFDIR; // every step is a folder
+        way_[secured_].Security = EntrySecurity(folders_[secured_]->Get(), folder);
+    }
+    return way_;
 }
 
 SecurityReading MountedHeldFolder::Look(std::string_view asked) {
@@ -129,7 +164,7 @@ std::optional<std::vector<std::string>> MountedHeldFolder::Names() {
     if (!dir)
         return std::nullopt;
     std::vector<std::string> names;
-    while (dirent* entry = readdir(dir.get()))
+    while (const dirent64* entry = dir.Next())
         if (!IsDotEntry(entry->d_name))
             names.emplace_back(entry->d_name);
     return names;
@@ -191,12 +226,13 @@ ChangeResult MountedHeldFolder::MoveTo(std::string_view asked, HeldFolder& targe
             openat(Innermost(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         struct stat opened;
         // The entry given its permissions is the one checked, and the one moved.
-        if (!entry || fstat(entry.Get(), &opened) != 0 || opened.st_ino != status.st_ino)
+        if (!entry || !FixedStatus(entry.Get(), opened) || opened.st_ino != status.st_ino)
             return ChangeResult::Failed(SurvivalReason::Other);
         WriteNtfsSecurity(entry.Get(), std::string(descriptor));
     }
-    Outcome moved = MountedDrive::RenameNoReplace(Innermost(), name, into, std::string(targetName));
-    drive_.ForgetOpenFolders(); // a folder the drive kept open may have moved
+    Outcome moved = drive_.RenameToAbsent(Innermost(), name, into, std::string(targetName));
+    if (S_ISDIR(status.st_mode))
+        drive_.ForgetOpenFolders(); // the drive may keep it open, or folders in it
     return ResultOf(moved);
 }
 
@@ -209,7 +245,8 @@ ChangeResult MountedHeldFolder::Delete(std::string_view asked) {
     // that entry goes.
     if (unlinkat(Innermost(), name.c_str(), S_ISDIR(status.st_mode) ? AT_REMOVEDIR : 0) != 0)
         return FailureOf(errno);
-    drive_.ForgetOpenFolders(); // a folder the drive kept open may be gone
+    if (S_ISDIR(status.st_mode))
+        drive_.ForgetOpenFolders(); // the drive may have kept it open
     return ChangeResult::Done();
 }
 

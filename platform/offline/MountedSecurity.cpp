@@ -31,8 +31,10 @@ OrErrno<MountedDrive::OpenedEntry> MountedDrive::OpenEntry(std::string_view path
         return opened;
     UniqueFd entry(openat(found->Folder, found->Found.Name.c_str(),
                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    // What was opened is what is read: its status is the entry's own.
-    if (entry && fstat(entry.Get(), &opened.Status) == 0)
+    // What was opened is what was looked at, or it is not read.
+    struct stat fixed;
+    if (entry && FixedStatus(entry.Get(), fixed) && fixed.st_ino == opened.Status.st_ino &&
+        fixed.st_dev == opened.Status.st_dev && fixed.st_mode == (mode & S_IFMT))
         opened.Fd = std::move(entry);
     return opened;
 }

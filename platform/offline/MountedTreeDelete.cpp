@@ -33,7 +33,7 @@ Outcome MountedDrive::RemoveDirectory(std::string_view path) {
     } else if (unlinkat(found->Folder, found->Found.Name.c_str(), AT_REMOVEDIR) != 0) {
         removed = Errno::Now();
     }
-    chain_.clear(); // the folders kept open may have included this one
+    ForgetOpenFolders(); // the folders kept open may have included this one
     return removed;
 }
 
@@ -49,7 +49,7 @@ Outcome MountedDrive::DeleteTree(std::string_view path) {
     UniqueFd parent(fcntl(found->Folder, F_DUPFD_CLOEXEC, 0));
     if (!parent)
         return Errno::Now();
-    chain_.clear();
+    ForgetOpenFolders();
     return RemoveFolderTree(parent.Get(), found->Found.Name);
 }
 
@@ -88,7 +88,7 @@ Outcome MountedDrive::RemoveFolderTree(int parent, const std::string& name) {
                 failed(errno);
                 return std::nullopt;
             }
-            while (dirent* child = readdir(dir.get())) {
+            while (const dirent64* child = dir.Next()) {
                 if (IsDotEntry(child->d_name))
                     continue;
                 if (fstatat(level.Fd.Get(), child->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&

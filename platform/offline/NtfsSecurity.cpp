@@ -11,6 +11,7 @@ namespace quorvex::offline {
 namespace {
 
 constexpr const char* Attributes[] = {"system.ntfs_acl", "system.ntfs_security"};
+constexpr std::size_t FirstReadBytes = 4096;
 
 bool NotKept(int error) {
     return error == ENODATA || error == ENOTSUP || error == EOPNOTSUPP;
@@ -20,19 +21,26 @@ bool NotKept(int error) {
 
 NtfsSecurityResult ReadNtfsSecurity(int fd, std::string& descriptor) {
     for (const char* name : Attributes) {
-        const ssize_t size = fgetxattr(fd, name, nullptr, 0);
-        if (size < 0) {
+        // Most descriptors fit the first read; a larger one is asked its size.
+        descriptor.resize(FirstReadBytes);
+        ssize_t got = fgetxattr(fd, name, descriptor.data(), descriptor.size());
+        if (got < 0 && errno == ERANGE) {
+            const ssize_t size = fgetxattr(fd, name, nullptr, 0);
+            if (size < 0)
+                return NtfsSecurityResult::Failed;
+            descriptor.resize(static_cast<std::size_t>(size));
+            got = fgetxattr(fd, name, descriptor.data(), descriptor.size());
+        }
+        if (got < 0) {
+            descriptor.clear();
             if (NotKept(errno))
                 continue;
             return NtfsSecurityResult::Failed;
         }
-        descriptor.resize(static_cast<std::size_t>(size));
-        const ssize_t got = fgetxattr(fd, name, descriptor.data(), descriptor.size());
-        if (got < 0)
-            return NtfsSecurityResult::Failed;
         descriptor.resize(static_cast<std::size_t>(got));
         return NtfsSecurityResult::Done;
     }
+    descriptor.clear();
     return NtfsSecurityResult::NotKept;
 }
 

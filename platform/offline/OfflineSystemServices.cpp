@@ -195,7 +195,13 @@ SecurityReading OfflineSystemServices::ReadSecurity(std::string_view path) {
 }
 
 HeldFolderResult OfflineSystemServices::HoldFolder(std::string_view path) {
-    return MountedHeldFolder::Hold(*installation_.Drive, path);
+    return shared_ ? shared_->Hold(path) : MountedHeldFolder::Hold(*installation_.Drive, path);
+}
+
+std::unique_ptr<SharedFolderHolds> OfflineSystemServices::ShareHeldFolders() {
+    if (shared_) // already shared: the outer sharing goes on
+        return std::make_unique<SharedFolderHolds>();
+    return std::make_unique<MountedSharedHolds>(*installation_.Drive, shared_);
 }
 
 ChangeResult OfflineSystemServices::CopyFileVerified(std::string_view from, std::string_view to) {

@@ -4,6 +4,7 @@
 // processes, since the installation is not running.
 #include "engine/core/SystemServices.h"
 #include "platform/offline/Installation.h"
+#include "platform/offline/MountedSharedHolds.h"
 
 #include <functional>
 #include <optional>
@@ -64,6 +65,7 @@ class OfflineSystemServices : public SystemServices {
     // hive, which is saved at once.
     ChangeResult CancelDeleteAtRestart(std::string_view path, bool& tookOut) override;
     HeldFolderResult HoldFolder(std::string_view path) override;
+    std::unique_ptr<SharedFolderHolds> ShareHeldFolders() override;
     std::string CommonAppDataDirectory() override { return installation_.CommonAppData; }
     std::string ExecutablePath() override;
     std::string FullPath(std::string_view fileName) override { return std::string(fileName); }
@@ -79,6 +81,7 @@ class OfflineSystemServices : public SystemServices {
   private:
     Installation& installation_;
     std::optional<std::size_t> profile_;
+    MountedSharedHolds* shared_ = nullptr; // while ShareHeldFolders' object lives
 };
 
 } // namespace quorvex::offline

@@ -69,6 +69,32 @@ TEST_F(Editing, DeletionsReachTheFileOnlyWhenSaved) {
         << "nothing left beside the hive";
 }
 
+// A key with many sub-keys is looked up through an index of their names,
+// which each change keeps true: a key added is found by any spelling of its
+// name, beside the keys found before it; a key deleted is found no more.
+TEST_F(Editing, KeysAddedAndDeletedAmongManyAreFoundAsTheyAreNow) {
+    auto hive = Hive::Open(path, HiveAccess::ReadWrite);
+    ASSERT_TRUE(hive);
+    const hive_node_h aureate = hive->Find(hive->Root(), {"Software", "Aureate"});
+    hive_node_h added = 0;
+    for (int n = 0; n < 40; ++n)
+        ASSERT_TRUE(hive->AddKey(aureate, "Class" + std::to_string(n), added));
+    ASSERT_EQ(hive->Find(aureate, {"CLASS39"}), added);
+    const hive_node_h other = hive->Find(aureate, {"other"});
+    ASSERT_NE(other, 0u);
+
+    ASSERT_TRUE(hive->AddKey(aureate, "Late", added));
+    ASSERT_TRUE(hive->SetValue(added, "", 1, {'x', 0}));
+    EXPECT_EQ(hive->Find(aureate, {"LATE"}), added);
+    EXPECT_EQ(hive->Find(hive->Root(), {"software", "aureate", "late"}), added);
+    EXPECT_EQ(hive->Find(aureate, {"Other"}), other);
+    ASSERT_TRUE(hive->DeleteKey(hive->Find(aureate, {"class7"})));
+    EXPECT_EQ(hive->Find(aureate, {"Class7"}), 0u);
+    ASSERT_TRUE(hive->AddKey(aureate, "Class7", added));
+    EXPECT_EQ(hive->Find(aureate, {"CLASS7"}), added);
+    EXPECT_EQ(hive->Find(aureate, {"Late", "Nothing"}), 0u);
+}
+
 TEST_F(Editing, AHiveOpenedForReadingIsNotChanged) {
     auto hive = Hive::Open(path);
     ASSERT_TRUE(hive);

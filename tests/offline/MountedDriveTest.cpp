@@ -32,6 +32,7 @@ struct Drive : ::testing::Test {
             File(root + "/" + file);
         fs::create_directories(root + "/Program Files/Empty");
         File(outside + "/inside.dll");
+        File(outside + "/deeper/inside.dll");
         fs::create_directory_symlink(outside, root + "/Program Files/Out");
         fs::create_symlink(outside + "/inside.dll", root + "/link.dll");
         drive = MountedDrive::Open(root);
@@ -69,8 +70,9 @@ TEST_F(Drive, PathsAreFoundWithoutRegardToCaseOnTheSystemDriveOnly) {
         {"D:\\Windows\\System32", false, false},
         {"\\Windows\\System32", false, false},
         {"C:\\Windows\\..\\Program Files\\b.txt", false, false},
-        {"C:\\Program Files\\Out\\inside.dll", false, false}, // not through a link
-        {"C:\\Program Files\\Out", true, false},              // a link is no folder
+        {"C:\\Program Files\\Out\\inside.dll", false, false},         // not through a link
+        {"C:\\Program Files\\Out\\deeper\\inside.dll", false, false}, // nor one further up
+        {"C:\\Program Files\\Out", true, false},                      // a link is no folder
         {"C:\\Program Files\\missing.txt", false, false},
     };
     for (const Case& c : cases) {

@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace quorvex::offline {
 namespace {
@@ -117,6 +120,61 @@ TEST(OfflineFileServices, ALinkIsMovedNeitherIntoABackupNorOutOfIt) {
     EXPECT_TRUE(fs::is_symlink(drive + "/Windows/cd_clint.dll"));
     EXPECT_TRUE(fs::is_empty(drive + "/ProgramData/Quorvex/Backup/b/items/2"));
     EXPECT_EQ(fixtures::FileBytes(outside), "not the backup's");
+}
+
+// While one removal or restore shares its held folders, a folder it moves
+// or deletes is let go: the path it had reaches what stands there now,
+// never the folder kept from before, for a lookup and for a folder held.
+TEST(OfflineFileServices, AFolderMovedOrDeletedWhileSharedIsNoLongerReachedByItsPath) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* Name;
+        std::function<bool(OfflineSystemServices&)> Change;
+    } changes[] = {
+        {"moved by its path",
+         [](OfflineSystemServices& system) {
+             return static_cast<bool>(system.MovePath("C:\\Program Files\\Out", "C:\\Moved"));
+         }},
+        {"moved inside a held folder",
+         [](OfflineSystemServices& system) {
+             HeldFolderResult from = system.HoldFolder("C:\\Program Files");
+             HeldFolderResult to = system.HoldFolder("C:\\");
+             return from.Folder && to.Folder &&
+                    static_cast<bool>(from.Folder->MoveTo("Out", *to.Folder, "Moved", ""));
+         }},
+        {"deleted with all it holds",
+         [](OfflineSystemServices& system) {
+             return static_cast<bool>(system.DeleteTree("C:\\Program Files\\Out"));
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.Name);
+        TempFolder folder;
+        {
+            FixtureInstallation fixture(folder.Path(), WindowsKind::Windows10);
+            fixture.File("Program Files/Out/inner/old.dll", "old");
+            fixture.Commit();
+        }
+        OpenedInstallation opened = OpenInstallation(folder.Path(), HiveAccess::ReadWrite);
+        ASSERT_TRUE(opened.Found);
+        OfflineSystemServices system(*opened.Found);
+        const auto sharing = system.ShareHeldFolders();
+        const std::string inner = "C:\\Program Files\\Out\\inner";
+        ASSERT_TRUE(system.FileExists(inner + "\\old.dll"));
+        ASSERT_TRUE(system.HoldFolder(inner).Folder);
+
+        ASSERT_TRUE(change.Change(system));
+        fs::create_directories(folder.Path() + "/Program Files/Out/inner");
+        std::ofstream(folder.Path() + "/Program Files/Out/inner/new.dll") << "new";
+
+        EXPECT_FALSE(system.FileExists(inner + "\\old.dll"));
+        EXPECT_TRUE(system.FileExists(inner + "\\new.dll"));
+        HeldFolderResult held = system.HoldFolder(inner);
+        ASSERT_TRUE(held.Folder);
+        struct stat now;
+        ASSERT_EQ(stat((folder.Path() + "/Program Files/Out/inner").c_str(), &now), 0);
+        EXPECT_EQ(held.Folder->Way().back().Identity.Index, static_cast<std::uint64_t>(now.st_ino));
+    }
 }
 
 } // namespace
